@@ -1,0 +1,95 @@
+// The animation table, the work sheets and drawing of entities and the map.
+#include "anim.h"
+
+#include "numbers.h"
+
+namespace velnor {
+
+const AnimDef& Game::Anim(int id) const {
+    if (id < 0 || id >= kAnimRows)
+        throw GameError("animation row " + std::to_string(id) + " is outside 0..100");
+    return anims[static_cast<size_t>(id)];
+}
+
+void DefineAnim(Game& g, int id, int delay, int frames, int w, int h, int srcX, int srcY) {
+    g.Anim(id); // range check
+    g.anims[static_cast<size_t>(id)] = {delay, frames, w, h, srcX, srcY};
+}
+
+void DefineAnimationTable(Game& g) {
+    struct Row {
+        int id, delay, frames, w, h, srcX, srcY;
+    };
+    static constexpr Row kRows[] = {
+        {0, 100, 1, 1, 1, 0, 0},       {1, 7, 4, 32, 32, 0, 0},      {2, 7, 4, 16, 16, 40, 192},
+        {6, 5, 5, 8, 8, 0, 192},       {7, 5, 4, 8, 8, 0, 200},      {8, 5, 5, 8, 8, 0, 208},
+        {9, 3, 10, 32, 32, 0, 128},    {10, 3, 10, 32, 32, 0, 32},   {11, 3, 10, 32, 32, 0, 64},
+        {12, 3, 10, 32, 32, 0, 96},    {13, 2, 11, 64, 64, 0, 224},  {14, 3, 2, 8, 8, 40, 208},
+        {15, 3, 4, 16, 16, 0, 288},    {16, 4, 4, 16, 16, 64, 288},  {17, 1, 4, 32, 32, 0, 304},
+        {18, 1, 1, 16, 16, 128, 288},  {19, 1, 1, 16, 16, 144, 288}, {20, 1, 1, 16, 16, 160, 288},
+        {21, 1, 1, 16, 16, 176, 288},  {22, 1, 1, 16, 16, 192, 288}, {23, 1, 1, 16, 16, 208, 288},
+        {24, 1, 1, 16, 16, 224, 288},  {25, 1, 1, 16, 16, 240, 288}, {26, 1, 1, 80, 48, 0, 337},
+        {27, 1, 4, 32, 32, 0, 384},    {28, 1, 4, 32, 32, 0, 416},   {29, 1, 4, 32, 32, 128, 416},
+        {30, 1, 5, 32, 32, 0, 448},    {31, 1, 1, 32, 64, 0, 512},   {32, 1, 1, 32, 64, 32, 512},
+        {33, 1, 1, 64, 32, 64, 512},   {34, 1, 1, 64, 32, 64, 544},  {35, 1, 1, 96, 64, 0, 576},
+        {36, 1, 1, 128, 96, 0, 640},   {37, 2, 6, 8, 8, 0, 216},     {38, 1, 1, 256, 256, 0, 768},
+        {78, 10, 11, 5, 7, 320, 0},    {79, 1, 1, 34, 16, 376, 0},   {86, 1, 1, 256, 48, 928, 0},
+        {87, 1, 4, 16, 21, 256, 160},  {88, 1, 4, 16, 16, 192, 160}, {89, 1, 4, 16, 16, 128, 160},
+        {90, 0, 1, 16, 16, 240, 176},  {91, 0, 1, 32, 16, 208, 176}, {92, 0, 1, 32, 16, 72, 184},
+        {93, 0, 1, 32, 16, 72, 176},   {94, 0, 1, 3, 16, 64, 176},   {95, 2, 2, 32, 64, 104, 176},
+        {96, 2, 2, 32, 32, 136, 176},  {97, 0, 1, 5, 16, 67, 176},   {98, 2, 4, 16, 32, 256, 0},
+        {99, 2, 4, 16, 32, 192, 0},    {100, 2, 4, 16, 32, 128, 0},
+    };
+    static_assert(std::size(kRows) == 53);
+    for (const Row& r : kRows) DefineAnim(g, r.id, r.delay, r.frames, r.w, r.h, r.srcX, r.srcY);
+}
+
+void PrepareWorkSheets(Game& g) {
+    int s = g.Is640 ? 2 : 1;
+    auto prepare = [s](Surface& work, const Surface& sheet) {
+        work.Resize(1280 * s, 1024 * s, kWhite);
+        StretchBlt(work, {0, 0, 1280 * s, 1024 * s}, sheet, {0, 0, 1280, 1024}, Rop::SrcAnd);
+    };
+    prepare(g.wkChip, g.chip);
+    prepare(g.wkMsk, g.msk);
+}
+
+void DrawEntity(Game& g, int k) {
+    Entity& e = g.Slot(k);
+    const AnimDef& r = g.Anim(e.anim);
+    if (g.Presented()) {
+        int s = g.Scale;
+        int x = CLng(e.x / 10 * s), y = CLng(e.y / 10 * s);
+        int w = r.w * s, h = r.h * s;
+        int sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
+        Surface& form = g.canvas.surface;
+        if (e.flash >= 1) {
+            BitBlt(form, x, y, w, h, g.wkMsk, sx, sy, Rop::MergePaint); // white silhouette
+            e.flash = -5;
+        } else {
+            BitBlt(form, x, y, w, h, g.wkMsk, sx, sy, Rop::SrcAnd);
+            if (e.flash < 0) e.flash += 1;
+        }
+        BitBlt(form, x, y, w, h, g.wkChip, sx, sy, Rop::SrcPaint);
+    }
+    e.tick += 1;
+    if (e.tick > r.delay) {
+        e.frame += 1;
+        e.tick = 1;
+        if (e.frame > r.frames) e.frame = e.animLoop ? 1 : e.frame - 1;
+    }
+}
+
+void DrawMap(Game& g) {
+    if (g.Presented()) {
+        if (g.Is640)
+            BitBlt(g.canvas.surface, 0, 0, 640, 480, g.wkPicture, 0,
+                   CLng(static_cast<double>(g.ScrollPos) * g.Scale), Rop::SrcCopy);
+        else
+            BitBlt(g.canvas.surface, 0, 0, 320, 240, g.wkPicture, 0, CLng(g.ScrollPos),
+                   Rop::SrcCopy);
+    }
+    if (g.ScrollPos > 0) g.ScrollPos = CSng(g.ScrollPos - g.ScrollSpeed);
+}
+
+} // namespace velnor

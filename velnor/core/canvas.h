@@ -1,0 +1,42 @@
+// The game form's drawing surface with the state that persists between drawing calls.
+#pragma once
+
+#include "font.h"
+#include "surface.h"
+
+#include <string_view>
+
+namespace velnor {
+
+enum class DrawMode {
+    Copy,  // the pen colour replaces the pixel
+    Merge, // the pen colour is ORed into the pixel
+};
+
+// What the form offers: text, line, circle and clear, with the pen width, draw mode, font
+// size and italic flag staying as the last caller left them.
+class Canvas {
+  public:
+    Surface surface;
+    Font* font = nullptr; // not owned; without a font, text draws nothing
+    int penWidth = 1;
+    DrawMode drawMode = DrawMode::Copy;
+    double fontSize = 8; // points
+    bool italic = false;
+
+    // The form's surface becomes its black background.
+    void Clear();
+    // Prints text with its top-left corner at (x, y) in the colour given as blue-green-red.
+    void Print(int x, int y, std::string_view text, int32_t bgr);
+    // Straight line with the current pen width and draw mode.
+    void Line(int x1, int y1, int x2, int y2, int32_t bgr);
+    // Circle outline; an aspect below 1 flattens it to an ellipse whose vertical half-axis
+    // is radius × aspect.
+    void Circle(int cx, int cy, double radius, int32_t bgr, double aspect = 1.0);
+
+  private:
+    void Plot(int x, int y, uint32_t rgb);
+    void Dot(int x, int y, uint32_t rgb); // one pen stamp
+};
+
+} // namespace velnor

@@ -1,0 +1,27 @@
+// The game's fixed-pitch text: one FreeType face with a glyph cache per pixel size and style.
+#pragma once
+
+#include "surface.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace velnor {
+
+class Font {
+  public:
+    // Opens the font file; a missing or unreadable file is a GameError naming it.
+    static std::unique_ptr<Font> Open(const std::string& path);
+    virtual ~Font() = default;
+
+    // Prints UTF-8 text with the top-left corner of its first cell at (x, y). A point size
+    // becomes pixels at 96 dots per inch. Text is laid out on a cell grid: a half-width
+    // character takes one cell (the advance of an ASCII glyph), a full-width one two.
+    virtual void Draw(Surface& dst, int x, int y, std::string_view text, uint32_t rgb,
+                      double points, bool italic) = 0;
+    // Width in pixels that Draw would use for the text.
+    virtual int TextWidth(std::string_view text, double points) = 0;
+};
+
+} // namespace velnor

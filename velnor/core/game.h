@@ -1,0 +1,142 @@
+// The one Game object that carries all state, and the Services the core asks of a frontend.
+#pragma once
+
+#include "canvas.h"
+#include "entity.h"
+#include "surface.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velnor {
+
+// One row of the animation table.
+struct AnimDef {
+    int32_t delay = 0;
+    int32_t frames = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+    int32_t srcX = 0;
+    int32_t srcY = 0;
+};
+constexpr int kAnimRows = 101; // rows 0..100
+
+// A stage script as shipped: its file name (for messages) and its CR LF text.
+struct StageScript {
+    std::string name;
+    std::string text;
+};
+
+// The player's input for one pass: all the core ever sees of the player.
+struct InputRecord {
+    int16_t x = 0;       // −1 left, 0, +1 right
+    int16_t y = 0;       // −1 up, 0, +1 down
+    int32_t buttons = 0; // button 1 = 1 … button 4 = 8
+};
+
+// Choices of the selection screen.
+struct Loadout {
+    int32_t combatType = 0; // 2 destruction, anything else annihilation
+    int32_t weapon = 0;     // 2 arrow, anything else sword
+    int32_t option = 0;     // never set
+};
+
+// Everything the core needs from outside: input, sound, music, presenting, pacing, events.
+// The SDL frontend and the headless runner each provide one. The core never reads a clock.
+class Services {
+  public:
+    virtual ~Services() = default;
+    virtual InputRecord PollInput() = 0;
+    // Sound channel link items ch1..ch4 (channel 1..4).
+    virtual void SetChannelText(int channel, std::string_view text) = 0;
+    virtual bool ChannelProgramPresent() = 0;
+    virtual void StartChannelProgram(int channel) = 0;
+    // A wave of the sound folder played by the game itself ("brumo/se03.wav"); a new one
+    // replaces the one playing.
+    virtual void PlayWave(std::string_view file, bool loop) = 0;
+    // Music by file name without extension ("brumo/bgm01"); repeats until replaced.
+    virtual void PlayMusic(std::string_view file) = 0;
+    virtual void DisableMusic() = 0;
+    virtual void PauseMusic() = 0;
+    // Show the finished picture.
+    virtual void Present(const Surface& picture) = 0;
+    // Let pending window messages run; true when the player asked to close the game.
+    virtual bool DoEvents() = 0;
+    // Wait until the next frame is due (frameSkip frames after the last one).
+    virtual void WaitForFrame(int frameSkip) = 0;
+    // Count the pass for the frames-per-second caption.
+    virtual void CountFrame() = 0;
+    virtual void RestoreDisplayMode() = 0;
+    virtual void Sleep(int milliseconds) = 0;
+};
+
+struct Game {
+    // Launcher choices.
+    int32_t ScreenMode = 3;
+    int32_t GameScreenSize = 1;
+    int32_t FrameSkip = 1;
+    bool NoSE = false;
+    bool NoBGM = false;
+    bool NoEffectPictures = false;
+    bool NoRealtimeEffects = false;
+    bool SimpleMultiplier = false;
+
+    // Kept in the settings file.
+    int32_t ShotButton = 1;
+    int32_t BombButton = 2;
+    int32_t RapidButton = 4;
+    std::string Difficulty = "NORMAL";
+    int32_t HiScore = 0;
+    std::string RecordName = std::string(3, '\0');
+    std::array<uint8_t, 64> SettingsBytes{};
+
+    // Input of this pass.
+    int16_t InputX = 0;
+    int16_t InputY = 0;
+    int32_t InputButtons = 0;
+
+    // Play state.
+    int32_t Score = 0;
+    std::string StageId = "0";
+    bool ReloadStage = false;
+    float ScrollPos = 0;
+    float ScrollSpeed = 0;
+    double Rank = 10000;
+    int32_t SkipCounter = 0;
+    int32_t Scale = 1;
+    bool Is640 = false;
+    float Seed = 0;
+    Loadout loadout;
+    std::string ButtonHistory;
+    std::vector<std::string> StageLines;
+    int32_t LineIndex = 0;
+    int32_t HudShift = 0;
+    int32_t BannerBlink = 0;
+    int32_t BannerColour = 0;
+
+    EntityTable entities;
+    std::array<AnimDef, kAnimRows> anims{};
+
+    // Sheets, maps and scripts as loaded, and their copies at drawing scale.
+    Surface chip, msk;
+    Surface wkChip, wkMsk, wkPicture;
+    std::map<int, Surface> maps;
+    std::map<int, StageScript> scripts;
+    Canvas canvas; // the game form
+
+    Services* services = nullptr;
+    int64_t passNumber = 0; // passes run since activation, for logs
+
+    Entity& Slot(int k) { return entities[k]; }
+    Entity& Player() { return entities[kPlayerSlot]; }
+    const AnimDef& Anim(int id) const;
+    // A pass that is drawn and presented.
+    bool Presented() const { return SkipCounter >= FrameSkip; }
+};
+
+} // namespace velnor

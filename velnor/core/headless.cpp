@@ -1,0 +1,36 @@
+// Services without a window, sound device or clock, for velnor-sim and the tests.
+#include "headless.h"
+
+namespace velnor {
+
+InputRecord HeadlessServices::PollInput() {
+    size_t i = static_cast<size_t>(game_.passNumber - 1);
+    return i < inputs.size() ? inputs[i] : InputRecord{};
+}
+
+void HeadlessServices::Log(const std::string& what) {
+    soundLog.push_back(std::to_string(game_.passNumber) + " " + what);
+}
+
+void HeadlessServices::SetChannelText(int channel, std::string_view text) {
+    Log("ch" + std::to_string(channel) + " \"" + std::string(text) + "\"");
+}
+
+void HeadlessServices::StartChannelProgram(int channel) {
+    Log("start ch" + std::to_string(channel));
+}
+
+void HeadlessServices::PlayWave(std::string_view file, bool loop) {
+    Log("wave " + std::string(file) + (loop ? " loop" : ""));
+}
+
+void HeadlessServices::PlayMusic(std::string_view file) { Log("music " + std::string(file)); }
+void HeadlessServices::DisableMusic() { Log("music off"); }
+void HeadlessServices::PauseMusic() { Log("music pause"); }
+
+void HeadlessServices::Present(const Surface& picture) {
+    lastFrame = picture;
+    ++presented;
+}
+
+} // namespace velnor

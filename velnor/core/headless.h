@@ -1,0 +1,43 @@
+// Services without a window, sound device or clock: inputs come from a list, every sound
+// and music request is recorded. Used by velnor-sim and the tests.
+#pragma once
+
+#include "game.h"
+
+#include <string>
+#include <vector>
+
+namespace velnor {
+
+class HeadlessServices : public Services {
+  public:
+    std::vector<InputRecord> inputs; // one per pass, from pass 1; missing passes: no input
+    std::vector<std::string> soundLog; // "<pass> <request>" per channel change, wave, music
+    Surface lastFrame;                 // the last presented picture
+    bool channelProgramPresent = true;
+    bool closeRequested = false; // the next DoEvents reports a close
+    int presented = 0;
+
+    explicit HeadlessServices(const Game& g) : game_(g) {}
+
+    InputRecord PollInput() override;
+    void SetChannelText(int channel, std::string_view text) override;
+    bool ChannelProgramPresent() override { return channelProgramPresent; }
+    void StartChannelProgram(int channel) override;
+    void PlayWave(std::string_view file, bool loop) override;
+    void PlayMusic(std::string_view file) override;
+    void DisableMusic() override;
+    void PauseMusic() override;
+    void Present(const Surface& picture) override;
+    bool DoEvents() override { return closeRequested; }
+    void WaitForFrame(int) override {}
+    void CountFrame() override {}
+    void RestoreDisplayMode() override {}
+    void Sleep(int) override {}
+
+  private:
+    void Log(const std::string& what);
+    const Game& game_;
+};
+
+} // namespace velnor

@@ -1,0 +1,105 @@
+// The game's frame loop: load, activation and one pass in its fixed order.
+#include "main_loop.h"
+
+#include "anim.h"
+#include "sound_requests.h"
+#include "spawn.h"
+#include "stage.h"
+#include "update.h"
+
+namespace velnor {
+
+void LoadGame(Game& g) {
+    g.StageId = "0";
+    g.canvas.surface.Resize(320 * g.Scale, 240 * g.Scale, kBlack);
+    PrepareWorkSheets(g);
+    g.Score = 0;
+    g.Seed = 0.9876543f;
+    DefineAnimationTable(g);
+    g.Difficulty = "NORMAL";
+}
+
+void ActivateMainLoop(Game& g) {
+    if (!g.services->ChannelProgramPresent()) g.NoSE = true;
+    if (!g.NoSE)
+        for (int ch = 1; ch <= 4; ++ch) g.services->StartChannelProgram(ch);
+    for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, "0");
+    if (g.HiScore <= 0) g.HiScore = 1;
+    g.ReloadStage = true;
+    DoEvents(g);
+    g.canvas.Clear();
+    g.Rank = 10000;
+    g.ButtonHistory = std::string(40, '0');
+}
+
+void DoEvents(Game& g) {
+    if (g.services->DoEvents()) UnloadGame(g);
+}
+
+void UnloadGame(Game& g) {
+    g.services->RestoreDisplayMode();
+    for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, "END");
+    PlayWave(g, "brumo/se00.wav");
+    g.services->DoEvents();
+    g.services->Sleep(300);
+    throw ProgramEnded{};
+}
+
+namespace {
+
+void UpdatePass(Game& g) {
+    for (int k = 0; k <= kLastSlot; ++k) {
+        if (!g.Slot(k).active) continue;
+        UpdateEntity(g, k);
+        // Ground layer, drawn right after its update; tested even if the update freed it.
+        if (g.Slot(k).textA == "G") DrawEntity(g, k);
+    }
+}
+
+void DrawLayers(Game& g) {
+    auto layer = [&g](auto wanted) {
+        for (int k = 1; k <= kLastSlot; ++k) {
+            const Entity& e = g.Slot(k);
+            if (e.active && e.textA != "G" && wanted(e)) DrawEntity(g, k);
+        }
+    };
+    layer([](const Entity& e) { return e.hittable && !e.hurtsPlayer; });
+    layer([&g](const Entity& e) {
+        return !e.hittable && !e.hurtsPlayer && (!g.NoEffectPictures || e.anim > 80);
+    });
+    if (g.Player().active) DrawEntity(g, kPlayerSlot);
+    layer([](const Entity& e) { return e.hurtsPlayer && !e.hittable; });
+}
+
+} // namespace
+
+void RunPass(Game& g) {
+    ++g.passNumber;
+    InputRecord in = g.services->PollInput();
+    g.InputX = in.x;
+    g.InputY = in.y;
+    g.InputButtons = in.buttons;
+    if (g.ReloadStage) StartStage(g);
+    ScriptStep(g);
+    DrawMap(g);
+    UpdatePass(g);
+    DrawLayers(g);
+    if (g.Presented()) {
+        g.services->Present(g.canvas.surface);
+        DoEvents(g);
+        g.services->WaitForFrame(g.FrameSkip);
+        g.SkipCounter = 0;
+    }
+    g.SkipCounter += 1;
+    g.services->CountFrame();
+}
+
+void RunMainLoop(Game& g) {
+    try {
+        ActivateMainLoop(g);
+        for (;;) RunPass(g);
+    } catch (const ProgramEnded&) {
+    }
+}
+
+} // namespace velnor

@@ -1,0 +1,141 @@
+// Number conversions and text formats shared by the whole game.
+#include "numbers.h"
+
+#include "errors.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+
+namespace velnor {
+
+namespace {
+// The default floating-point rounding mode takes halves to the even neighbour.
+double RoundHalfEven(double v) { return std::nearbyint(v); }
+} // namespace
+
+int32_t CLng(double v) {
+    double r = RoundHalfEven(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        throw GameError("number out of the 32-bit range: " + NumberText(v));
+    return static_cast<int32_t>(r);
+}
+
+int16_t CInt(double v) {
+    double r = RoundHalfEven(v);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        throw GameError("number out of the 16-bit range: " + NumberText(v));
+    return static_cast<int16_t>(r);
+}
+
+int32_t AddClamped(int32_t a, double b) {
+    double r = RoundHalfEven(static_cast<double>(a) + b);
+    if (r > 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (r < -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(r);
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+    size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ') ++b;
+    while (e > b && text[e - 1] == ' ') --e;
+    std::string_view t = text.substr(b, e - b);
+    if (t.empty()) return std::nullopt;
+    // from_chars takes no leading '+'; the original did.
+    if (t[0] == '+') t.remove_prefix(1);
+    if (t.empty() || t[0] == '+') return std::nullopt;
+    double v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<bool> ParseBoolean(std::string_view text) {
+    std::string lower;
+    for (char c : text)
+        if (c != ' ') lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "true") return true;
+    if (lower == "false") return false;
+    if (auto n = ParseNumber(text)) return *n != 0.0;
+    return std::nullopt;
+}
+
+double Val(std::string_view text) {
+    std::string digits;
+    size_t i = 0;
+    auto skipSpaces = [&] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    };
+    skipSpaces();
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) digits += text[i++];
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ' || c == '\t') continue; // the original skips blanks inside numbers
+        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+        else if (c == '.' && !point) {
+            point = true;
+            digits += c;
+        } else
+            break;
+    }
+    if (digits.empty() || digits == "-" || digits == "+") return 0.0;
+    return std::strtod(digits.c_str(), nullptr);
+}
+
+std::string NumberText(double v) {
+    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", v);
+        return buf;
+    }
+    // Shortest text that reads back as the same double, like the original's Str without
+    // its leading blank.
+    char buf[64];
+    for (int precision = 7; precision <= 17; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        if (std::strtod(buf, nullptr) == v) break;
+    }
+    return buf;
+}
+
+std::string FormatAt(std::string_view pattern, std::string_view text) {
+    size_t slots = 0;
+    for (char c : pattern)
+        if (c == '@') ++slots;
+    std::string out;
+    out.reserve(pattern.size() + text.size());
+    // Characters that do not fit the placeholders come out in front of the first one.
+    size_t extra = text.size() > slots ? text.size() - slots : 0;
+    size_t next = 0; // next character of text to place
+    size_t seen = 0; // placeholders passed so far
+    bool first = true;
+    for (char c : pattern) {
+        if (c != '@') {
+            out += c;
+            continue;
+        }
+        if (first) {
+            out.append(text.substr(0, extra));
+            next = extra;
+            first = false;
+        }
+        size_t fromRight = slots - seen; // this placeholder's position counted from the right
+        size_t remaining = text.size() - next;
+        if (fromRight > remaining) out += ' ';
+        else out += text[next++];
+        ++seen;
+    }
+    return out;
+}
+
+std::string FormatDigits(double v, int digits) {
+    double r = std::round(v); // the original's Format rounds halves away from zero
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%0*.0f", r < 0 ? digits + 1 : digits, r);
+    return buf;
+}
+
+} // namespace velnor

@@ -1,0 +1,16 @@
+// Stage scripts: starting a stage and reading its lines as the map scrolls.
+#pragma once
+
+#include "game.h"
+
+namespace velnor {
+
+// Frees slots 1..1500, re-seeds, restarts the music and loads the script named by StageId.
+void StartStage(Game& g);
+// Reads the due lines of the current script: at most one "stage" or "player" line, or any
+// number of due "enemy" lines in a row.
+void ScriptStep(Game& g);
+// The script of a stage number; a missing one is a GameError.
+const StageScript& ScriptOf(const Game& g, int stage);
+
+} // namespace velnor

@@ -1,0 +1,102 @@
+// Pixel surfaces and the rectangle copies: tight row loops, no allocation.
+#include "surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace velnor {
+
+void Surface::Resize(int width, int height, uint32_t fill) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+}
+
+void Surface::Fill(Rect r, uint32_t rgb) {
+    int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    int x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
+    for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, rgb);
+}
+
+namespace {
+
+// One row of an operation. `forward` is false when an overlapping copy on the same surface
+// must run right to left.
+template <Rop op> inline void RowOp(uint32_t* d, const uint32_t* s, int n, bool forward) {
+    if constexpr (op == Rop::SrcCopy) {
+        std::memmove(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
+    } else if (forward) {
+        for (int i = 0; i < n; ++i) {
+            if constexpr (op == Rop::SrcAnd) d[i] &= s[i];
+            else if constexpr (op == Rop::SrcPaint) d[i] |= s[i];
+            else d[i] |= ~s[i] & 0xFFFFFFu;
+        }
+    } else {
+        for (int i = n - 1; i >= 0; --i) {
+            if constexpr (op == Rop::SrcAnd) d[i] &= s[i];
+            else if constexpr (op == Rop::SrcPaint) d[i] |= s[i];
+            else d[i] |= ~s[i] & 0xFFFFFFu;
+        }
+    }
+}
+
+template <Rop op>
+void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy) {
+    bool forward = !(&dst == &src && sy == y && sx < x);
+    bool downward = !(&dst == &src && sy < y);
+    for (int row = 0; row < h; ++row) {
+        int r = downward ? row : h - 1 - row;
+        RowOp<op>(dst.Row(y + r) + x, src.Row(sy + r) + sx, w, forward);
+    }
+}
+
+} // namespace
+
+void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop op) {
+    // Clip against both surfaces, moving source and destination together.
+    auto clip = [](int& pos, int& other, int& len, int limit) {
+        if (pos < 0) {
+            other -= pos;
+            len += pos;
+            pos = 0;
+        }
+        if (pos + len > limit) len = limit - pos;
+    };
+    clip(x, sx, w, dst.Width());
+    clip(sx, x, w, src.Width());
+    clip(y, sy, h, dst.Height());
+    clip(sy, y, h, src.Height());
+    if (w <= 0 || h <= 0) return;
+    switch (op) {
+    case Rop::SrcCopy: Blit<Rop::SrcCopy>(dst, x, y, w, h, src, sx, sy); break;
+    case Rop::SrcAnd: Blit<Rop::SrcAnd>(dst, x, y, w, h, src, sx, sy); break;
+    case Rop::SrcPaint: Blit<Rop::SrcPaint>(dst, x, y, w, h, src, sx, sy); break;
+    case Rop::MergePaint: Blit<Rop::MergePaint>(dst, x, y, w, h, src, sx, sy); break;
+    }
+}
+
+void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op) {
+    if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return;
+    if (&dst == &src) return; // never needed: scaled copies always go to a work surface
+    for (int dy = 0; dy < to.h; ++dy) {
+        int ty = to.y + dy;
+        int syy = from.y + static_cast<int>(static_cast<int64_t>(dy) * from.h / to.h);
+        if (ty < 0 || ty >= dst.Height() || syy < 0 || syy >= src.Height()) continue;
+        uint32_t* d = dst.Row(ty);
+        const uint32_t* s = src.Row(syy);
+        for (int dx = 0; dx < to.w; ++dx) {
+            int tx = to.x + dx;
+            int sxx = from.x + static_cast<int>(static_cast<int64_t>(dx) * from.w / to.w);
+            if (tx < 0 || tx >= dst.Width() || sxx < 0 || sxx >= src.Width()) continue;
+            uint32_t v = s[sxx];
+            switch (op) {
+            case Rop::SrcCopy: d[tx] = v; break;
+            case Rop::SrcAnd: d[tx] &= v; break;
+            case Rop::SrcPaint: d[tx] |= v; break;
+            case Rop::MergePaint: d[tx] |= ~v & 0xFFFFFFu; break;
+            }
+        }
+    }
+}
+
+} // namespace velnor

@@ -1,0 +1,65 @@
+// Pixel surfaces and the rectangle copies every sprite, map and sheet goes through.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace velnor {
+
+// Raster operations of the rectangle copy.
+enum class Rop {
+    SrcCopy,    // destination := source
+    SrcAnd,     // destination := destination AND source
+    SrcPaint,   // destination := destination OR source
+    MergePaint, // destination := destination OR NOT source
+};
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+// Colours arrive as blue-green-red values (&HFF0000 is blue); pixels are 0x00RRGGBB.
+constexpr uint32_t RgbFromBgr(int32_t bgr) {
+    uint32_t v = static_cast<uint32_t>(bgr);
+    return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+}
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kBlack = 0x000000;
+
+// A 32-bit pixel buffer, rows top to bottom.
+class Surface {
+  public:
+    Surface() = default;
+    Surface(int width, int height, uint32_t fill = kBlack) { Resize(width, height, fill); }
+
+    void Resize(int width, int height, uint32_t fill = kBlack);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    uint32_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const uint32_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+    const std::vector<uint32_t>& Pixels() const { return pixels_; }
+    std::vector<uint32_t>& Pixels() { return pixels_; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // Out-of-range reads give black and writes are dropped, as a clipped copy would.
+    uint32_t Pixel(int x, int y) const { return Contains(x, y) ? Row(y)[x] : kBlack; }
+    void SetPixel(int x, int y, uint32_t rgb) {
+        if (Contains(x, y)) Row(y)[x] = rgb;
+    }
+    // Fill a rectangle (clipped) with one colour.
+    void Fill(Rect r, uint32_t rgb);
+
+  private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint32_t> pixels_;
+};
+
+// Rectangle copy of w × h pixels from (sx, sy) of src to (x, y) of dst. Only pixels whose
+// source and destination both lie inside their surfaces are touched. dst and src may be the
+// same surface, also overlapping (the screen shake copies the picture onto itself).
+void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop op);
+
+// Stretching copy, nearest pixel: the source rectangle is scaled onto the destination one.
+void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op);
+
+} // namespace velnor

@@ -1,0 +1,42 @@
+// Where the game's files are and loading them into the Game.
+#include "data_files.h"
+
+#include "../core/errors.h"
+#include "../core/numbers.h"
+#include "png_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace velnor {
+
+std::string ProgramFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) throw GameError("cannot find the program's own folder: " + ec.message());
+    return exe.parent_path().string();
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw GameError("cannot read " + path + ": " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void LoadGameData(Game& g, const std::string& dataDir) {
+    g.chip = LoadPng(dataDir + "/chip.png");
+    g.msk = LoadPng(dataDir + "/msk.png");
+    for (int stage : {0, 1, 99}) {
+        std::string number = FormatDigits(stage, 2);
+        g.maps[stage] = LoadPng(dataDir + "/map" + number + ".png");
+        std::string name = "stage" + number + ".txt";
+        g.scripts[stage] = {name, ReadFile(dataDir + "/" + name)};
+    }
+}
+
+} // namespace velnor

@@ -1,0 +1,18 @@
+// Where the game's files are and loading them into the Game.
+#pragma once
+
+#include "../core/game.h"
+
+#include <string>
+
+namespace velnor {
+
+// Folder of the running program (from /proc/self/exe), never the current directory.
+std::string ProgramFolder();
+// Loads the sprite and mask sheets, the three maps and the three stage scripts from dataDir.
+// A missing or unreadable file is a GameError naming it.
+void LoadGameData(Game& g, const std::string& dataDir);
+// Reads a whole file byte for byte; GameError naming the file when it cannot.
+std::string ReadFile(const std::string& path);
+
+} // namespace velnor
