@@ -1,1 +1,192 @@
-int main() { return 0; }
+// velnor-sim: runs passes of the real main loop with no window, no sound and no waiting.
+#include "core/errors.h"
+#include "core/font.h"
+#include "core/headless.h"
+#include "core/main_loop.h"
+#include "core/numbers.h"
+#include "core/state_dump.h"
+#include "platform/data_files.h"
+#include "platform/font_path.h"
+#include "platform/png_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace velnor;
+
+namespace {
+
+const char* kUsage =
+    "usage: velnor-sim [--stage ID] [--passes N] [--input FILE] [--script ID=FILE]...\n"
+    "                  [--scale 1|2] [--frameskip 1|2] [--set NAME=VALUE]...\n"
+    "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n";
+
+struct Options {
+    std::string stage = "0";
+    long passes = 1;
+    std::string input, dumpJson, png, soundLog, data;
+    std::vector<std::pair<int, std::string>> scripts;
+    std::vector<std::pair<std::string, std::string>> sets;
+    int scale = 1, frameSkip = 1;
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+    throw GameError(why + "\n" + kUsage);
+}
+
+long WholeNumber(const std::string& option, const std::string& text, long lo, long hi) {
+    auto v = ParseNumber(text);
+    if (!v || *v != static_cast<long>(*v) || *v < lo || *v > hi)
+        Usage(option + " needs a whole number from " + std::to_string(lo) + " to " +
+              std::to_string(hi) + ", not \"" + text + "\"");
+    return static_cast<long>(*v);
+}
+
+std::pair<std::string, std::string> NameValue(const std::string& option, const std::string& s) {
+    size_t eq = s.find('=');
+    if (eq == std::string::npos || eq == 0) Usage(option + " needs NAME=VALUE, not \"" + s + "\"");
+    return {s.substr(0, eq), s.substr(eq + 1)};
+}
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            std::exit(0);
+        }
+        if (i + 1 >= argc) Usage("missing value after " + a);
+        std::string v = argv[++i];
+        if (a == "--stage") o.stage = v;
+        else if (a == "--passes") o.passes = WholeNumber(a, v, 1, 100000000);
+        else if (a == "--input") o.input = v;
+        else if (a == "--scale") o.scale = static_cast<int>(WholeNumber(a, v, 1, 2));
+        else if (a == "--frameskip") o.frameSkip = static_cast<int>(WholeNumber(a, v, 1, 2));
+        else if (a == "--dump-json") o.dumpJson = v;
+        else if (a == "--png") o.png = v;
+        else if (a == "--sound-log") o.soundLog = v;
+        else if (a == "--data") o.data = v;
+        else if (a == "--set") o.sets.push_back(NameValue(a, v));
+        else if (a == "--script") {
+            auto [id, file] = NameValue(a, v);
+            o.scripts.emplace_back(static_cast<int>(WholeNumber(a, id, 0, 32767)), file);
+        } else
+            Usage("unknown option " + a);
+    }
+    return o;
+}
+
+void ApplySetting(Game& g, const std::string& name, const std::string& value) {
+    bool* flags[] = {&g.NoEffectPictures, &g.NoRealtimeEffects, &g.SimpleMultiplier, &g.NoSE,
+                     &g.NoBGM};
+    const char* names[] = {"NoEffectPictures", "NoRealtimeEffects", "SimpleMultiplier", "NoSE",
+                           "NoBGM"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (name != names[i]) continue;
+        auto b = ParseBoolean(value);
+        if (!b) Usage("--set " + name + " needs true, false or a number, not \"" + value + "\"");
+        *flags[i] = *b;
+        return;
+    }
+    Usage("--set knows NoEffectPictures, NoRealtimeEffects, SimpleMultiplier, NoSE and NoBGM, "
+          "not " + name);
+}
+
+// One line per pass: "InputX InputY InputButtons"; blank or missing lines are no input.
+std::vector<InputRecord> ReadInputs(const std::string& path) {
+    std::vector<InputRecord> out;
+    std::istringstream lines(ReadFile(path));
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream fields(line);
+        long x = 0, y = 0, b = 0;
+        InputRecord r;
+        if (fields >> x) {
+            if (!(fields >> y >> b) || x < -1 || x > 1 || y < -1 || y > 1 || b < 0 || b > 15)
+                throw GameError(path + ", line " + std::to_string(number) +
+                                ": expected \"InputX InputY InputButtons\" (-1..1 -1..1 0..15)");
+            r = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int32_t>(b)};
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+// A script file as the game holds it: every line ending in CR LF.
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out += line + "\r\n";
+    }
+    return out;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    if (!out.flush()) throw GameError("cannot write " + path);
+}
+
+std::string DataFolder(const Options& o) {
+    if (!o.data.empty()) return o.data;
+    std::string here = ProgramFolder();
+    for (std::string dir : {here + "/dist/data", here + "/data"})
+        if (std::filesystem::exists(dir + "/chip.png")) return dir;
+    throw GameError("cannot find the game's data next to " + here + " (use --data DIR)");
+}
+
+int Run(int argc, char** argv) {
+    Options o = ParseOptions(argc, argv);
+    auto game = std::make_unique<Game>();
+    Game& g = *game;
+    HeadlessServices services(g);
+    g.services = &services;
+    g.FrameSkip = o.frameSkip;
+    g.Scale = o.scale;
+    g.Is640 = o.scale == 2;
+    for (auto& [name, value] : o.sets) ApplySetting(g, name, value);
+    LoadGameData(g, DataFolder(o));
+    for (auto& [id, file] : o.scripts) g.scripts[id] = {file, WithCrLf(ReadFile(file))};
+    auto font = Font::Open(FindGameFont());
+    g.canvas.font = font.get();
+    if (!o.input.empty()) services.inputs = ReadInputs(o.input);
+
+    LoadGame(g);
+    g.StageId = o.stage;
+    try {
+        ActivateMainLoop(g);
+        for (long pass = 0; pass < o.passes; ++pass) RunPass(g);
+    } catch (const ProgramEnded&) {
+    }
+
+    if (!o.dumpJson.empty()) WriteText(o.dumpJson, DumpJson(g));
+    if (!o.png.empty()) SavePng(o.png, services.presented ? services.lastFrame : g.canvas.surface);
+    if (!o.soundLog.empty()) {
+        std::string log;
+        for (const std::string& line : services.soundLog) log += line + "\n";
+        WriteText(o.soundLog, log);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const GameError& e) {
+        std::fprintf(stderr, "velnor-sim: %s\n", e.what());
+        return 1;
+    }
+}

@@ -42,9 +42,8 @@ class LineReader {
 
     void NeedFields(size_t count) const {
         if (fields_.size() < count)
-            Fail(fields_.size() - 1, "has " + std::to_string(fields_.size()) +
-                                         " fields where " + std::to_string(count) +
-                                         " are needed");
+            Fail(fields_.size(), "missing, the line has " + std::to_string(fields_.size()) +
+                                     " of its " + std::to_string(count) + " fields");
     }
     double Number(size_t col) const {
         auto v = ParseNumber(fields_[col]);
@@ -66,9 +65,9 @@ class LineReader {
 
   private:
     [[noreturn]] void Fail(size_t col, const std::string& what) const {
-        std::string text = col < fields_.size() ? fields_[col] : "";
+        std::string field = col < fields_.size() ? " \"" + fields_[col] + "\"" : "";
         throw GameError("stage script " + script_ + ", line " + std::to_string(line_) +
-                        ", column " + std::to_string(col) + " \"" + text + "\" " + what);
+                        ", column " + std::to_string(col) + ":" + field + " " + what);
     }
     std::string script_;
     int line_;
@@ -145,7 +144,9 @@ void StartStage(Game& g) {
 }
 
 void ScriptStep(Game& g) {
-    for (;;) {
+    // After a due "enemy" line only further "enemy" lines are read in the same pass; a
+    // "stage" or "player" line waits for the next pass.
+    for (bool afterEnemy = false;; afterEnemy = true) {
         // A script that lacks its final CR LF simply ends after its last line.
         if (g.LineIndex >= static_cast<int32_t>(g.StageLines.size())) return;
         const std::string& line = g.StageLines[static_cast<size_t>(g.LineIndex)];
@@ -153,6 +154,7 @@ void ScriptStep(Game& g) {
         std::vector<std::string> fields = Split(line, ",");
         LineReader reader(g, fields);
         const std::string& keyword = fields[0];
+        if (afterEnemy && keyword != "enemy") return;
         if (keyword == "stage") {
             StageLine(g, reader);
             g.LineIndex += 1;

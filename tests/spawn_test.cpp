@@ -1,0 +1,105 @@
+// The entity table's slot rules: free-slot search, recycling, spawning, overlap search.
+#include "core/spawn.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+using namespace velnor;
+
+namespace {
+
+void FillTable(Game& g, const SpawnArgs& a) {
+    for (int k = 1; k <= kLastSlot; ++k) SpawnEntity(g, k, a);
+}
+
+} // namespace
+
+TEST(FindFreeSlot, FullTableWithNothingRecyclable) {
+    TestGame t;
+    Game& g = t.g;
+    FillTable(g, {.active = true, .hp = 1, .anim = 2, .hittable = true});
+    EXPECT_EQ(FindFreeSlot(g, 1, false), -1);
+    EXPECT_EQ(FindFreeSlot(g, 1, true), -1);
+    // The caller does not check: the spawn is dropped and its writes land in slot −1.
+    int s = FindFreeSlot(g, 1, false);
+    SpawnEntity(g, s, {.active = true, .hp = 5, .kind = 9});
+    g.Slot(s).vx = 42;
+    EXPECT_EQ(g.Slot(-1).vx, 42);
+    EXPECT_FALSE(g.Slot(-1).active);
+    for (int k = 1; k <= kLastSlot; ++k) ASSERT_EQ(g.Slot(k).kind, 0);
+}
+
+TEST(FindFreeSlot, RecyclesTheLowestVisibleHarmlessEffect) {
+    TestGame t;
+    Game& g = t.g;
+    FillTable(g, {.active = true, .anim = 0});                        // invisible: kept
+    SpawnEntity(g, 7, {.active = true, .anim = 90, .kind = 1});        // player shot: kept
+    SpawnEntity(g, 8, {.active = true, .anim = 9, .hurtsPlayer = true}); // enemy shot: kept
+    SpawnEntity(g, 9, {.active = true, .anim = 9, .hittable = true});    // enemy: kept
+    SpawnEntity(g, 10, {.active = true, .anim = 9, .kind = 4});          // particle
+    SpawnEntity(g, 11, {.active = true, .anim = 9, .kind = 4});
+    EXPECT_EQ(FindFreeSlot(g, 1, false), 10);
+    EXPECT_EQ(FindFreeSlot(g, 11, false), 11);
+    EXPECT_EQ(FindFreeSlot(g, 1, true), -1);
+    g.Slot(500).active = false;
+    EXPECT_EQ(FindFreeSlot(g, 1, false), 500);
+}
+
+TEST(SpawnEntity, FillsTheWholeRecord) {
+    TestGame t;
+    Game& g = t.g;
+    SpawnEntity(g, 3, {.active = true, .hp = 7, .anim = 2, .textA = "x"});
+    g.Slot(3).flash = 4;
+    g.Slot(3).age = 99;
+    SpawnEntity(g, 3, {.active = true, .hp = 1, .anim = 0});
+    const Entity& e = g.Slot(3);
+    EXPECT_EQ(e.bonusBase, 101);
+    EXPECT_EQ(e.hitW, 10); // row 0 is 1 × 1 pixel
+    EXPECT_EQ(e.hitH, 10);
+    EXPECT_EQ(e.flash, 0);
+    EXPECT_EQ(e.age, 0);
+    EXPECT_EQ(e.textA, "0");
+    SpawnEntity(g, 4, {.anim = 36});
+    EXPECT_EQ(g.Slot(4).hitW, 1280);
+    EXPECT_EQ(g.Slot(4).hitH, 960);
+}
+
+TEST(SpawnEntity, BadSlotOrRowIsAnErrorNotACrash) {
+    TestGame t;
+    EXPECT_THROW(SpawnEntity(t.g, 1501, {}), GameError);
+    EXPECT_THROW(SpawnEntity(t.g, 1, {.anim = 101}), GameError);
+    EXPECT_THROW(t.g.Slot(-2), GameError);
+}
+
+TEST(SpawnPlayer, PlacesTheShipInSlotZero) {
+    TestGame t;
+    SpawnPlayer(t.g);
+    const Entity& p = t.g.Player();
+    EXPECT_TRUE(p.active);
+    EXPECT_EQ(p.hp, 2000);
+    EXPECT_EQ(p.anim, 100);
+    EXPECT_EQ(p.x, 1440);
+    EXPECT_EQ(p.y, 1440);
+    EXPECT_EQ(p.hitW, 160);
+    EXPECT_EQ(p.hitH, 320);
+    EXPECT_EQ(p.param, 0);
+}
+
+TEST(FindHit, StrictOverlapInSlotOrder) {
+    TestGame t;
+    Game& g = t.g;
+    SpawnEntity(g, 1, {.active = true, .anim = 2, .x = 1000, .y = 1000}); // the shot, 160 × 160
+    // Touching on the right edge only: no overlap.
+    SpawnEntity(g, 5, {.active = true, .anim = 2, .hittable = true, .x = 1160, .y = 1000});
+    // Touching on the bottom edge only: no overlap.
+    SpawnEntity(g, 6, {.active = true, .anim = 2, .hittable = true, .x = 1000, .y = 1160});
+    EXPECT_EQ(FindHit(g, 1, 1), -1);
+    SpawnEntity(g, 20, {.active = true, .anim = 2, .hittable = true, .x = 1159, .y = 1159});
+    SpawnEntity(g, 30, {.active = true, .anim = 2, .hittable = true, .x = 841, .y = 841});
+    SpawnEntity(g, 25, {.active = true, .anim = 2, .hittable = false, .x = 1000, .y = 1000});
+    EXPECT_EQ(FindHit(g, 1, 1), 20);
+    EXPECT_EQ(FindHit(g, 1, 21), 30);
+    EXPECT_EQ(FindHit(g, 1, 31), -1);
+    g.Slot(20).active = false;
+    EXPECT_EQ(FindHit(g, 1, 1), 30);
+}

@@ -1,0 +1,153 @@
+// Stage start and the script step: due lines, the player line, halting, bad lines.
+#include "core/stage.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace velnor;
+
+namespace {
+
+// Stage 5 with its own script and a 320 × 480 map whose top row is red.
+struct ScriptedStage : TestGame {
+    explicit ScriptedStage(const std::string& text, int scale = 1) : TestGame(scale) {
+        g.scripts[5] = {"test.txt", text};
+        Surface map(320, 480, 0x202020);
+        map.Fill({0, 0, 320, 1}, 0xFF0000);
+        g.maps[5] = map;
+        g.StageId = "5";
+        ActivateMainLoop(g);
+    }
+    int Live() {
+        int n = 0;
+        for (int k = 1; k <= kLastSlot; ++k) n += g.Slot(k).active;
+        return n;
+    }
+};
+
+const std::string kEnemy = ",1,0,0,0,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0\r\n";
+
+} // namespace
+
+TEST(StageStart, ResetsAndFreesSlotsButKeepsThePlayer) {
+    ScriptedStage s("stage,05,480,0\r\n");
+    Game& g = s.g;
+    g.Player().active = true;
+    g.Slot(7).active = true;
+    g.Score = 99;
+    g.Seed = 1.5f;
+    g.Difficulty = "HARD";
+    RunPass(g);
+    EXPECT_TRUE(g.Player().active);
+    EXPECT_FALSE(g.Slot(7).active);
+    EXPECT_EQ(g.Score, 0);
+    EXPECT_EQ(g.Rank, 20000);
+    EXPECT_FALSE(g.ReloadStage);
+    EXPECT_NE(std::find(s.services.soundLog.begin(), s.services.soundLog.end(),
+                        "1 music brumo/bgm05"),
+              s.services.soundLog.end());
+}
+
+TEST(ScriptStep, TitleWithSpeedZeroFiresItsLineAtOnce) {
+    ScriptedStage s("stage,00,240,0\r\nenemy,4000,1,0,0,0,0,0,0,0,14,0,0,0,0,0,0,0,0,0,0\r\n");
+    RunPass(s.g); // stage line
+    EXPECT_EQ(s.g.ScrollPos, 0.0f);
+    RunPass(s.g);
+    EXPECT_EQ(s.g.Slot(1).kind, 14);
+    EXPECT_EQ(s.g.Slot(1).bonusBase, 101);
+    EXPECT_EQ(s.g.ScrollPos, 0.0f);
+}
+
+TEST(ScriptStep, DueEnemyLinesRunTogetherAndPlayerWaitsForTheNextPass) {
+    ScriptedStage s("stage,05,480,1\r\nenemy,240" + kEnemy + "enemy,240" + kEnemy +
+                    "player\r\nenemy,100" + kEnemy);
+    Game& g = s.g;
+    RunPass(g);
+    EXPECT_EQ(g.ScrollPos, 239.0f); // 480 − 240, then the first scroll step
+    RunPass(g);
+    EXPECT_EQ(s.Live(), 2);
+    EXPECT_FALSE(g.Player().active);
+    EXPECT_EQ(g.Slot(1).vx, 100);
+    EXPECT_EQ(g.Slot(1).realC, 50.0f);
+    EXPECT_EQ(g.Slot(1).x, -5000);
+    RunPass(g);
+    EXPECT_TRUE(g.Player().active);
+    EXPECT_EQ(s.Live(), 2); // trigger 100 is not due before the scroll reaches it
+    while (g.ScrollPos > 100) RunPass(g);
+    RunPass(g);
+    EXPECT_EQ(s.Live(), 3);
+}
+
+TEST(ScriptStep, UnknownKeywordHaltsTheScript) {
+    ScriptedStage s("stage,05,480,0\r\nboss,1\r\nenemy,4000" + kEnemy);
+    for (int i = 0; i < 5; ++i) RunPass(s.g);
+    EXPECT_EQ(s.Live(), 0);
+    EXPECT_EQ(s.g.LineIndex, 1);
+}
+
+TEST(ScriptStep, ScriptWithoutFinalLineEndJustEnds) {
+    ScriptedStage s("stage,05,480,0\r\nenemy,4000" + kEnemy.substr(0, kEnemy.size() - 2));
+    for (int i = 0; i < 4; ++i) RunPass(s.g);
+    EXPECT_EQ(s.Live(), 1);
+}
+
+TEST(ScriptStep, SelectionCursorKeepsItsQuotedText) {
+    ScriptedStage s("stage,99,720,0\r\n"
+                    "enemy,999,1,0,86,false,1,1,false,false,23,0,500,750,0,0,0,0,0,0,\"BB\"\r\n");
+    RunPass(s.g);
+    RunPass(s.g);
+    EXPECT_EQ(s.g.Slot(1).textA, "\"BB\"");
+    EXPECT_EQ(s.g.Slot(1).kind, 23);
+    EXPECT_FALSE(s.g.Slot(1).animLoop);
+}
+
+TEST(ScriptStep, StageLineBuildsTheWorkPictureOnceAtDrawingScale) {
+    ScriptedStage s("stage,05,480,0\r\n", 2);
+    Game& g = s.g;
+    RunPass(g);
+    EXPECT_EQ(g.wkPicture.Width(), 644);
+    EXPECT_EQ(g.wkPicture.Height(), 964);
+    EXPECT_EQ(g.wkPicture.Pixel(639, 1), 0xFF0000u); // map row 0, doubled
+    EXPECT_EQ(g.wkPicture.Pixel(0, 2), 0x202020u);
+    EXPECT_EQ(g.wkPicture.Pixel(641, 0), kBlack); // the margin is not filled
+    EXPECT_EQ(g.ScrollPos, 240.0f);
+}
+
+TEST(ScriptStep, BadEnemyLinesNameScriptLineColumnAndText) {
+    struct Case {
+        std::string line, message;
+    } cases[] = {
+        {"enemy,4000,1,0", "test.txt, line 2, column 4: missing, the line has 4 of its 21 fields"},
+        {"enemy,4000,1,zero,0,0,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0",
+         "test.txt, line 2, column 3: \"zero\" is not a number"},
+        {"enemy,4000,40000,0,0,0,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0",
+         "test.txt, line 2, column 2: \"40000\" is outside -32768..32767"},
+        {"enemy,4000,1,0,0,maybe,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0",
+         "test.txt, line 2, column 5: \"maybe\" is neither true, false nor a number"},
+    };
+    for (const Case& c : cases) {
+        ScriptedStage s("stage,05,480,0\r\n" + c.line + "\r\n");
+        RunPass(s.g);
+        try {
+            RunPass(s.g);
+            ADD_FAILURE() << "no error for " << c.line;
+        } catch (const GameError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ScriptStep, BooleansAndRoundingFollowTheScriptRules) {
+    ScriptedStage s("stage,05,480,0\r\n"
+                    "enemy,4000,2.5,3.5,0,TRUE,1,1,0,-1,9,0,12,13,0,0,0,0,0,0,0\r\n");
+    RunPass(s.g);
+    RunPass(s.g);
+    const Entity& e = s.g.Slot(1);
+    EXPECT_EQ(e.hp, 2);     // halves to even
+    EXPECT_EQ(e.points, 4); // halves to even
+    EXPECT_TRUE(e.animLoop);
+    EXPECT_FALSE(e.hurtsPlayer);
+    EXPECT_TRUE(e.hittable);
+}

@@ -1,0 +1,27 @@
+// A fresh Game for a test: animation table, small headless services, blank sheets.
+#pragma once
+
+#include "core/anim.h"
+#include "core/headless.h"
+#include "core/main_loop.h"
+
+#include <memory>
+
+namespace velnor {
+
+struct TestGame {
+    std::unique_ptr<Game> owned = std::make_unique<Game>();
+    Game& g = *owned;
+    HeadlessServices services{g};
+
+    explicit TestGame(int scale = 1) {
+        g.services = &services;
+        g.Scale = scale;
+        g.Is640 = scale == 2;
+        g.chip.Resize(1280, 1024, kBlack);
+        g.msk.Resize(1280, 1024, kWhite);
+        LoadGame(g);
+    }
+};
+
+} // namespace velnor

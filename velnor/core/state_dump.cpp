@@ -1,0 +1,160 @@
+// The game state as JSON and as a digest, for replays and regression tests.
+#include "state_dump.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace velnor {
+
+namespace {
+
+// Visits the 33 fields of an entity in their documented order, with their names.
+template <typename Visitor> void ForEachField(const Entity& e, Visitor&& v) {
+    v("active", e.active);
+    v("hp", e.hp);
+    v("points", e.points);
+    v("anim", e.anim);
+    v("animLoop", e.animLoop);
+    v("frame", e.frame);
+    v("tick", e.tick);
+    v("hurtsPlayer", e.hurtsPlayer);
+    v("hittable", e.hittable);
+    v("kind", e.kind);
+    v("variant", e.variant);
+    v("x", e.x);
+    v("y", e.y);
+    v("hitW", e.hitW);
+    v("hitH", e.hitH);
+    v("age", e.age);
+    v("bonusBase", e.bonusBase);
+    v("vx", e.vx);
+    v("vy", e.vy);
+    v("param", e.param);
+    v("realA", e.realA);
+    v("realB", e.realB);
+    v("realC", e.realC);
+    v("textA", e.textA);
+    v("textB", e.textB);
+    v("textC", e.textC);
+    v("intA", e.intA);
+    v("intB", e.intB);
+    v("intC", e.intC);
+    v("intD", e.intD);
+    v("intE", e.intE);
+    v("intF", e.intF);
+    v("flash", e.flash);
+}
+
+// Visits the globals that a replay must reproduce.
+template <typename Visitor> void ForEachGlobal(const Game& g, Visitor&& v) {
+    v("Score", g.Score);
+    v("HiScore", g.HiScore);
+    v("Rank", g.Rank);
+    v("StageId", g.StageId);
+    v("ScrollPos", g.ScrollPos);
+    v("ScrollSpeed", g.ScrollSpeed);
+    v("Seed", g.Seed);
+    v("SkipCounter", g.SkipCounter);
+    v("ButtonHistory", g.ButtonHistory);
+    v("Difficulty", g.Difficulty);
+    v("ShotButton", g.ShotButton);
+    v("RapidButton", g.RapidButton);
+}
+
+std::string JsonText(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else
+            out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+std::string JsonValue(bool v) { return v ? "true" : "false"; }
+std::string JsonValue(int32_t v) { return std::to_string(v); }
+std::string JsonValue(const std::string& v) { return JsonText(v); }
+std::string JsonValue(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", v); // reads back as the same double
+    return buf;
+}
+std::string JsonValue(float v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+    return buf;
+}
+
+class Fnv {
+  public:
+    void Bytes(const void* p, size_t n) {
+        auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
+    }
+    void operator()(const char*, bool v) { Bytes(&v, 1); }
+    void operator()(const char*, int32_t v) { Bytes(&v, sizeof v); }
+    void operator()(const char*, double v) { Bytes(&v, sizeof v); }
+    void operator()(const char*, float v) { Bytes(&v, sizeof v); }
+    void operator()(const char*, const std::string& v) {
+        uint64_t n = v.size();
+        Bytes(&n, sizeof n);
+        Bytes(v.data(), v.size());
+    }
+    uint64_t Value() const { return hash_; }
+
+  private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+} // namespace
+
+uint64_t StateDigest(const Game& g) {
+    Fnv h;
+    ForEachGlobal(g, h);
+    h("combatType", g.loadout.combatType);
+    h("weapon", g.loadout.weapon);
+    h("option", g.loadout.option);
+    h("LineIndex", g.LineIndex);
+    for (int k = kFirstSlot; k <= kLastSlot; ++k) ForEachField(g.entities[k], h);
+    return h.Value();
+}
+
+std::string DigestText(uint64_t digest) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(digest));
+    return buf;
+}
+
+std::string DumpJson(const Game& g) {
+    std::string out = "{\"pass\": " + std::to_string(g.passNumber) + ", \"globals\": {";
+    bool first = true;
+    auto global = [&](const char* name, const auto& v) {
+        out += (first ? "" : ", ") + JsonText(name) + ": " + JsonValue(v);
+        first = false;
+    };
+    ForEachGlobal(g, global);
+    out += ", \"Loadout\": {\"combatType\": " + JsonValue(g.loadout.combatType) +
+           ", \"weapon\": " + JsonValue(g.loadout.weapon) +
+           ", \"option\": " + JsonValue(g.loadout.option) + "}}, \"slots\": [";
+    bool firstSlot = true;
+    for (int k = kFirstSlot; k <= kLastSlot; ++k) {
+        const Entity& e = g.entities[k];
+        if (!e.active) continue;
+        out += std::string(firstSlot ? "" : ",") + "\n  {\"slot\": " + std::to_string(k);
+        ForEachField(e, [&](const char* name, const auto& v) {
+            out += ", " + JsonText(name) + ": " + JsonValue(v);
+        });
+        out += "}";
+        firstSlot = false;
+    }
+    out += "],\n \"digest\": \"" + DigestText(StateDigest(g)) + "\"}\n";
+    return out;
+}
+
+} // namespace velnor
