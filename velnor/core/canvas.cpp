@@ -1,8 +1,11 @@
 // The game form's drawing operations: text through the font, lines and circles with the pen.
 #include "canvas.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace velnor {
 
@@ -59,10 +62,10 @@ void Canvas::Circle(int cx, int cy, double radius, int32_t bgr, double aspect) {
     uint32_t rgb = RgbFromBgr(bgr);
     double rx = radius, ry = radius * (aspect > 0 ? aspect : 1.0);
     // Walk the outline finely enough that neighbouring points touch, stamping the pen.
-    int steps = std::max(8, static_cast<int>(std::ceil(2 * M_PI * std::max(rx, ry))));
-    int lastX = INT32_MIN, lastY = INT32_MIN;
+    int steps = std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi * std::max(rx, ry))));
+    int lastX = INT_MIN, lastY = INT_MIN;
     for (int i = 0; i < steps; ++i) {
-        double a = 2 * M_PI * i / steps;
+        double a = 2 * std::numbers::pi * i / steps;
         int px = cx + static_cast<int>(std::lround(rx * std::cos(a)));
         int py = cy + static_cast<int>(std::lround(ry * std::sin(a)));
         if (px == lastX && py == lastY) continue;

@@ -1,1 +1,224 @@
-// placeholder
+// The game's text: FreeType glyphs laid out on a half-width/full-width cell grid and blended in.
+#include "font.h"
+
+#include "errors.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+namespace velnor {
+
+namespace {
+
+constexpr FT_UInt kDpi = 96;
+// The face has no italic of its own, so italics are the upright outline leaning right by 0.2.
+constexpr FT_Fixed kItalicShear = 0x3333;
+// A size beyond any the game asks for; larger requests are drawn at this size.
+constexpr double kMaxPoints = 1000;
+constexpr char32_t kReplacement = 0xFFFD;
+
+std::string Describe(FT_Error err) {
+    if (err == FT_Err_Cannot_Open_Resource) return "missing or unreadable";
+    if (err == FT_Err_Unknown_File_Format) return "not a font file";
+    if (const char* s = FT_Error_String(err)) return s;
+    return "FreeType error " + std::to_string(err);
+}
+
+// Decodes the code point starting at s[i] and moves i past it. A malformed sequence yields the
+// replacement character and resumes at the first byte that cannot belong to it.
+char32_t DecodeUtf8(std::string_view s, size_t& i) {
+    const auto lead = static_cast<unsigned char>(s[i++]);
+    if (lead < 0x80) return lead;
+    int extra = 0;
+    char32_t cp = 0, least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1, cp = lead & 0x1F, least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, cp = lead & 0x0F, least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, cp = lead & 0x07, least = 0x10000;
+    } else {
+        return kReplacement;
+    }
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size()) return kReplacement;
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80) return kReplacement;
+        cp = (cp << 6) | (b & 0x3F);
+        ++i;
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
+    return cp;
+}
+
+struct Glyph {
+    int left = 0, top = 0; // bitmap corner relative to the pen on the baseline, y up
+    int width = 0, height = 0;
+    int cells = 1;
+    std::vector<uint8_t> coverage; // width × height, 0..255
+};
+
+struct SizeMetrics {
+    int cell = 1;   // pixels of a half-width cell
+    int ascent = 0; // pixels from the top of the text to the baseline
+};
+
+void Blend(Surface& dst, int gx, int gy, const Glyph& g, uint32_t rgb) {
+    const int x0 = std::max(gx, 0), x1 = std::min(gx + g.width, dst.Width());
+    const int y0 = std::max(gy, 0), y1 = std::min(gy + g.height, dst.Height());
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = dst.Row(y);
+        const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * g.width;
+        for (int x = x0; x < x1; ++x) {
+            const int a = cov[x - gx];
+            if (a == 0) continue;
+            if (a == 255) {
+                row[x] = rgb;
+                continue;
+            }
+            uint32_t out = 0;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const int d = static_cast<int>((row[x] >> shift) & 0xFF);
+                const int c = static_cast<int>((rgb >> shift) & 0xFF);
+                out |= static_cast<uint32_t>(d + (c - d) * a / 255) << shift;
+            }
+            row[x] = out;
+        }
+    }
+}
+
+class FreeTypeFont final : public Font {
+  public:
+    explicit FreeTypeFont(const std::string& path) : path_(path) {
+        FT_Library lib = nullptr;
+        if (FT_Error err = FT_Init_FreeType(&lib))
+            throw GameError("cannot start FreeType to open the font " + path + ": " +
+                            Describe(err));
+        library_.reset(lib);
+        if (FT_Error err = FT_New_Face(lib, path.c_str(), 0, &face_))
+            throw GameError("cannot open font file " + path + ": " + Describe(err));
+        if (!FT_IS_SCALABLE(face_))
+            throw GameError("font file " + path + " has no outlines to scale");
+        if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE))
+            throw GameError("font file " + path + " has no Unicode character map");
+        glyphs_.reserve(1024);
+        sizes_.reserve(64);
+    }
+
+    void Draw(Surface& dst, int x, int y, std::string_view text, uint32_t rgb, double points,
+              bool italic) override {
+        const FT_F26Dot6 size = SizeOf(points);
+        if (size <= 0) return;
+        const SizeMetrics& m = MetricsAt(size);
+        const int baseline = y + m.ascent;
+        int pen = x;
+        for (size_t i = 0; i < text.size();) {
+            const Glyph& g = GlyphAt(DecodeUtf8(text, i), size, italic);
+            if (!g.coverage.empty()) Blend(dst, pen + g.left, baseline - g.top, g, rgb);
+            pen += g.cells * m.cell;
+        }
+    }
+
+    int TextWidth(std::string_view text, double points) override {
+        const FT_F26Dot6 size = SizeOf(points);
+        if (size <= 0) return 0;
+        const SizeMetrics& m = MetricsAt(size);
+        int cells = 0;
+        for (size_t i = 0; i < text.size();)
+            cells += GlyphAt(DecodeUtf8(text, i), size, false).cells;
+        return cells * m.cell;
+    }
+
+  private:
+    struct LibraryDone {
+        void operator()(FT_Library lib) const { FT_Done_FreeType(lib); } // frees the face too
+    };
+
+    static FT_F26Dot6 SizeOf(double points) {
+        if (!(points > 0)) return 0;
+        return static_cast<FT_F26Dot6>(std::lround(std::min(points, kMaxPoints) * 64));
+    }
+
+    void SetSize(FT_F26Dot6 size) {
+        if (size == currentSize_) return;
+        if (FT_Error err = FT_Set_Char_Size(face_, 0, size, kDpi, kDpi))
+            throw GameError("font " + path_ + " cannot be set to " + std::to_string(size / 64.0) +
+                            " points: " + Describe(err));
+        currentSize_ = size;
+    }
+
+    const SizeMetrics& MetricsAt(FT_F26Dot6 size) {
+        if (auto it = sizes_.find(size); it != sizes_.end()) return it->second;
+        SetSize(size);
+        SizeMetrics m;
+        m.ascent = static_cast<int>((face_->size->metrics.ascender + 32) >> 6);
+        const FT_UInt zero = FT_Get_Char_Index(face_, '0');
+        if (zero != 0 && FT_Load_Glyph(face_, zero, FT_LOAD_NO_BITMAP) == 0)
+            m.cell = std::max(1, static_cast<int>((face_->glyph->advance.x + 32) >> 6));
+        else
+            m.cell = std::max(1, static_cast<int>((face_->size->metrics.x_ppem + 1) / 2));
+        return sizes_.emplace(size, m).first->second;
+    }
+
+    const Glyph& GlyphAt(char32_t cp, FT_F26Dot6 size, bool italic) {
+        const uint64_t key =
+            uint64_t{cp} | (static_cast<uint64_t>(size) << 21) | (uint64_t{italic} << 63);
+        if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+        return glyphs_.emplace(key, Render(cp, size, italic)).first->second;
+    }
+
+    Glyph Render(char32_t cp, FT_F26Dot6 size, bool italic) {
+        Glyph g;
+        const FT_UInt index = FT_Get_Char_Index(face_, cp);
+        if (index == 0) return g; // not in the font: an empty cell
+        const int cell = MetricsAt(size).cell;
+        SetSize(size);
+        if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP)) return g;
+        FT_GlyphSlot slot = face_->glyph;
+        // Wide glyphs are judged by their own advance: the face is not marked fixed-pitch.
+        g.cells = slot->advance.x * 2 > cell * 64 * 3 ? 2 : 1;
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return g;
+        if (italic) {
+            FT_Matrix shear{0x10000, kItalicShear, 0, 0x10000};
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL)) return g;
+        const FT_Bitmap& bm = slot->bitmap;
+        if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.pitch < 0 || bm.width == 0 || bm.rows == 0)
+            return g;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = static_cast<int>(bm.width);
+        g.height = static_cast<int>(bm.rows);
+        g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+        for (int r = 0; r < g.height; ++r)
+            std::copy_n(bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch, g.width,
+                        g.coverage.begin() + static_cast<ptrdiff_t>(r) * g.width);
+        // Gray levels run 0..num_grays-1; the blend expects full coverage at 255.
+        if (bm.num_grays != 256)
+            for (uint8_t& a : g.coverage)
+                a = static_cast<uint8_t>(a * 255 / (bm.num_grays - 1));
+        return g;
+    }
+
+    std::string path_;
+    std::unique_ptr<FT_LibraryRec_, LibraryDone> library_;
+    FT_Face face_ = nullptr;
+    FT_F26Dot6 currentSize_ = 0;
+    std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<FT_F26Dot6, SizeMetrics> sizes_;
+};
+
+} // namespace
+
+std::unique_ptr<Font> Font::Open(const std::string& path) {
+    return std::make_unique<FreeTypeFont>(path);
+}
+
+} // namespace velnor

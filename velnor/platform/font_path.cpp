@@ -1,1 +1,52 @@
-// placeholder
+// Finding the game's font file through fontconfig, refusing the fallback it would offer instead.
+#include "font_path.h"
+
+#include "../core/errors.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <memory>
+
+namespace velnor {
+
+namespace {
+
+constexpr char kFamily[] = "IPAGothic";
+
+struct PatternDeleter {
+    void operator()(FcPattern* p) const { FcPatternDestroy(p); }
+};
+using PatternPtr = std::unique_ptr<FcPattern, PatternDeleter>;
+
+GameError NotFound() {
+    return GameError(std::string("font ") + kFamily +
+                     " not found: install the Debian package fonts-ipafont-gothic");
+}
+
+// fontconfig always answers with some font; only a match that carries the family counts.
+bool HasFamily(FcPattern* match) {
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(kFamily)) == 0) return true;
+    return false;
+}
+
+} // namespace
+
+std::string FindGameFont() {
+    if (!FcInit())
+        throw GameError("cannot start fontconfig to look for the font " + std::string(kFamily));
+    PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(kFamily)));
+    if (!pattern) throw NotFound();
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result));
+    if (!match || result != FcResultMatch || !HasFamily(match.get())) throw NotFound();
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
+        throw NotFound();
+    return reinterpret_cast<const char*>(file);
+}
+
+} // namespace velnor

@@ -1,0 +1,161 @@
+// The game's text: finding and opening the font, where glyphs land, the cell grid, italics.
+#include "core/errors.h"
+#include "core/font.h"
+#include "platform/font_path.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+
+using namespace velnor;
+
+namespace {
+
+Font& GameFont() {
+    static std::unique_ptr<Font> font = Font::Open(FindGameFont());
+    return *font;
+}
+
+struct Ink {
+    int x0 = INT32_MAX, y0 = INT32_MAX, x1 = -1, y1 = -1; // inclusive bounds of lit pixels
+    int count = 0;
+};
+
+Ink InkOf(const Surface& s) {
+    Ink ink;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (s.Pixel(x, y) != kBlack) {
+                ink.x0 = std::min(ink.x0, x), ink.x1 = std::max(ink.x1, x);
+                ink.y0 = std::min(ink.y0, y), ink.y1 = std::max(ink.y1, y);
+                ++ink.count;
+            }
+    return ink;
+}
+
+Surface Drawn(std::string_view text, int x, int y, double points, bool italic = false) {
+    Surface s(80, 60);
+    GameFont().Draw(s, x, y, text, kWhite, points, italic);
+    return s;
+}
+
+} // namespace
+
+TEST(FontFile, FontconfigFindsTheGameFont) {
+    std::string path = FindGameFont();
+    EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+}
+
+TEST(FontFile, MissingFileIsAnErrorNamingIt) {
+    const std::string path = "/nonexistent/velnor-font.ttf";
+    try {
+        Font::Open(path);
+        FAIL() << "no error";
+    } catch (const GameError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+}
+
+TEST(Font, MenuCursorAndLabelParenthesisRender) {
+    const int cell = GameFont().TextWidth("0", 8);
+    for (const char* text : {"≫", "（"}) {
+        EXPECT_GT(InkOf(Drawn(text, 4, 4, 8)).count, 0) << text;
+        EXPECT_EQ(GameFont().TextWidth(text, 8), 2 * cell) << text;
+    }
+}
+
+TEST(Font, TopLeftOfTheTextIsAtThePosition) {
+    struct Case {
+        int x, y;
+        double points;
+    } cases[] = {{10, 20, 8}, {3, 7, 16}, {30, 2, 15 * 2}};
+    for (const Case& c : cases) {
+        const int cell = GameFont().TextWidth("0", c.points);
+        Ink ink = InkOf(Drawn("H", c.x, c.y, c.points));
+        ASSERT_GT(ink.count, 0);
+        EXPECT_GE(ink.x0, c.x) << c.points;
+        EXPECT_LT(ink.x0, c.x + cell) << c.points;
+        EXPECT_GE(ink.y0, c.y) << c.points;
+        EXPECT_LT(ink.y0, c.y + cell) << c.points;
+    }
+}
+
+TEST(Font, CharactersSitOnACellGrid) {
+    Font& f = GameFont();
+    const int cell = f.TextWidth("0", 8);
+    // 8 points at 96 dots per inch is a 10.67-pixel em: a half-width cell of 5 or 6 pixels.
+    EXPECT_GE(cell, 5);
+    EXPECT_LE(cell, 6);
+    EXPECT_EQ(f.TextWidth("AB", 8), 2 * cell);
+    EXPECT_EQ(f.TextWidth("x100（*'-'", 8), 10 * cell);
+    EXPECT_EQ(f.TextWidth("", 8), 0);
+    // A half-width space shifts what follows by one cell, an ideographic space by two.
+    EXPECT_EQ(Drawn(" A", 10, 10, 8).Pixels(), Drawn("A", 10 + cell, 10, 8).Pixels());
+    EXPECT_EQ(Drawn("\u3000A", 10, 10, 8).Pixels(), Drawn("A", 10 + 2 * cell, 10, 8).Pixels());
+}
+
+TEST(Font, MalformedTextStillAdvances) {
+    const int cell = GameFont().TextWidth("0", 8);
+    // A stray continuation byte, a truncated sequence at the end, a surrogate.
+    for (std::string_view text : {"\x80", "A\xE3\x81", "\xED\xA0\x80"}) {
+        EXPECT_GT(GameFont().TextWidth(text, 8), 0);
+        EXPECT_EQ(GameFont().TextWidth(text, 8) % cell, 0);
+        Drawn(text, 0, 0, 8);
+    }
+}
+
+TEST(Font, ItalicLeansRight) {
+    Surface upright = Drawn("I", 20, 10, 30);
+    Surface italic = Drawn("I", 20, 10, 30, true);
+    // Mean x of the ink in the top and the bottom quarter of the stem.
+    auto lean = [](const Surface& s) {
+        Ink ink = InkOf(s);
+        const int quarter = (ink.y1 - ink.y0 + 1) / 4;
+        auto meanX = [&](int y0) {
+            double sum = 0, weight = 0;
+            for (int y = y0; y < y0 + quarter; ++y)
+                for (int x = 0; x < s.Width(); ++x) {
+                    sum += x * double(s.Pixel(x, y) & 0xFF);
+                    weight += s.Pixel(x, y) & 0xFF;
+                }
+            return sum / weight;
+        };
+        return meanX(ink.y0) - meanX(ink.y1 + 1 - quarter);
+    };
+    EXPECT_NEAR(lean(upright), 0, 0.5);
+    EXPECT_GT(lean(italic), 3);
+}
+
+TEST(Font, SizesAndStylesDoNotDisturbEachOther) {
+    Surface first = Drawn("x37", 5, 5, 8);
+    Drawn("x37", 5, 5, 18, true);
+    Drawn("x37", 5, 5, 9.5);
+    EXPECT_EQ(Drawn("x37", 5, 5, 8).Pixels(), first.Pixels());
+}
+
+TEST(Font, BlendsTheColourOverThePixels) {
+    Surface s(60, 40, 0x0000FF);
+    GameFont().Draw(s, 2, 2, "@", 0xFF0000, 20, true);
+    int mixed = 0;
+    for (uint32_t p : s.Pixels()) {
+        const int r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        EXPECT_EQ(g, 0);
+        EXPECT_NEAR(r + b, 255, 1) << std::hex << p;
+        mixed += r > 0 && b > 0;
+    }
+    EXPECT_GT(mixed, 0); // antialiased edges
+}
+
+TEST(Font, ClipsAtEveryEdge) {
+    Surface s(20, 20);
+    Font& f = GameFont();
+    f.Draw(s, -7, -9, "≫ START", kWhite, 30, false);
+    f.Draw(s, 15, 14, "x100（*'-'", kWhite, 30, true);
+    f.Draw(s, -10000, 5, "SCORE", kWhite, 8, false);
+    f.Draw(s, 5, 10000, "SCORE", kWhite, 8, false);
+    f.Draw(s, 5, -10000, "SCORE", kWhite, 8, false);
+    f.Draw(s, 0, 0, "SCORE", kWhite, 0, false);
+    EXPECT_GT(InkOf(s).count, 0);
+}
