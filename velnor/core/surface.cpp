@@ -15,13 +15,15 @@ void Surface::Resize(int width, int height, uint32_t fill) {
 void Surface::Fill(Rect r, uint32_t rgb) {
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
     int x1 = std::min(width_, r.x + r.w), y1 = std::min(height_, r.y + r.h);
+    // A rectangle wholly beside the surface (or of negative width) would give x1 < x0.
+    if (x0 >= x1) return;
     for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, rgb);
 }
 
 namespace {
 
-// One row of an operation. `forward` is false when an overlapping copy on the same surface
-// must run right to left.
+// One row of a copy within one surface. `forward` is false when an overlapping copy must run
+// right to left.
 template <Rop op> inline void RowOp(uint32_t* d, const uint32_t* s, int n, bool forward) {
     if constexpr (op == Rop::SrcCopy) {
         std::memmove(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
@@ -40,10 +42,61 @@ template <Rop op> inline void RowOp(uint32_t* d, const uint32_t* s, int n, bool 
     }
 }
 
+// Two different surfaces never share pixels, so the whole rectangle goes through one loop the
+// compiler can vectorise without overlap checks; on x86-64 a 256-bit version is picked at load time
+// when the processor has it, as memcpy itself does.
+#if defined(__x86_64__) && defined(__ELF__)
+#define VELNOR_WIDE_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define VELNOR_WIDE_CLONES
+#endif
+
+template <Rop op>
+inline void RectOp(uint32_t* __restrict d, size_t dPitch, const uint32_t* __restrict s,
+                   size_t sPitch, int w, int h) {
+    for (int row = 0; row < h; ++row, d += dPitch, s += sPitch)
+        for (int i = 0; i < w; ++i) {
+            if constexpr (op == Rop::SrcAnd) d[i] &= s[i];
+            else if constexpr (op == Rop::SrcPaint) d[i] |= s[i];
+            else d[i] |= ~s[i] & 0xFFFFFFu;
+        }
+}
+
+VELNOR_WIDE_CLONES void RectAnd(uint32_t* d, size_t dPitch, const uint32_t* s, size_t sPitch,
+                                int w, int h) {
+    RectOp<Rop::SrcAnd>(d, dPitch, s, sPitch, w, h);
+}
+VELNOR_WIDE_CLONES void RectPaint(uint32_t* d, size_t dPitch, const uint32_t* s, size_t sPitch,
+                                  int w, int h) {
+    RectOp<Rop::SrcPaint>(d, dPitch, s, sPitch, w, h);
+}
+VELNOR_WIDE_CLONES void RectMerge(uint32_t* d, size_t dPitch, const uint32_t* s, size_t sPitch,
+                                  int w, int h) {
+    RectOp<Rop::MergePaint>(d, dPitch, s, sPitch, w, h);
+}
+
 template <Rop op>
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy) {
-    bool forward = !(&dst == &src && sy == y && sx < x);
-    bool downward = !(&dst == &src && sy < y);
+    if (&dst != &src) {
+        uint32_t* d = dst.Row(y) + x;
+        const uint32_t* s = src.Row(sy) + sx;
+        size_t dPitch = static_cast<size_t>(dst.Width()), sPitch = static_cast<size_t>(src.Width());
+        if constexpr (op == Rop::SrcCopy) {
+            for (int row = 0; row < h; ++row, d += dPitch, s += sPitch)
+                std::memcpy(d, s, static_cast<size_t>(w) * sizeof(uint32_t));
+        } else if constexpr (op == Rop::SrcAnd) {
+            RectAnd(d, dPitch, s, sPitch, w, h);
+        } else if constexpr (op == Rop::SrcPaint) {
+            RectPaint(d, dPitch, s, sPitch, w, h);
+        } else {
+            RectMerge(d, dPitch, s, sPitch, w, h);
+        }
+        return;
+    }
+    // The same surface: pick the row order and direction that read each pixel before it is
+    // overwritten.
+    bool forward = !(sy == y && sx < x);
+    bool downward = !(sy < y);
     for (int row = 0; row < h; ++row) {
         int r = downward ? row : h - 1 - row;
         RowOp<op>(dst.Row(y + r) + x, src.Row(sy + r) + sx, w, forward);

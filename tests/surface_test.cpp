@@ -1,0 +1,243 @@
+// Pixel checks of the surface copies: raster operations, overlapping copies, clipping, fills.
+#include "core/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace velnor;
+
+namespace {
+
+constexpr Rop kAllOps[] = {Rop::SrcCopy, Rop::SrcAnd, Rop::SrcPaint, Rop::MergePaint};
+
+const char* OpName(Rop op) {
+    switch (op) {
+    case Rop::SrcCopy:
+        return "SrcCopy";
+    case Rop::SrcAnd:
+        return "SrcAnd";
+    case Rop::SrcPaint:
+        return "SrcPaint";
+    case Rop::MergePaint:
+        return "MergePaint";
+    }
+    return "?";
+}
+
+uint32_t Apply(Rop op, uint32_t d, uint32_t s) {
+    switch (op) {
+    case Rop::SrcCopy:
+        return s;
+    case Rop::SrcAnd:
+        return d & s;
+    case Rop::SrcPaint:
+        return d | s;
+    case Rop::MergePaint:
+        return d | (~s & 0xFFFFFFu);
+    }
+    return d;
+}
+
+// Every pixel different, so a misplaced or doubled pixel shows.
+Surface Pattern(int w, int h, uint32_t seed) {
+    Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            s.SetPixel(x, y,
+                       ((seed * 0x9E3779u) ^ (static_cast<uint32_t>(y) * 0x010203u) ^
+                        (static_cast<uint32_t>(x) * 0x070B0Du)) &
+                           0xFFFFFFu);
+    return s;
+}
+
+// The plain meaning of a copy: read the whole source first, then touch each pixel whose
+// source and destination both lie inside their surfaces.
+Surface Expected(const Surface& before, int x, int y, int w, int h, const Surface& src, int sx,
+                 int sy, Rop op) {
+    Surface out = before;
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (out.Contains(x + i, y + j) && src.Contains(sx + i, sy + j))
+                out.SetPixel(x + i, y + j,
+                             Apply(op, before.Pixel(x + i, y + j), src.Pixel(sx + i, sy + j)));
+    return out;
+}
+
+// First differing pixel, or empty when the surfaces match.
+std::string Diff(const Surface& got, const Surface& want) {
+    for (int y = 0; y < want.Height(); ++y)
+        for (int x = 0; x < want.Width(); ++x)
+            if (got.Pixel(x, y) != want.Pixel(x, y))
+                return "pixel (" + std::to_string(x) + "," + std::to_string(y) + ") is " +
+                       std::to_string(got.Pixel(x, y)) + ", want " +
+                       std::to_string(want.Pixel(x, y));
+    return "";
+}
+
+} // namespace
+
+TEST(Surface, RasterOperationsOnKnownPixels) {
+    struct Case {
+        uint32_t dst, src, copy, andOp, paint, merge;
+    } cases[] = {
+        {0x123456, 0xFF00FF, 0xFF00FF, 0x120056, 0xFF34FF, 0x12FF56},
+        {0x000000, 0xFFFFFF, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000},
+        {0xFFFFFF, 0x000000, 0x000000, 0x000000, 0xFFFFFF, 0xFFFFFF},
+        {0x0F0F0F, 0x00FF00, 0x00FF00, 0x000F00, 0x0FFF0F, 0xFF0FFF},
+    };
+    constexpr int n = sizeof(cases) / sizeof(cases[0]);
+    // Odd widths so that both whole vector steps and leftover pixels of a row are covered.
+    const int w = 37, h = 3;
+    for (Rop op : kAllOps) {
+        Surface dst(w, h), src(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                dst.SetPixel(x, y, cases[(x + y) % n].dst);
+                src.SetPixel(x, y, cases[(x + y) % n].src);
+            }
+        BitBlt(dst, 0, 0, w, h, src, 0, 0, op);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Case& c = cases[(x + y) % n];
+                uint32_t want = op == Rop::SrcCopy    ? c.copy
+                                : op == Rop::SrcAnd   ? c.andOp
+                                : op == Rop::SrcPaint ? c.paint
+                                                      : c.merge;
+                ASSERT_EQ(dst.Pixel(x, y), want) << OpName(op) << " at " << x << "," << y;
+                ASSERT_EQ(dst.Pixel(x, y) >> 24, 0u) << OpName(op);
+            }
+    }
+}
+
+// A sprite drawn as the entities are: mask ANDed, then sprite ORed; the flash paints the mask's
+// shape white with MERGEPAINT.
+TEST(Surface, MaskAndSpriteComposeOverBackground) {
+    const uint32_t bg = 0x336699, red = 0xFF0000;
+    Surface mask(2, 1), sprite(2, 1);
+    mask.SetPixel(0, 0, kWhite); // transparent
+    mask.SetPixel(1, 0, kBlack); // opaque
+    sprite.SetPixel(0, 0, kBlack);
+    sprite.SetPixel(1, 0, red);
+
+    Surface screen(4, 1, bg);
+    BitBlt(screen, 1, 0, 2, 1, mask, 0, 0, Rop::SrcAnd);
+    BitBlt(screen, 1, 0, 2, 1, sprite, 0, 0, Rop::SrcPaint);
+    EXPECT_EQ(screen.Pixels(), (std::vector<uint32_t>{bg, bg, red, bg}));
+
+    Surface flashed(4, 1, bg);
+    BitBlt(flashed, 1, 0, 2, 1, mask, 0, 0, Rop::MergePaint);
+    BitBlt(flashed, 1, 0, 2, 1, sprite, 0, 0, Rop::SrcPaint);
+    EXPECT_EQ(flashed.Pixels(), (std::vector<uint32_t>{bg, bg, kWhite, bg}));
+}
+
+TEST(Surface, OverlappingCopyOnOneSurfaceActsAsThroughATemporary) {
+    struct Case {
+        const char* name;
+        int x, y, w, h, sx, sy;
+    } cases[] = {
+        {"source up-left", 3, 2, 10, 8, 1, 1},
+        {"source down-right", 1, 1, 10, 8, 3, 2},
+        {"source up-right", 1, 3, 10, 8, 4, 1},
+        {"source down-left", 4, 1, 10, 8, 1, 3},
+        {"same row, shifted right", 4, 3, 11, 5, 1, 3},
+        {"same row, shifted left", 1, 3, 11, 5, 4, 3},
+        {"same column, shifted down", 2, 4, 9, 7, 2, 1},
+        {"same column, shifted up", 2, 1, 9, 7, 2, 4},
+        {"whole picture, shaken", 0, 0, 19, 13, -3, 2},
+        {"whole picture, shaken the other way", 0, 0, 19, 13, 2, -3},
+    };
+    for (const Case& c : cases)
+        for (Rop op : kAllOps) {
+            Surface s = Pattern(19, 13, 7);
+            Surface want = Expected(s, c.x, c.y, c.w, c.h, s, c.sx, c.sy, op);
+            BitBlt(s, c.x, c.y, c.w, c.h, s, c.sx, c.sy, op);
+            EXPECT_EQ(Diff(s, want), "") << c.name << ", " << OpName(op);
+        }
+}
+
+TEST(Surface, CopyTouchesOnlyPixelsInsideBothSurfaces) {
+    struct Case {
+        const char* name;
+        int x, y, w, h, sx, sy;
+    } cases[] = {
+        {"inside", 2, 1, 4, 3, 1, 1},
+        {"off the left edge", -2, 1, 5, 3, 0, 0},
+        {"off the top edge", 1, -3, 4, 5, 0, 0},
+        {"off the right edge", 8, 2, 5, 3, 0, 0},
+        {"off the bottom edge", 2, 6, 4, 5, 0, 0},
+        {"off every edge", -1, -1, 14, 12, 0, 0},
+        {"source left of its surface", 3, 2, 5, 3, -2, 1},
+        {"source above its surface", 3, 2, 4, 4, 1, -2},
+        {"source past its right edge", 1, 1, 6, 3, 3, 0},
+        {"source past its bottom edge", 1, 1, 3, 6, 0, 2},
+        {"source left, destination right", 6, 0, 8, 4, -3, 0},
+        {"destination left, source right", -2, 0, 8, 4, 2, 0},
+        {"entirely outside", 12, 0, 3, 3, 0, 0},
+        {"source entirely outside", 0, 0, 3, 3, 0, 9},
+        {"negative size", 4, 4, -3, 2, 0, 0},
+    };
+    const Surface src = Pattern(6, 5, 3);
+    for (const Case& c : cases)
+        for (Rop op : kAllOps) {
+            Surface dst = Pattern(10, 8, 11);
+            Surface want = Expected(dst, c.x, c.y, c.w, c.h, src, c.sx, c.sy, op);
+            BitBlt(dst, c.x, c.y, c.w, c.h, src, c.sx, c.sy, op);
+            EXPECT_EQ(Diff(dst, want), "") << c.name << ", " << OpName(op);
+        }
+}
+
+TEST(Surface, StretchTwiceOntoWhiteGivesTwoByTwoBlocks) {
+    const Surface pic = Pattern(3, 2, 5);
+    struct Case {
+        const char* name;
+        int x, y;
+    } cases[] = {{"inside", 1, 1}, {"off the top-left", -1, -1}, {"off the bottom-right", 5, 3}};
+    for (const Case& c : cases) {
+        Surface dst(8, 6);
+        dst.Fill({0, 0, 8, 6}, kWhite);
+        StretchBlt(dst, {c.x, c.y, 6, 4}, pic, {0, 0, 3, 2}, Rop::SrcAnd);
+        for (int py = 0; py < 6; ++py)
+            for (int px = 0; px < 8; ++px) {
+                int i = px - c.x, j = py - c.y;
+                bool covered = i >= 0 && i < 6 && j >= 0 && j < 4;
+                uint32_t want = covered ? pic.Pixel(i / 2, j / 2) : kWhite;
+                ASSERT_EQ(dst.Pixel(px, py), want) << c.name << " at " << px << "," << py;
+            }
+    }
+}
+
+TEST(Surface, FillIsClipped) {
+    struct Case {
+        const char* name;
+        Rect r;
+    } cases[] = {
+        {"inside", {1, 1, 3, 2}},
+        {"off the left edge", {-2, 1, 4, 2}},
+        {"off the top edge", {1, -3, 2, 4}},
+        {"off the right edge", {4, 2, 9, 1}},
+        {"off the bottom edge", {0, 3, 2, 9}},
+        {"covering everything", {-5, -5, 20, 20}},
+        {"left of the surface", {-5, 1, 2, 2}},
+        {"right of the surface", {500, 1, 4, 2}},
+        {"below the surface", {1, 40, 2, 2}},
+        {"negative width", {3, 1, -2, 2}},
+    };
+    const uint32_t bg = 0x102030, ink = 0xABCDEF;
+    for (const Case& c : cases) {
+        Surface s(6, 4, bg);
+        s.Fill(c.r, ink);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 6; ++x) {
+                bool in = x >= c.r.x && x < c.r.x + c.r.w && y >= c.r.y && y < c.r.y + c.r.h;
+                ASSERT_EQ(s.Pixel(x, y), in ? ink : bg) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(Surface, RgbFromBgrSwapsRedAndBlue) {
+    EXPECT_EQ(RgbFromBgr(0xFF0000), 0x0000FFu);
+    EXPECT_EQ(RgbFromBgr(0x0000FF), 0xFF0000u);
+    EXPECT_EQ(RgbFromBgr(0x00FF00), 0x00FF00u);
+    EXPECT_EQ(RgbFromBgr(0x123456), 0x563412u);
+}
