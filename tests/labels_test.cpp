@@ -1,0 +1,123 @@
+// The multiplier label (kind 11): shrinking text, lifetime, drift and unpresented passes.
+#include "behaviours/labels.h"
+#include "core/spawn.h"
+#include "recording_font.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace velnor;
+
+namespace {
+
+constexpr int kSlot = 7;
+
+// A label as a kill with multiplier m leaves it, at (1600, 1200) tenths.
+void SpawnLabel(Game& g, int m) {
+    SpawnEntity(g, kSlot,
+                {.active = true,
+                 .hp = 100,
+                 .points = 1,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 11,
+                 .x = 1600,
+                 .y = 1200});
+    Entity& e = g.Slot(kSlot);
+    e.vx = m == 100 ? 15 : static_cast<int>(m / 16) + 7;
+    e.vy = m == 100 ? 50 : 20;
+    e.param = m == 100 ? -3 : -2;
+    e.realB = m == 100 ? 1.0f : 0.0f;
+    e.textA = "x" + std::to_string(m);
+    e.realA = 0;
+}
+
+struct Label : ::testing::Test {
+    RecordingFont font;
+
+    // Runs the label on presented passes and gives the point size of each main print.
+    std::vector<double> Sizes(TestGame& t, int passes) {
+        t.g.canvas.font = &font;
+        std::vector<double> sizes;
+        for (int i = 0; i < passes; ++i) {
+            t.g.SkipCounter = t.g.FrameSkip;
+            font.printed.clear();
+            UpdateMultiplierLabel(t.g, kSlot);
+            EXPECT_EQ(font.printed.size(), 2u);
+            sizes.push_back(font.printed.back().points);
+        }
+        return sizes;
+    }
+};
+
+} // namespace
+
+TEST_F(Label, FontShrinksToItsFinalSize) {
+    struct Case {
+        int m, scale;
+        std::vector<double> sizes;
+        bool italic;
+    } cases[] = {
+        {37, 1, {18, 16, 14, 12, 10, 9, 9, 9}, false},
+        {37, 2, {36, 32, 28, 24, 20, 18, 18, 18}, false},
+        {100, 1, {47, 44, 41, 38, 35, 32, 29, 26, 23, 20, 17, 15, 15}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "x" << c.m << " scale " << c.scale);
+        TestGame t(c.scale);
+        SpawnLabel(t.g, c.m);
+        EXPECT_EQ(Sizes(t, static_cast<int>(c.sizes.size())), c.sizes);
+        EXPECT_EQ(font.printed.back().italic, c.italic);
+        EXPECT_EQ(font.printed.back().text, "x" + std::to_string(c.m));
+        EXPECT_EQ(font.printed.back().rgb, kWhite);
+        EXPECT_EQ(font.printed.front().rgb, kBlack);
+    }
+}
+
+TEST_F(Label, LivesHundredPassesDriftingDownAndLeft) {
+    TestGame t;
+    SpawnLabel(t.g, 37);
+    Sizes(t, 1);
+    EXPECT_EQ(font.printed.back().x, 160);
+    EXPECT_EQ(font.printed.back().y, 120);
+    EXPECT_EQ(font.printed.front().x, 161); // shadow
+    EXPECT_EQ(font.printed.front().y, 121);
+    Sizes(t, 98);
+    EXPECT_TRUE(t.g.Slot(kSlot).active);
+    Sizes(t, 1); // the 100th pass still prints, then the label is gone
+    EXPECT_FALSE(t.g.Slot(kSlot).active);
+    EXPECT_EQ(font.printed.back().x, 110); // 1105 tenths: 110.5 rounds to even
+    EXPECT_EQ(font.printed.back().y, 150); // 1497 tenths
+    EXPECT_EQ(t.g.Slot(kSlot).x, 1600 - 500);
+    EXPECT_EQ(t.g.Slot(kSlot).y, 1200 + 300);
+}
+
+TEST_F(Label, DoublesItsPositionOnTheLargeScreen) {
+    TestGame t(2);
+    SpawnLabel(t.g, 5);
+    Sizes(t, 1);
+    EXPECT_EQ(font.printed.back().x, 320);
+    EXPECT_EQ(font.printed.back().y, 240);
+}
+
+TEST_F(Label, UnpresentedPassPrintsNothingButMovesAndAges) {
+    TestGame t;
+    t.g.canvas.font = &font;
+    SpawnLabel(t.g, 37);
+    t.g.FrameSkip = 2;
+    t.g.SkipCounter = 1;
+    UpdateMultiplierLabel(t.g, kSlot);
+    EXPECT_TRUE(font.printed.empty());
+    const Entity& e = t.g.Slot(kSlot);
+    EXPECT_EQ(e.hp, 99);
+    EXPECT_EQ(e.x, 1595);
+    EXPECT_EQ(e.y, 1203);
+    EXPECT_EQ(t.g.canvas.fontSize, 18); // the form's font is still set for later text
+    t.g.SkipCounter = 2;
+    UpdateMultiplierLabel(t.g, kSlot);
+    ASSERT_EQ(font.printed.size(), 2u);
+    EXPECT_EQ(font.printed.back().points, 16);
+    EXPECT_EQ(font.printed.back().x, 160); // 1595 tenths: 159.5 rounds to even
+}
