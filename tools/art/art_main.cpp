@@ -1,1 +1,30 @@
-int main() { return 0; }
+// velnor-art: draws the sprite sheets, stage maps and backdrop into the data folder given.
+#include "art.h"
+#include "platform/png_file.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: velnor-art <output folder>\n";
+        return 2;
+    }
+    const std::string dir = std::string(argv[1]) + "/";
+    try {
+        velnor::Surface chip(art::kSheetW, art::kSheetH, velnor::kBlack);
+        velnor::Surface msk(art::kSheetW, art::kSheetH, velnor::kWhite);
+        art::PaintSheets(chip, msk);
+        velnor::SavePng(dir + "chip.png", chip);
+        velnor::SavePng(dir + "msk.png", msk);
+        velnor::SavePng(dir + "map00.png", art::PaintTitleMap());
+        velnor::SavePng(dir + "map01.png", art::PaintStageOneMap());
+        velnor::SavePng(dir + "map99.png", art::PaintSelectionMap());
+        velnor::SavePng(dir + "backdrop.png", art::PaintBackdrop());
+    } catch (const std::exception& e) {
+        std::cerr << "velnor-art: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
