@@ -560,7 +560,10 @@ Surface PaintSelectionMap() {
                     s.SetPixel(x, y, Pack(c));
                 }
             bool hasNote = p.choices[i].second[0] != '\0';
-            DrawTextCentred(s, 195, y0 + (hasNote ? 10 : 17), p.choices[i].first, 2, name);
+            // Long names move right so that they clear the number badge.
+            int nameWidth = RenderText(p.choices[i].first, 2, 2).w;
+            int nameCentre = std::max(195, 92 + nameWidth / 2);
+            DrawTextCentred(s, nameCentre, y0 + (hasNote ? 10 : 17), p.choices[i].first, 2, name);
             if (hasNote) DrawTextCentred(s, 195, y0 + 31, p.choices[i].second, 1, note);
             // Choice number in a small badge on the left.
             for (int y = y0 + 12; y < y0 + 36; ++y)
