@@ -1,0 +1,63 @@
+// The selection cursor (kind 23): chooses the combat type and the weapon, then starts stage 1.
+// It writes the choice of each page into the loadout and scrolls up one page per confirmation.
+// vy is the page, y the cursor's position, textA the previous and the current input symbol.
+#include "selection.h"
+
+#include "core/numbers.h"
+
+#include <string>
+
+namespace velnor {
+
+namespace {
+
+constexpr double kFirstChoiceY = 750;
+constexpr double kSecondChoiceY = 1500;
+
+char InputSymbol(const Game& g) {
+    if (g.InputButtons == 1) return 'B'; // button 1 alone, whatever the shot button is
+    if (g.InputY == 0) return '0';
+    return g.InputY == 1 ? 'D' : 'U';
+}
+
+void Choose(Game& g, Entity& cursor, int32_t choice, double y) {
+    if (cursor.vy == 0)
+        g.loadout.combatType = choice;
+    else if (cursor.vy == 1)
+        g.loadout.weapon = choice;
+    cursor.y = y;
+}
+
+void Confirm(Game& g, Entity& cursor) {
+    cursor.y = kFirstChoiceY;
+    cursor.vy += 1;
+    g.ScrollSpeed = 240.0f; // one whole page in the next scroll step
+    if (cursor.vy == 2.0) {
+        g.StageId = "1";
+        g.ReloadStage = true;
+        cursor.active = false;
+    }
+}
+
+} // namespace
+
+void UpdateSelectionCursor(Game& g, int k) {
+    Entity& cursor = g.Slot(k);
+    // 239, not 240: after a jump ScrollPos is exactly the page's top row and still above it.
+    if (CSng(cursor.vy * 239) < g.ScrollPos) g.ScrollSpeed = 0;
+
+    std::string& history = cursor.textA;
+    const char symbol = InputSymbol(g);
+    history = (history.empty() ? std::string() : history.substr(history.size() - 1)) + symbol;
+    if (symbol == '0') return;
+
+    // Every action needs a pass without input just before it, so nothing held repeats.
+    if (history == "0B")
+        Confirm(g, cursor);
+    else if (history == "0U")
+        Choose(g, cursor, 1, kFirstChoiceY);
+    else if (history == "0D")
+        Choose(g, cursor, 2, kSecondChoiceY);
+}
+
+} // namespace velnor

@@ -1,0 +1,225 @@
+// The menu entity (kind 14): title prompt, main menu, option screen and closing message.
+// It draws its screen's texts every pass and moves on a fresh press. vx counts passes for the
+// blinking prompt, vy is the screen and cursor line, textA the previous and current symbols.
+#include "title_menu.h"
+
+#include "core/main_loop.h"
+#include "core/status_display.h"
+#include "launcher/settings_file.h"
+
+#include <cmath>
+#include <string>
+
+namespace velnor {
+
+namespace {
+
+constexpr int32_t kBgrWhite = 0xFFFFFF;
+constexpr int32_t kBgrBlack = 0x000000;
+constexpr int kTextX = 170;
+constexpr const char* kCursor = "\xE2\x89\xAB "; // "≫ "
+constexpr const char* kNoCursor = "   ";
+
+// Screens and cursor lines of the menu entity.
+constexpr int kTitle = 0;
+constexpr int kStart = 1;
+constexpr int kOption = 2;
+constexpr int kExit = 3;
+constexpr int kDifficulty = 4;
+constexpr int kShotButton = 5;
+constexpr int kRapidButton = 7;
+constexpr int kBack = 8;
+constexpr int kClosing = 99;
+
+// The state as a whole number; anything else matches no screen.
+int StateOf(const Entity& menu) {
+    const double s = menu.vy;
+    if (s != std::floor(s) || s < 0 || s > kClosing) return -1;
+    return static_cast<int>(s);
+}
+
+void Text(Game& g, int y, const std::string& text) {
+    DrawShadowText(g, kTextX * g.Scale, y * g.Scale, text, kBgrWhite, kBgrBlack);
+}
+
+// A selectable line: the cursor when it is the current line, three spaces otherwise.
+void Line(Game& g, int state, int line, int y, const std::string& label) {
+    Text(g, y, (state == line ? kCursor : kNoCursor) + label);
+}
+
+// The button number of a mask; a mask that is not one button shows no number.
+std::string ButtonNumber(int32_t mask) {
+    switch (mask) {
+    case 1:
+        return "1";
+    case 2:
+        return "2";
+    case 4:
+        return "3";
+    case 8:
+        return "4";
+    default:
+        return "";
+    }
+}
+
+void DrawTexts(Game& g, int state, double blink) {
+    switch (state) {
+    case kTitle:
+        if (blink < 30) Text(g, 120, "PRESS SHOT BUTTON");
+        break;
+    case kStart:
+    case kOption:
+    case kExit:
+        Text(g, 130, "MENU");
+        Line(g, state, kStart, 150, "START");
+        Line(g, state, kOption, 160, "OPTION");
+        Line(g, state, kExit, 180, "EXIT");
+        break;
+    case kDifficulty:
+    case kShotButton:
+    case kRapidButton:
+    case kBack:
+        Text(g, 120, "OPTION");
+        Text(g, 140, "DIFFICULTY");
+        Line(g, state, kDifficulty, 150, g.Difficulty);
+        Text(g, 170, "KEY CONFIG");
+        Line(g, state, kShotButton, 180, "SHOT  BUTTON" + ButtonNumber(g.ShotButton));
+        Line(g, state, kRapidButton, 190, "RAPID BUTTON" + ButtonNumber(g.RapidButton));
+        Line(g, state, kBack, 220, "BACK");
+        break;
+    case kClosing:
+        Text(g, 120, "NOW CLOSING...");
+        break;
+    default:
+        break;
+    }
+}
+
+// Appends this pass's symbols to the history; false when nothing is pressed.
+bool ReadInput(Game& g, std::string& history) {
+    const auto push = [&history](char symbol) {
+        history = (history.empty() ? std::string() : history.substr(history.size() - 1)) + symbol;
+    };
+    if (g.InputButtons < 1) {
+        if (g.InputY == 0) {
+            push('0');
+            return false;
+        }
+        push(g.InputY == 1 ? 'D' : 'U');
+        return true;
+    }
+    // Two buttons leave a pair of button symbols, which no action matches.
+    static constexpr char kButtonSymbols[] = {'1', '2', '3', '4'};
+    for (int bit = 0; bit < 4; ++bit)
+        if (g.InputButtons & (1 << bit)) push(kButtonSymbols[bit]);
+    return true;
+}
+
+void LeaveOptions(Game& g, Entity& menu) {
+    SaveSettings(g);
+    menu.vy = kStart;
+}
+
+void StartGame(Game& g, Entity& menu) {
+    g.StageId = "99";
+    g.ReloadStage = true;
+    menu.active = false;
+}
+
+// One fresh press: symbol is '1'..'4', 'U' or 'D'.
+void Act(Game& g, Entity& menu, int state, char symbol) {
+    const bool button = symbol >= '1' && symbol <= '4';
+    const int32_t mask = button ? 1 << (symbol - '1') : 0;
+    switch (state) {
+    case kTitle:
+        if (symbol == '1') menu.vy = kStart;
+        break;
+    case kStart:
+        if (symbol == '1')
+            StartGame(g, menu);
+        else if (symbol == '2' || symbol == 'U')
+            menu.vy = kExit;
+        else if (symbol == 'D')
+            menu.vy = kOption;
+        break;
+    case kOption:
+        if (symbol == '1')
+            menu.vy = kDifficulty;
+        else if (symbol == '2' || symbol == 'D')
+            menu.vy = kExit;
+        else if (symbol == 'U')
+            menu.vy = kStart;
+        break;
+    case kExit:
+        if (symbol == '1')
+            menu.vy = kClosing;
+        else if (symbol == '2')
+            menu.vy = kExit;
+        else if (symbol == 'U')
+            menu.vy = kOption;
+        else if (symbol == 'D')
+            menu.vy = kStart;
+        break;
+    case kDifficulty:
+        if (symbol == '1')
+            g.Difficulty = g.Difficulty == "NORMAL" ? "HARD" : "NORMAL";
+        else if (symbol == '2')
+            LeaveOptions(g, menu);
+        else if (symbol == 'U')
+            menu.vy = kBack;
+        else if (symbol == 'D')
+            menu.vy = kShotButton;
+        break;
+    case kShotButton:
+        if (button)
+            g.ShotButton = mask;
+        else if (symbol == 'U')
+            menu.vy = kDifficulty;
+        else if (symbol == 'D')
+            menu.vy = kRapidButton;
+        break;
+    case kRapidButton:
+        if (button)
+            g.RapidButton = mask;
+        else if (symbol == 'U')
+            menu.vy = kShotButton;
+        else if (symbol == 'D')
+            menu.vy = kBack;
+        break;
+    case kBack:
+        if (symbol == '1' || symbol == '2')
+            LeaveOptions(g, menu);
+        else if (symbol == 'U')
+            menu.vy = kRapidButton;
+        else if (symbol == 'D')
+            menu.vy = kDifficulty;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void UpdateTitleMenu(Game& g, int k) {
+    Entity& menu = g.Slot(k);
+    menu.vx += 1;
+    g.canvas.italic = false;
+    g.canvas.fontSize = 8 * g.Scale;
+    const int state = StateOf(menu);
+    DrawTexts(g, state, menu.vx);
+    if (state == kTitle && menu.vx > 40) menu.vx = 0;
+    if (state == kClosing) {
+        DoEvents(g);
+        UnloadGame(g);
+    }
+    // Left or right on the difficulty line counts as button 1 for the rest of the pass.
+    if (state == kDifficulty && g.InputX != 0) g.InputButtons = 1;
+    if (!ReadInput(g, menu.textA)) return;
+    // Only a press after a pass without input acts, so holding an input acts once.
+    const std::string& h = menu.textA;
+    if (h.size() == 2 && h[0] == '0') Act(g, menu, state, h[1]);
+}
+
+} // namespace velnor
