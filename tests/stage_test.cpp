@@ -97,7 +97,7 @@ TEST(ScriptStep, SelectionCursorKeepsItsQuotedText) {
     ScriptedStage s("stage,99,720,0\r\n"
                     "enemy,999,1,0,86,false,1,1,false,false,23,0,500,750,0,0,0,0,0,0,\"BB\"\r\n");
     RunPass(s.g);
-    RunPass(s.g);
+    ScriptStep(s.g); // the cursor's own update would start rewriting its text
     EXPECT_EQ(s.g.Slot(1).textA, "\"BB\"");
     EXPECT_EQ(s.g.Slot(1).kind, 23);
     EXPECT_FALSE(s.g.Slot(1).animLoop);
@@ -126,6 +126,8 @@ TEST(ScriptStep, BadEnemyLinesNameScriptLineColumnAndText) {
          "test.txt, line 2, column 2: \"40000\" is outside -32768..32767"},
         {"enemy,4000,1,0,0,maybe,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0",
          "test.txt, line 2, column 5: \"maybe\" is neither true, false nor a number"},
+        {"enemy,4000,1,0,2,1,1,1,0,1,2,0,1000,0,0,0,0,0,0,0,G",
+         "test.txt, line 2, column 20: \"G\" is not a number"},
     };
     for (const Case& c : cases) {
         ScriptedStage s("stage,05,480,0\r\n" + c.line + "\r\n");

@@ -94,6 +94,10 @@ struct Game {
     int32_t HiScore = 0;
     std::string RecordName = std::string(3, '\0');
     std::array<uint8_t, 64> SettingsBytes{};
+    // Where config.cfg lives (empty: settings stay in memory), and where it goes when that
+    // folder cannot be written.
+    std::string settingsPath;
+    std::string settingsFallbackPath;
 
     // Input of this pass.
     int16_t InputX = 0;

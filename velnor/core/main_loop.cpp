@@ -2,9 +2,11 @@
 #include "main_loop.h"
 
 #include "anim.h"
+#include "player_hit.h"
 #include "sound_requests.h"
 #include "spawn.h"
 #include "stage.h"
+#include "status_display.h"
 #include "update.h"
 
 namespace velnor {
@@ -82,8 +84,11 @@ void RunPass(Game& g) {
     if (g.ReloadStage) StartStage(g);
     ScriptStep(g);
     DrawMap(g);
+    DrawStatusDisplay(g);
     UpdatePass(g);
     DrawLayers(g);
+    if (g.Player().active) PlayerHitTest(g);
+    ScreenShake(g);
     if (g.Presented()) {
         g.services->Present(g.canvas.surface);
         DoEvents(g);

@@ -4,6 +4,7 @@
 #include "numbers.h"
 #include "sound_requests.h"
 #include "spawn.h"
+#include "launcher/settings_file.h"
 
 #include <cmath>
 #include <string_view>
@@ -107,6 +108,8 @@ void EnemyLine(Game& g, const LineReader& f) {
                 .variant = f.Integer(11),
                 .x = static_cast<double>(f.Integer(12)),
                 .y = static_cast<double>(f.Integer(13))};
+    // A drifter hands its text to its gun as the shot's sprite row, so it must be a number.
+    if (a.kind == 2) f.Number(20);
     double vx = f.Number(14), vy = f.Number(15), param = f.Number(16);
     float realA = f.Single(17), realB = f.Single(18), realC = f.Single(19);
     int slot = FindFreeSlot(g, 1, false);
@@ -133,6 +136,7 @@ const StageScript& ScriptOf(const Game& g, int stage) {
 void StartStage(Game& g) {
     int stage = StageNumber(g);
     const StageScript& script = ScriptOf(g, stage);
+    if (stage == 0) SaveSettings(g); // back on the title: keep the settings and best score
     g.Seed = 0.3333f;
     PlayMusic(g);
     g.Rank = g.Difficulty == "NORMAL" ? 10000 : 20000;

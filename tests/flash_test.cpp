@@ -1,0 +1,247 @@
+// The lightning flash: trail life, tip bounds, forks, draw order and the drawn segments.
+#include "behaviours/flash.h"
+#include "core/gamemath.h"
+#include "core/numbers.h"
+#include "core/spawn.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velnor;
+
+namespace {
+
+constexpr uint32_t kBlue = RgbFromBgr(0xFF0000);
+
+// As a destroyed entity leaves it: tip at (tipX, tipY), anchored at (x, y).
+void SpawnFlash(Game& g, int slot, int hp, double tipX, double tipY, double x, double y) {
+    SpawnEntity(g, slot,
+                {.active = true, .hp = hp, .points = 1, .anim = 0, .animLoop = true, .frame = 1,
+                 .tick = 1, .kind = 8, .x = x, .y = y});
+    Entity& f = g.Slot(slot);
+    f.vx = tipX;
+    f.vy = tipY;
+    f.realB = 0;
+    f.realC = 0;
+}
+
+// Every pass drawn and presented.
+void PresentEveryPass(Game& g) {
+    g.FrameSkip = 1;
+    g.SkipCounter = 1;
+}
+
+// The update pass as far as flashes go: every live flash, forks included, in slot order.
+void UpdateFlashes(Game& g) {
+    for (int k = 1; k <= kLastSlot; ++k)
+        if (g.Slot(k).active && g.Slot(k).kind == 8) UpdateFlash(g, k);
+}
+
+int CountFlashes(const Game& g) {
+    int n = 0;
+    for (int k = 1; k <= kLastSlot; ++k)
+        if (g.entities[k].active && g.entities[k].kind == 8) ++n;
+    return n;
+}
+
+bool AllBlack(const Surface& s) {
+    return std::all_of(s.Pixels().begin(), s.Pixels().end(),
+                       [](uint32_t p) { return p == kBlack; });
+}
+
+std::string Point(int x, int y) { return FormatDigits(x, 3) + FormatDigits(y, 3); }
+
+} // namespace
+
+TEST(Flash, StillTipShiftsItsOnePointOutUndrawn) {
+    TestGame t;
+    Game& g = t.g;
+    PresentEveryPass(g);
+    SpawnFlash(g, 1, 1, 1000, 800, 1080, 880);
+    float seed = g.Seed;
+    for (int pass = 1; pass <= 20; ++pass) {
+        UpdateFlash(g, 1);
+        const Entity& f = g.Slot(1);
+        ASSERT_TRUE(f.active) << "pass " << pass;
+        ASSERT_EQ(f.textA.size(), 126u);
+        // The starting point moves one place back each pass; the tip itself stays empty.
+        ASSERT_EQ(f.textA.substr(6 * pass, 6), "100080") << "pass " << pass;
+        ASSERT_EQ(f.textA.find_first_not_of('0', 6 * pass + 6), std::string::npos);
+    }
+    UpdateFlash(g, 1);
+    EXPECT_FALSE(g.Slot(1).active);
+    EXPECT_EQ(g.Slot(1).textA, "");
+    EXPECT_EQ(g.Slot(1).hp, 1);
+    EXPECT_EQ(g.Seed, seed);
+    EXPECT_TRUE(AllBlack(g.canvas.surface));
+}
+
+TEST(Flash, TipThatLeavesStopsAndTheTrailKeepsItsLayout) {
+    TestGame t;
+    Game& g = t.g;
+    // A step of 20000 throws the tip far beyond the right edge in one move.
+    SpawnFlash(g, 1, 50, 3000, 1000, 3100, 1100);
+    g.Slot(1).realB = 20000;
+    UpdateFlash(g, 1);
+    const Entity& f = g.Slot(1);
+    EXPECT_GT(f.param, 9990);
+    EXPECT_EQ(f.hp, 49);
+    EXPECT_EQ(f.textA.substr(0, 3), "999");
+    EXPECT_EQ(f.textA.substr(6, 6), "300100");
+    EXPECT_EQ(f.textA.size(), 126u);
+    // The previous tip was still on screen for one more step; then the tip is off and stops.
+    UpdateFlash(g, 1);
+    EXPECT_EQ(f.hp, 48);
+    EXPECT_GT(f.vx, 3200);
+    float seed = g.Seed;
+    int passes = 2;
+    while (f.active && passes < 100) {
+        UpdateFlash(g, 1);
+        ++passes;
+        ASSERT_EQ(f.hp, 48); // stopped: no more steps, no more random numbers
+        ASSERT_EQ(g.Seed, seed);
+        if (f.active) {
+            ASSERT_EQ(f.textA.size(), 126u);
+        }
+    }
+    EXPECT_FALSE(f.active);
+    EXPECT_EQ(passes, 23); // the point of the last step has reached the end of the trail
+}
+
+TEST(Flash, DrawOrderOfForkAndStep) {
+    struct Case {
+        float realB, realC;
+        float childB, childC; // across the parent's main direction, at half speed
+    };
+    const Case cases[] = {{0, 0, 0, 0}, {40, -10, 20, 5}, {10, -40, -5, -20}};
+    for (const Case& c : cases) {
+        TestGame t;
+        Game& g = t.g;
+        g.Seed = 1.0009f; // next draw about 0.9: a fork
+        SpawnFlash(g, 1, 10, 1500, 1100, 1600, 1200);
+        g.Slot(1).realB = c.realB;
+        g.Slot(1).realC = c.realC;
+        auto scratch = std::make_unique<Game>();
+        scratch->Seed = g.Seed;
+        float rFork = NextRandom(*scratch);
+        float b = CSng(Int(NextRandom(*scratch) * 100.0f - 50.0f));
+        float cc = CSng(Int(NextRandom(*scratch) * 100.0f - 50.0f));
+        ASSERT_GT(rFork, 0.8f);
+
+        UpdateFlash(g, 1);
+        EXPECT_EQ(g.Seed, scratch->Seed);
+        const Entity& f = g.Slot(1);
+        double param = 1500 + (c.realB + b);
+        float realA = 1100 + (c.realC + cc);
+        EXPECT_EQ(f.vx, 1500);
+        EXPECT_EQ(f.vy, 1100);
+        EXPECT_EQ(f.param, param);
+        EXPECT_EQ(f.realA, realA);
+        EXPECT_EQ(f.realB, c.realB + b + (param > 1600 ? -30 : 30));
+        EXPECT_EQ(f.realC, c.realC + cc + (1200 >= realA ? 30 : -30));
+        EXPECT_EQ(f.hp, 9);
+        EXPECT_EQ(f.textA.substr(0, 12),
+                  FormatDigits(std::abs(param) / 10, 3) + FormatDigits(std::abs(realA) / 10, 3) +
+                      "150110");
+
+        const Entity& child = g.Slot(2);
+        ASSERT_TRUE(child.active);
+        EXPECT_EQ(child.kind, 8);
+        EXPECT_EQ(child.hp, 3);
+        EXPECT_EQ(child.points, 1);
+        EXPECT_EQ(child.x, 1600);
+        EXPECT_EQ(child.y, 1200);
+        EXPECT_EQ(child.vx, 1500);
+        EXPECT_EQ(child.vy, 1100);
+        EXPECT_EQ(child.realB, c.childB);
+        EXPECT_EQ(child.realC, c.childC);
+    }
+}
+
+// Without drawing, or on a pass that is not presented, the walk, the forks and the random
+// numbers are exactly those of a drawn flash; only the picture differs.
+TEST(Flash, DrawingNeverChangesTheWalk) {
+    struct Run {
+        bool noRealtime;
+        bool presented;
+    };
+    const Run runs[] = {{false, true}, {true, true}, {false, false}};
+    std::vector<std::string> firstRun; // per pass: seed, live flashes and the trail of slot 1
+    for (const Run& run : runs) {
+        TestGame t;
+        Game& g = t.g;
+        g.NoRealtimeEffects = run.noRealtime;
+        g.FrameSkip = 1;
+        g.SkipCounter = run.presented ? 1 : 0;
+        g.Seed = 0.3333f;
+        SpawnFlash(g, 1, 30, 1500, 1100, 1600, 1200);
+        std::vector<std::string> history;
+        int mostFlashes = 0;
+        bool drew = false;
+        for (int pass = 1; pass <= 60; ++pass) {
+            UpdateFlashes(g);
+            mostFlashes = std::max(mostFlashes, CountFlashes(g));
+            drew = drew || !AllBlack(g.canvas.surface);
+            history.push_back(std::to_string(g.Seed) + " " + std::to_string(CountFlashes(g)) +
+                              " " + g.Slot(1).textA);
+        }
+        EXPECT_GT(mostFlashes, 1); // the walk forked
+        EXPECT_EQ(CountFlashes(g), 0);
+        EXPECT_EQ(drew, !run.noRealtime && run.presented);
+        if (firstRun.empty()) firstRun = history;
+        else EXPECT_EQ(history, firstRun);
+    }
+}
+
+// One segment of a hand-made trail, at each place where its pen changes.
+TEST(Flash, SegmentWidthAndColoursByPlaceInTheTrail) {
+    struct Case {
+        int point; // first point of the segment after the pass, counted from the newest as 1
+        int blueRows, whiteRows;
+    };
+    const Case cases[] = {
+        {11, 0, 0}, // the newer half is never drawn
+        {12, 1, 2}, // 3 blue under 2 white
+        {13, 2, 1}, // 3 blue under 1 white
+        {16, 2, 1}, {17, 2, 0}, {18, 1, 0}, {20, 1, 0},
+    };
+    for (int scale : {1, 2}) {
+        TestGame t(scale);
+        Game& g = t.g;
+        PresentEveryPass(g);
+        for (const Case& c : cases) {
+            g.canvas.Clear();
+            g.canvas.penWidth = 5;
+            // Already started, still tip: the pass only shifts the trail by one point.
+            SpawnFlash(g, 1, 1, 0, 0, 0, 0);
+            Entity& f = g.Slot(1);
+            f.points = 0;
+            std::string trail(126, '0');
+            trail.replace(6 * (c.point - 2), 12, Point(100, 50) + Point(140, 50));
+            f.textA = trail;
+            UpdateFlash(g, 1);
+            EXPECT_EQ(g.canvas.penWidth, c.blueRows + c.whiteRows > 0 ? 1 : 5);
+
+            // Across the middle of the segment.
+            const Surface& s = g.canvas.surface;
+            int blue = 0, white = 0, other = 0;
+            for (int y = 40 * scale; y <= 60 * scale; ++y) {
+                uint32_t p = s.Pixel(120 * scale, y);
+                if (p == kBlue) ++blue;
+                else if (p == kWhite) ++white;
+                else if (p != kBlack) ++other;
+            }
+            EXPECT_EQ(blue, c.blueRows) << "point " << c.point << ", scale " << scale;
+            EXPECT_EQ(white, c.whiteRows) << "point " << c.point << ", scale " << scale;
+            EXPECT_EQ(other, 0);
+            // Nothing beyond the segment's own ends.
+            EXPECT_EQ(s.Pixel(90 * scale, 50 * scale), kBlack);
+            EXPECT_EQ(s.Pixel(150 * scale, 50 * scale), kBlack);
+        }
+    }
+}

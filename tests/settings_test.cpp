@@ -1,0 +1,166 @@
+// config.cfg: the byte layout, the button-code exchange, in-place writes and unwritable folders.
+#include "launcher/settings_file.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+#include <vector>
+
+using namespace velnor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SettingsDir {
+    fs::path dir = fs::temp_directory_path() /
+                   ("velnor-settings-" + std::to_string(::testing::UnitTest::GetInstance()
+                                                             ->random_seed()) +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    SettingsDir() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~SettingsDir() {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    std::string File(const std::string& name = "config.cfg") const { return (dir / name).string(); }
+    void Write(const std::vector<uint8_t>& bytes, const std::string& name = "config.cfg") const {
+        std::ofstream(File(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<uint8_t> Read(const std::string& name = "config.cfg") const {
+        std::ifstream in(File(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+std::vector<uint8_t> Bytes(std::initializer_list<std::pair<size_t, uint8_t>> set, size_t n = 15) {
+    std::vector<uint8_t> b(n, 0);
+    for (auto [i, v] : set) b[i] = v;
+    return b;
+}
+
+} // namespace
+
+TEST(Settings, DecodesTheFileAndWritesItBackUnchanged) {
+    struct Case {
+        std::vector<uint8_t> file;
+        int shot, bomb, rapid;
+        const char* difficulty;
+        int hiScore;
+    } cases[] = {
+        {{}, 1, 2, 4, "NORMAL", 0},
+        {Bytes({{2, 0x15}}), 2, 1, 2, "NORMAL", 0},
+        {Bytes({{2, 0x40}}), 1, 2, 4, "HARD", 0},
+        {Bytes({{2, 0x3F}}), 8, 8, 8, "NORMAL", 0},
+        {Bytes({{10, 0x39}, {11, 0x30}}), 1, 2, 4, "NORMAL", 12345},
+        {Bytes({{7, 'A'}, {8, 'B'}, {9, 'C'}, {3, 9}, {14, 7}, {0, 0xA5}, {1, 1}}), 1, 2, 4,
+         "NORMAL", 0},
+    };
+    for (const Case& c : cases) {
+        SettingsDir d;
+        if (!c.file.empty()) d.Write(c.file);
+        TestGame t;
+        t.g.settingsPath = d.File();
+        LoadSettings(t.g);
+        EXPECT_EQ(t.g.ShotButton, c.shot);
+        EXPECT_EQ(t.g.BombButton, c.bomb);
+        EXPECT_EQ(t.g.RapidButton, c.rapid);
+        EXPECT_EQ(t.g.Difficulty, c.difficulty);
+        EXPECT_EQ(t.g.HiScore, c.hiScore);
+        SaveSettings(t.g);
+        std::vector<uint8_t> expected = c.file.empty() ? Bytes({}) : c.file;
+        EXPECT_EQ(d.Read(), expected);
+    }
+}
+
+TEST(Settings, SavesButtonsDifficultyAndBestScore) {
+    SettingsDir d;
+    TestGame t;
+    t.g.settingsPath = d.File();
+    LoadSettings(t.g);
+    t.g.ShotButton = 4;
+    t.g.RapidButton = 1;
+    t.g.Difficulty = "HARD";
+    t.g.HiScore = 2147483647;
+    SaveSettings(t.g);
+    EXPECT_EQ(d.Read(), Bytes({{2, 2 + 16 * 2 + 64}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF},
+                               {13, 0x7F}}));
+    EXPECT_EQ(t.g.RapidButton, 1); // the in-memory assignment is unchanged by the save
+    TestGame again;
+    again.g.settingsPath = d.File();
+    LoadSettings(again.g);
+    EXPECT_EQ(again.g.ShotButton, 4);
+    EXPECT_EQ(again.g.RapidButton, 1);
+    EXPECT_EQ(again.g.HiScore, 2147483647);
+}
+
+TEST(Settings, BytesBeyondFourteenAreNeverTouched) {
+    SettingsDir d;
+    std::vector<uint8_t> file(100);
+    for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 7);
+    file[2] = 0;
+    file[13] = 0;
+    d.Write(file);
+    TestGame t;
+    t.g.settingsPath = d.File();
+    LoadSettings(t.g);
+    for (int i = 0; i < 3; ++i) SaveSettings(t.g);
+    std::vector<uint8_t> after = d.Read();
+    ASSERT_EQ(after.size(), 100u);
+    EXPECT_TRUE(std::equal(file.begin() + 15, file.end(), after.begin() + 15));
+}
+
+TEST(Settings, BestScoreWithTheTopBitSetReadsAsZero) {
+    SettingsDir d;
+    d.Write(Bytes({{10, 1}, {13, 0x80}}));
+    TestGame t;
+    t.g.settingsPath = d.File();
+    LoadSettings(t.g);
+    EXPECT_EQ(t.g.HiScore, 0);
+}
+
+TEST(Settings, UnwritableFolderMovesToTheFallbackKeepingWhatWasRead) {
+    SettingsDir d;
+    TestGame t;
+    t.g.settingsFallbackPath = (d.dir / "xdg" / "velnor" / "config.cfg").string();
+    bool readable = geteuid() != 0; // root writes through permissions: use a folder that is a file
+    if (readable) {
+        d.Write(Bytes({{10, 0x39}, {11, 0x30}, {2, 0x40}}));
+        fs::permissions(d.File(), fs::perms::owner_write, fs::perm_options::remove);
+        t.g.settingsPath = d.File();
+    } else {
+        d.Write({1, 2, 3}, "not-a-folder");
+        t.g.settingsPath = d.File("not-a-folder") + "/config.cfg";
+    }
+    LoadSettings(t.g);
+    if (readable) {
+        EXPECT_EQ(t.g.HiScore, 12345);
+        EXPECT_EQ(t.g.Difficulty, "HARD");
+    }
+    EXPECT_EQ(t.g.settingsPath, t.g.settingsFallbackPath);
+    t.g.HiScore = 20000;
+    SaveSettings(t.g);
+    std::ifstream in(t.g.settingsFallbackPath, std::ios::binary);
+    std::vector<uint8_t> saved{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GE(saved.size(), 15u);
+    EXPECT_EQ(saved[10] | saved[11] << 8, 20000);
+    EXPECT_EQ(saved[2], readable ? 0x40 : 0);
+}
+
+TEST(Settings, NoWritableFileKeepsSettingsInMemory) {
+    SettingsDir d;
+    d.Write({1}, "file");
+    TestGame t;
+    t.g.settingsPath = d.File("file") + "/config.cfg";
+    t.g.settingsFallbackPath = d.File("file") + "/xdg/config.cfg";
+    LoadSettings(t.g);
+    EXPECT_TRUE(t.g.settingsPath.empty());
+    SaveSettings(t.g); // nothing to write to, and no crash
+    EXPECT_EQ(t.g.ShotButton, 1);
+}

@@ -1,0 +1,137 @@
+// The lightning flash (kind 8): a wandering, forking bolt drawn from its trail.
+#include "behaviours/flash.h"
+
+#include "core/gamemath.h"
+#include "core/numbers.h"
+#include "core/spawn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+namespace velnor {
+
+namespace {
+
+constexpr int kPointChars = 6;   // "XXXYYY", whole pixels
+constexpr int kTrailPoints = 21; // newest first
+constexpr int32_t kBoltBlue = 0xFF0000;
+constexpr int32_t kBoltWhite = 0xFFFFFF;
+
+// Three digits of a trail coordinate. Held to 0..999 so that a tip that strays far off
+// screen can never widen a point and shift the rest of the trail.
+std::string TrailDigits(double pixels) {
+    return FormatDigits(std::clamp(pixels, 0.0, 999.0), 3);
+}
+
+// Three characters of the trail from pos; past its end there is nothing.
+std::string_view Digits(std::string_view trail, size_t pos) {
+    return pos < trail.size() ? trail.substr(pos, 3) : std::string_view();
+}
+
+int TrailValue(std::string_view trail, size_t pos) {
+    return static_cast<int>(Val(Digits(trail, pos)));
+}
+
+void SpawnFork(Game& g, const Entity& f) {
+    int s = FindFreeSlot(g, 1, false);
+    if (s <= 0) return;
+    SpawnEntity(g, s,
+                {.active = true, .hp = 3, .points = 1, .anim = 0, .animLoop = true, .frame = 1,
+                 .tick = 1, .hurtsPlayer = false, .hittable = false, .kind = 8, .variant = 0,
+                 .x = f.x, .y = f.y});
+    Entity& c = g.Slot(s);
+    c.vx = f.param;
+    c.vy = f.realA;
+    // The fork leaves across the parent's main direction at half its speed.
+    if (std::fabs(f.realC) >= std::fabs(f.realB)) {
+        c.realB = f.realB * -0.5f;
+        c.realC = f.realC / 2;
+    } else {
+        c.realB = f.realB / 2;
+        c.realC = -f.realC / 2;
+    }
+}
+
+void MoveTip(Game& g, int k) {
+    Entity& f = g.Slot(k);
+    if (NextRandom(g) > 0.8) SpawnFork(g, f);
+    // The step walks in single precision, as the fields it lives in.
+    f.realB += CSng(Int(NextRandom(g) * 100.0f - 50.0f));
+    f.realC += CSng(Int(NextRandom(g) * 100.0f - 50.0f));
+    f.vx = f.param;
+    f.vy = f.realA;
+    f.param += f.realB;
+    f.realA += f.realC;
+    // Pull the step back towards the anchor so the bolt stays around it.
+    if (f.param > f.x) f.realB -= 30;
+    else f.realB += 30;
+    if (f.y >= f.realA) f.realC += 30;
+    else f.realC -= 30;
+    f.hp -= 1;
+}
+
+void DrawSegment(Canvas& canvas, int x1, int y1, int x2, int y2, int width, int32_t bgr) {
+    canvas.penWidth = width;
+    canvas.Line(x1, y1, x2, y2, bgr);
+    canvas.penWidth = 1;
+}
+
+// Only the older half of the trail is drawn: thick and glowing just past the middle, thinner
+// towards its end.
+void DrawTrail(Game& g, const std::string& trail) {
+    const double length = static_cast<double>(trail.size());
+    for (size_t i = 0; i < trail.size(); i += kPointChars) {
+        const double pos = static_cast<double>(i + 1); // counted from 1
+        if (pos < length * 0.5) continue;
+        if (Digits(trail, i) == "000" || Digits(trail, i + 3) == "000") continue;
+        int x2 = TrailValue(trail, i + kPointChars), y2 = TrailValue(trail, i + kPointChars + 3);
+        if (x2 == 0 || y2 == 0) continue;
+        int x1 = TrailValue(trail, i) * g.Scale, y1 = TrailValue(trail, i + 3) * g.Scale;
+        x2 *= g.Scale;
+        y2 *= g.Scale;
+        Canvas& c = g.canvas;
+        if (pos < length * 0.55) {
+            DrawSegment(c, x1, y1, x2, y2, 3, kBoltBlue);
+            DrawSegment(c, x1, y1, x2, y2, 2, kBoltWhite);
+        } else if (pos < length * 0.75) {
+            DrawSegment(c, x1, y1, x2, y2, 3, kBoltBlue);
+            DrawSegment(c, x1, y1, x2, y2, 1, kBoltWhite);
+        } else if (pos < length * 0.8) {
+            DrawSegment(c, x1, y1, x2, y2, 2, kBoltBlue);
+        } else {
+            DrawSegment(c, x1, y1, x2, y2, 1, kBoltBlue);
+        }
+    }
+}
+
+} // namespace
+
+void UpdateFlash(Game& g, int k) {
+    Entity& f = g.Slot(k);
+    if (f.points == 1) {
+        f.points = 0;
+        f.param = f.vx;
+        f.realA = CSng(f.vy);
+        f.textA = TrailDigits(f.vx / 10) + TrailDigits(f.vy / 10) +
+                  std::string((kTrailPoints - 1) * kPointChars, '0');
+    }
+    if (f.hp > 1 && f.vx >= 0 && f.vx <= 3200 && f.vy >= 0 && f.vy <= 2800) {
+        MoveTip(g, k);
+    } else {
+        f.param = 0;
+        f.realA = 0;
+    }
+    std::string& trail = f.textA;
+    trail.resize(trail.size() >= kPointChars ? trail.size() - kPointChars : 0);
+    trail.insert(0, TrailDigits(std::fabs(f.param) / 10) + TrailDigits(std::fabs(f.realA) / 10.0f));
+    if (!g.NoRealtimeEffects && g.Presented()) DrawTrail(g, trail);
+    // The trail holds only digits, so its value is 0 exactly when every point is empty.
+    if (trail.find_first_not_of('0') == std::string::npos) {
+        trail.clear();
+        f.active = false;
+    }
+}
+
+} // namespace velnor

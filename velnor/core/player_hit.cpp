@@ -1,0 +1,115 @@
+// Enemy shots against the player ship, its destruction, and the screen shake after a hit.
+#include "player_hit.h"
+
+#include "gamemath.h"
+#include "launcher/settings_file.h"
+#include "numbers.h"
+#include "sound_requests.h"
+#include "spawn.h"
+
+#include <cmath>
+
+namespace velnor {
+
+namespace {
+
+double HitRadius(const Entity& shot, int k) {
+    auto size = ParseNumber(shot.textA);
+    if (!size)
+        throw GameError("enemy shot in slot " + std::to_string(k) + " has the hit size \"" +
+                        shot.textA + "\", which is not a number");
+    return *size / 3 + 10;
+}
+
+void Destroyed(Game& g, double cx, double cy) {
+    Entity& ship = g.Player();
+    SpawnEntity(g, FindFreeSlot(g, 1, false),
+                {.active = true, .hp = 40, .points = 0, .animLoop = true, .frame = 1, .tick = 1,
+                 .kind = 22, .x = cx, .y = cy, .param = 20.0, .realA = 20.0f});
+    SpawnEntity(g, FindFreeSlot(g, 1, false),
+                {.active = true, .hp = 40, .points = 20, .animLoop = true, .frame = 1, .tick = 1,
+                 .kind = 22, .x = cx, .y = cy, .realA = 20.0f, .realB = 1.0f});
+    ship.hp = 0;
+    ship.active = false;
+    SpawnEntity(g, FindFreeSlot(g, 1, false), {.active = true, .hp = 1, .kind = 15});
+    SaveSettings(g);
+    for (double vy : {100.0, 50.0, 50.0, 10.0}) {
+        int s = FindFreeSlot(g, 1, false);
+        SpawnEntity(g, s,
+                    {.active = true, .hp = 30, .points = 1, .animLoop = false, .frame = 1,
+                     .tick = 1, .kind = 7, .x = cx, .y = cy});
+        g.Slot(s).vx = 20;
+        g.Slot(s).vy = vy;
+    }
+    SpawnEntity(g, FindFreeSlot(g, 1, false),
+                {.active = true, .hp = 1, .points = 1, .animLoop = false, .frame = 1, .tick = 1,
+                 .kind = 3, .x = cx, .y = cy, .vx = 10, .vy = 100, .param = 30, .realA = 6.0f,
+                 .realB = 0.5f});
+    SendSound(g, 3, "11");
+    PlayWave(g, "brumo/se12.wav");
+    g.services->PauseMusic();
+    g.loadout = {};
+}
+
+// Every enemy shot on screen dies worthless in its next update.
+void CancelEnemyShots(Game& g) {
+    for (int k = 1; k <= kLastSlot; ++k) {
+        Entity& e = g.Slot(k);
+        if (!e.hurtsPlayer) continue;
+        e.hurtsPlayer = false;
+        e.hp = 0;
+        e.points = 0;
+        e.age = e.bonusBase;
+    }
+}
+
+} // namespace
+
+void PlayerHitTest(Game& g) {
+    for (int k = 1; k <= kLastSlot; ++k) {
+        const Entity& shot = g.Slot(k);
+        if (!shot.active || !shot.hurtsPlayer) continue;
+        Entity& ship = g.Player();
+        double cx = ship.x + ship.hitW / 2.0, cy = ship.y + ship.hitH / 2.0;
+        double dx = shot.x + shot.hitW / 2.0 - cx, dy = shot.y + shot.hitH / 2.0 - cy;
+        if (HitRadius(shot, k) < std::sqrt(dx * dx + dy * dy)) continue;
+        ship.hp -= 1000;
+        ship.points = CLng(CSng(ship.points) * 0.6722689 - 8.403361);
+        if (ship.points < 0) ship.points = 0;
+        ship.vx = 140; // damage timer
+        int f = FindFreeSlot(g, 1, false);
+        SpawnEntity(g, f,
+                    {.active = true, .hp = 30, .points = 1, .anim = 0, .animLoop = true,
+                     .frame = 1, .tick = 1, .kind = 8, .x = cx, .y = cy});
+        Entity& flash = g.Slot(f);
+        flash.vx = ship.x;
+        flash.vy = ship.y;
+        flash.realB = 0;
+        flash.realC = 0;
+        if (ship.hp > 0) {
+            CancelEnemyShots(g);
+            g.services->SetChannelText(2, ship.hp >= 1000 ? "6" : "7");
+            g.services->SetChannelText(3, "9");
+            g.services->SetChannelText(3, "");
+            g.services->SetChannelText(2, "");
+        } else {
+            // One destruction per pass, even when further shots overlap the wreck.
+            Destroyed(g, cx, cy);
+            return;
+        }
+    }
+}
+
+void ScreenShake(Game& g) {
+    Entity& ship = g.Player();
+    if (ship.vx > 100) {
+        float r1 = NextRandom(g), r2 = NextRandom(g);
+        int s = g.Scale;
+        Surface& form = g.canvas.surface;
+        BitBlt(form, 0, 0, 320 * s, 240 * s, form, CLng((ship.vx - 100) * (r1 - 0.5) * s),
+               CLng((ship.vx - 100) * (r2 - 0.5) * s), Rop::SrcCopy);
+    }
+    ship.vx -= 1;
+}
+
+} // namespace velnor

@@ -1,0 +1,144 @@
+// The player ship (kind 0): sprite row, movement, fire-button history, tap fire and charges.
+#include "player/ship.h"
+
+#include "core/gamemath.h"
+#include "core/numbers.h"
+#include "core/sound_requests.h"
+#include "core/spawn.h"
+#include "player/volleys.h"
+
+#include <string_view>
+
+namespace velnor {
+
+namespace {
+
+constexpr std::string_view kHeld30 = "111111111111111111111111111111";
+
+void PushButtonState(Game& g) {
+    char c = '0';
+    if (g.InputButtons & g.ShotButton) c = '1';
+    else if (g.InputButtons & g.RapidButton) c = g.ButtonHistory.starts_with('0') ? '1' : '0';
+    g.ButtonHistory.insert(g.ButtonHistory.begin(), c);
+    if (g.ButtonHistory.size() > 40) g.ButtonHistory.resize(40);
+}
+
+void FireArrow(Game& g, Entity& ship, int s) {
+    ship.vy = 0;
+    float r1 = NextRandom(g);
+    SpawnEntity(g, s,
+                {.active = true, .hp = 1, .points = 0, .anim = 96, .animLoop = true, .frame = 2,
+                 .tick = 1, .kind = 1, .x = ship.x + r1 * 100.0f - 130, .y = ship.y});
+    Entity& arrow = g.Slot(s);
+    arrow.vx = 100;
+    float r2 = NextRandom(g);
+    arrow.vy = r2 * 4.0f - 2.0f;
+    arrow.param = 10;
+    PlayWave(g, "brumo/se05.wav");
+}
+
+// The sword charge: a lightning bolt, the looping charge sound and a beam head with fifteen
+// segments whose slots the head keeps in its own fields.
+void StartBeam(Game& g, Entity& ship) {
+    int bolt = FindFreeSlot(g, 1, false);
+    float r = NextRandom(g);
+    SpawnEntity(g, bolt,
+                {.active = true, .hp = 15, .points = 1, .anim = 0, .animLoop = true, .frame = 1,
+                 .tick = 1, .kind = 21, .x = ship.x + 80, .y = 150, .vx = ship.x + r * 160.0f,
+                 .vy = ship.y + 160});
+    PlayWave(g, "brumo/se20.wav", true);
+    SendSound(g, 2, "19");
+    ship.vy = 0;
+    int h = FindFreeSlot(g, 1, false);
+    ship.realB = static_cast<float>(h);
+    SpawnEntity(g, h,
+                {.active = true, .hp = 1, .points = 0, .anim = 89, .animLoop = true, .frame = 1,
+                 .tick = 1, .kind = 20, .x = ship.x, .y = ship.y - 160});
+    for (int i = 0; i < 15; ++i) {
+        int seg = FindFreeSlot(g, 1, false);
+        Entity& head = g.Slot(h);
+        switch (i) {
+        case 0: head.vx = seg; break;
+        case 1: head.vy = seg; break;
+        case 2: head.param = seg; break;
+        case 3: head.realA = static_cast<float>(seg); break;
+        case 4: head.realB = static_cast<float>(seg); break;
+        case 5: head.realC = static_cast<float>(seg); break;
+        case 6: head.textA = std::to_string(seg); break;
+        case 7: head.textB = std::to_string(seg); break;
+        case 8: head.textC = std::to_string(seg); break;
+        case 9: head.intA = seg; break;
+        case 10: head.intB = seg; break;
+        case 11: head.intC = seg; break;
+        case 12: head.intD = seg; break;
+        case 13: head.intE = seg; break;
+        case 14: head.intF = seg; break;
+        }
+        SpawnEntity(g, seg,
+                    {.active = true, .hp = 1, .points = 1, .anim = 88, .animLoop = true,
+                     .frame = 1, .tick = 1, .kind = 20});
+    }
+}
+
+void ChargeHeld(Game& g, Entity& ship, int s) {
+    if (ship.param > 0.5) ship.param -= 0.01;
+    if (g.loadout.weapon == 2) {
+        if (ship.vy > 12) FireArrow(g, ship, s);
+    } else if (ship.vy > 1) {
+        StartBeam(g, ship);
+    } else if (ship.vy == 1) {
+        ship.vy = 0; // one beam per hold: the timer only grows again after a release
+    }
+}
+
+bool TapFireAllowed(const std::string& history) {
+    std::string_view h = history;
+    return h.substr(0, 10) != "0000000000" && h.substr(0, 8) != "11111111" &&
+           h.substr(10, 30) != kHeld30;
+}
+
+void ChargeNotHeld(Game& g, Entity& ship, int s) {
+    if (ship.realB != 0) {
+        ship.realB = 0; // the beam sees this and removes itself
+        PlayWave(g, "brumo/se21.wav");
+    }
+    ship.param = 1.0;
+    if (!TapFireAllowed(g.ButtonHistory)) return;
+    if (g.loadout.combatType == 2) {
+        if (ship.vy > 4) {
+            ship.vy = 0;
+            MainVolley(g, s);
+            PlayWave(g, "brumo/se03.wav");
+        }
+    } else if (ship.vy > 6) {
+        ship.vy = 0;
+        MainVolley(g, s);
+        PlayWave(g, "brumo/se03.wav");
+    } else if (ship.vy == 3) {
+        SideVolley(g);
+        PlayWave(g, "brumo/se03.wav");
+    }
+}
+
+} // namespace
+
+void UpdatePlayerShip(Game& g, int k) {
+    Entity& ship = g.Slot(k);
+    ship.anim = g.InputX < 0 ? 99 : (g.InputX == 0 ? 100 : 98);
+    bool destruction = g.loadout.combatType == 2;
+    double speed = (g.InputX != 0 && g.InputY != 0) ? (destruction ? 15 : 11)
+                                                    : (destruction ? 21 : 15);
+    ship.x += ship.param * speed * g.InputX;
+    ship.y += ship.param * speed * g.InputY;
+    if (ship.x < -80) ship.x = -80;
+    else if (ship.x > 3120) ship.x = 3120;
+    if (ship.y > 2200) ship.y = 2200;
+    else if (ship.y < -80) ship.y = -80;
+    int s = FindFreeSlot(g, 1, false);
+    if (ship.vy < 100) ship.vy += 1;
+    PushButtonState(g);
+    if (std::string_view(g.ButtonHistory).substr(0, 30) == kHeld30) ChargeHeld(g, ship, s);
+    else ChargeNotHeld(g, ship, s);
+}
+
+} // namespace velnor

@@ -1,0 +1,29 @@
+// The game-over screen (kind 15): a pause, the message, and back to the title on button 1.
+#include "screens/game_over.h"
+
+#include "core/status_display.h"
+
+namespace velnor {
+
+void UpdateGameOver(Game& g, int k) {
+    Entity& e = g.Slot(k);
+    e.vx += 1;
+    g.canvas.fontSize = 8 * g.Scale;
+    g.canvas.italic = false;
+    if (e.vx <= 180) return; // about three seconds of quiet first
+    DrawShadowText(g, 100 * g.Scale, 120 * g.Scale, "G A M E   O V E R", 16777215, 0);
+    // Button 1 itself, whatever the shot button is: pressed, then released.
+    if (g.InputButtons & 1) {
+        e.textA = "1";
+        return;
+    }
+    if (e.textA == "1") {
+        e.vx = 180;
+        g.StageId = "0";
+        g.ReloadStage = true;
+        e.active = false;
+    }
+    e.textA = "0";
+}
+
+} // namespace velnor
