@@ -8,13 +8,20 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-imag
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick
 CMAKE_FLAGS := $(if $(CI),-DVELNOR_WERROR=ON,)
 
-.PHONY: play test build deps configure bench clean
+.PHONY: play test build deps configure bench sanitize clean
 
 play: build
 	$(BUILD)/dist/velnor
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(if $(CI),$(MAKE) sanitize,)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it).
+sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DVELNOR_SANITIZE=ON -DVELNOR_BENCH=OFF
+	cmake --build $(BUILD)-sanitize -j$(JOBS)
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j$(JOBS)
 
 bench: build
 	$(BUILD)/velnor-bench
@@ -41,4 +48,4 @@ deps:
 	fi
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize

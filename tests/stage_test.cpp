@@ -27,7 +27,8 @@ struct ScriptedStage : TestGame {
     }
 };
 
-const std::string kEnemy = ",1,0,0,0,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0\r\n";
+// Kind 30 has no behaviour, so the spawned entities just sit there.
+const std::string kEnemy = ",1,0,0,0,0,0,0,1,30,0,-5000,0,100,0.01,6,8,5.5,50,0\r\n";
 
 } // namespace
 

@@ -2,9 +2,15 @@
 // one dispatch on the kind.
 #include "update.h"
 
+#include "behaviours/descent.h"
 #include "behaviours/flash.h"
+#include "behaviours/gun.h"
 #include "behaviours/labels.h"
+#include "behaviours/movers.h"
 #include "behaviours/particles.h"
+#include "behaviours/scenery.h"
+#include "behaviours/turrets.h"
+#include "behaviours/waves.h"
 #include "gamemath.h"
 #include "numbers.h"
 #include "player/ship.h"
@@ -133,13 +139,22 @@ void UpdateEntity(Game& g, int k) {
     case -1: e.active = false; break;
     case 0: UpdatePlayerShip(g, k); break;
     case 1: UpdatePlayerShot(g, k); break;
+    case 2: UpdateDrifter(g, k); break;
     case 3: UpdateSparkEmitter(g, k); break;
     case 4: UpdateParticle(g, k); break;
     case 7: UpdateExplosionEmitter(g, k); break;
     case 8: UpdateFlash(g, k); break;
+    case 9: UpdateMover(g, k); break;
+    case 10: UpdateWaveGenerator(g, k); break;
     case 11: UpdateMultiplierLabel(g, k); break;
+    case 12: UpdateDropper(g, k); break;
+    case 13: UpdateGun(g, k); break;
     case 14: UpdateTitleMenu(g, k); break;
     case 15: UpdateGameOver(g, k); break;
+    case 16: UpdateSceneryGenerator(g, k); break;
+    case 17: UpdateDescent(g, k); break;
+    case 18:
+    case 19: UpdateRingTurret(g, k); break;
     case 23: UpdateSelectionCursor(g, k); break;
     default: break; // kinds without a behaviour do nothing
     }

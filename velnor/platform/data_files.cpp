@@ -6,6 +6,7 @@
 #include "png_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,14 @@ std::string ProgramFolder() {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) throw GameError("cannot find the program's own folder: " + ec.message());
     return exe.parent_path().string();
+}
+
+std::string SettingsFallbackPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/velnor/config.cfg";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::string(home) + "/.config/velnor/config.cfg";
+    return "";
 }
 
 std::string ReadFile(const std::string& path) {

@@ -1,0 +1,156 @@
+// Attached guns: burst timing, shot speeds, the muzzle on the parent, and dying with it.
+#include "behaviours/gun.h"
+#include "core/numbers.h"
+#include "core/spawn.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace velnor;
+
+namespace {
+
+struct GunGame {
+    TestGame t;
+    Game& g = t.g;
+    // Parent in slot 1 (row 2, 160 × 160) at (1000, 500); gun in slot 2.
+    GunGame() {
+        SpawnPlayer(g);
+        SpawnEntity(g, 1,
+                    {.active = true, .hp = 2, .points = 1, .anim = 2, .hittable = true,
+                     .kind = 17, .x = 1000, .y = 500});
+        SpawnEntity(g, 2,
+                    {.active = true, .hp = 1, .anim = 0, .frame = 1, .tick = 1,
+                     .hurtsPlayer = true, .kind = 13, .vx = 1, .vy = 3, .param = 2, .realA = 2,
+                     .realB = 16, .textA = "10", .intA = 100, .intD = 1});
+    }
+    Entity& Gun() { return g.Slot(2); }
+    std::vector<int> Shots() const {
+        std::vector<int> out;
+        for (int k = 1; k <= kLastSlot; ++k)
+            if (g.entities[k].active && g.entities[k].kind == 9) out.push_back(k);
+        return out;
+    }
+    int Count(int kind) const {
+        int n = 0;
+        for (int k = 1; k <= kLastSlot; ++k)
+            if (g.entities[k].active && g.entities[k].kind == kind) ++n;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(Gun, BurstTimingAndSpeeds) {
+    GunGame s;
+    std::vector<int> firing;
+    size_t shots = 0;
+    for (int pass = 1; pass <= 108; ++pass) {
+        UpdateGun(s.g, 2);
+        if (s.Shots().size() != shots) firing.push_back(pass);
+        shots = s.Shots().size();
+    }
+    EXPECT_EQ(firing, (std::vector<int>{2, 4, 6, 108}));
+    std::vector<std::string> speeds;
+    for (int k : s.Shots()) speeds.push_back(s.g.Slot(k).textA);
+    // The count restarts with each burst.
+    EXPECT_EQ(speeds, (std::vector<std::string>{"10", "12", "14", "10"}));
+    EXPECT_TRUE(s.Gun().active);
+}
+
+TEST(Gun, SpeedStepIsAddedInDoublePrecision) {
+    GunGame s;
+    s.Gun().realA = 0.2f;
+    s.Gun().textA = "5";
+    s.Gun().realC = 9999; // fires at once
+    UpdateGun(s.g, 2);
+    UpdateGun(s.g, 2);
+    UpdateGun(s.g, 2);
+    ASSERT_EQ(s.Shots().size(), 2u);
+    EXPECT_EQ(s.g.Slot(s.Shots()[1]).textA, NumberText(5 + static_cast<double>(0.2f)));
+}
+
+TEST(Gun, MuzzleFollowsTheParent) {
+    GunGame s;
+    Entity& gun = s.Gun();
+    gun.x = -80;
+    gun.y = 80;
+    gun.realC = 9999;
+    UpdateGun(s.g, 2);
+    // Parent centre (1080, 580) + (−80, 80); the 16 × 16 shot is centred there.
+    ASSERT_EQ(s.Shots().size(), 1u);
+    EXPECT_EQ(s.g.Slot(s.Shots()[0]).x, 1000 - 80);
+    EXPECT_EQ(s.g.Slot(s.Shots()[0]).y, 660 - 80);
+    s.g.Slot(1).x = 2000.4; // muzzle rounds to 2000
+    s.g.Slot(1).y = 100;
+    UpdateGun(s.g, 2);
+    UpdateGun(s.g, 2);
+    ASSERT_EQ(s.Shots().size(), 2u);
+    EXPECT_EQ(s.g.Slot(s.Shots()[1]).x, 2000 - 80);
+    EXPECT_EQ(s.g.Slot(s.Shots()[1]).y, 260 - 80);
+}
+
+TEST(Gun, EndsWithItsParent) {
+    struct Case {
+        const char* what;
+        bool active, hittable;
+    };
+    for (Case c : {Case{"freed", false, true}, Case{"not hittable", true, false}}) {
+        GunGame s;
+        s.g.Slot(1).active = c.active;
+        s.g.Slot(1).hittable = c.hittable;
+        s.Gun().realC = 9999; // a shot is due: it still goes out in this pass
+        UpdateGun(s.g, 2);
+        EXPECT_EQ(s.Count(13), 0) << c.what;
+        EXPECT_EQ(s.Shots().size(), 1u) << c.what;
+    }
+    // With the parent still there, the shot takes the slot the gun has just freed.
+    GunGame s;
+    s.g.Slot(1).hittable = false;
+    s.Gun().realC = 9999;
+    UpdateGun(s.g, 2);
+    EXPECT_EQ(s.Shots(), std::vector<int>{2});
+    // Not due: it just goes.
+    GunGame quiet;
+    quiet.g.Slot(1).active = false;
+    UpdateGun(quiet.g, 2);
+    EXPECT_FALSE(quiet.Gun().active);
+    EXPECT_TRUE(quiet.Shots().empty());
+}
+
+TEST(Gun, CountsShotsHeldWhileThePlayerRecovers) {
+    GunGame s;
+    s.g.Player().vx = 50;
+    for (int pass = 1; pass <= 6; ++pass) UpdateGun(s.g, 2);
+    EXPECT_TRUE(s.Shots().empty());
+    EXPECT_EQ(s.Gun().intD, 0); // the burst is over all the same
+    EXPECT_EQ(s.Gun().intC, 0);
+}
+
+TEST(Gun, WaitsBackToBackWithNoWaitingLength) {
+    GunGame s;
+    Entity& gun = s.Gun();
+    gun.intD = 0;
+    gun.intA = 0;
+    UpdateGun(s.g, 2);
+    EXPECT_EQ(gun.intD, 1);
+    EXPECT_EQ(gun.intB, 0);
+}
+
+TEST(Gun, SpeedThatIsNotANumberIsAnError) {
+    GunGame s;
+    s.Gun().textA = "fast";
+    s.Gun().realC = 9999;
+    try {
+        UpdateGun(s.g, 2);
+        FAIL() << "no error";
+    } catch (const GameError& err) {
+        std::string what = err.what();
+        EXPECT_NE(what.find("kind 13"), std::string::npos) << what;
+        EXPECT_NE(what.find("slot 2"), std::string::npos) << what;
+        EXPECT_NE(what.find("\"fast\""), std::string::npos) << what;
+    }
+}

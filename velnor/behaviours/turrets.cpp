@@ -1,0 +1,57 @@
+// Ring turrets (kinds 18 and 19): invisible muzzles on an enemy firing turning rings of shots.
+#include "behaviours/turrets.h"
+
+#include "core/enemy_shots.h"
+#include "core/numbers.h"
+
+namespace velnor {
+
+namespace {
+
+constexpr int32_t kRingShotRow = 18;
+constexpr int32_t kFullTurn = 360; // direction units; a little more than a real turn
+
+// One ring of `count` shots spaced `step` units apart, starting at `angle`.
+void FireRing(Game& g, int32_t speedArg, int32_t mx, int32_t my, int32_t angle, int count,
+              int32_t step) {
+    for (int i = 0; i < count; ++i) {
+        // Each shot gets a fresh speed; the call scales its argument by Rank in place.
+        double speed = speedArg;
+        FireAimedShot2(g, speed, kRingShotRow, mx, my, angle + i * step);
+    }
+}
+
+// Turns a ring by `step`; past a full turn it starts again just above 0.
+int32_t TurnRing(int32_t angle, double step) {
+    int32_t turned = CLng(angle + step);
+    return turned > kFullTurn ? 1 : turned;
+}
+
+} // namespace
+
+// vx is the parent's slot, x/y the muzzle's offset from its centre, hp the lifetime, realA the
+// burst interval and realB its countdown, intA the shot speed, intB/intC the angles of the two
+// rings and vy/param their turning steps.
+void UpdateRingTurret(Game& g, int k) {
+    Entity& t = g.Slot(k);
+    const int parent = CLng(t.vx);
+    t.realB -= 1;
+    if (t.realB <= 0) {
+        t.realB = t.realA;
+        const Entity& p = g.Slot(parent);
+        int32_t mx = CLng(p.x + p.hitW / 2.0 + t.x);
+        int32_t my = CLng(p.y + p.hitH / 2.0 + t.y);
+        const bool five = t.kind == 18;
+        const int count = five ? 5 : 8;
+        const int32_t step = five ? 72 : 45;
+        FireRing(g, t.intA, mx, my, t.intB, count, step);
+        FireRing(g, t.intA, mx, my, t.intC, count, step);
+        t.intB = TurnRing(t.intB, t.vy);
+        t.intC = TurnRing(t.intC, t.param);
+    }
+    t.hp -= 1;
+    // A turret leaves no wreck: it frees itself rather than letting hp run out.
+    if (t.hp <= 0 || !g.Slot(parent).active || !g.Slot(parent).hittable) t.active = false;
+}
+
+} // namespace velnor

@@ -1,0 +1,45 @@
+// Keyboard, joystick and gamepad read through SDL for the input rules.
+#pragma once
+
+#include "input.h"
+
+#include <SDL.h>
+
+#include <array>
+
+namespace velnor {
+
+// Keys by scancode, so Z X C V sit where the player expects them on any layout. The first
+// joystick is used as a gamepad when SDL knows its layout, else as a raw joystick; either way
+// on the 0..65535 scale with four buttons.
+class SdlInputSource : public InputSource {
+  public:
+    SdlInputSource() = default;
+    SdlInputSource(const SdlInputSource&) = delete;
+    SdlInputSource& operator=(const SdlInputSource&) = delete;
+    ~SdlInputSource() override;
+
+    // A key-down seen by the event pump. Polling alone would lose a key pressed and released
+    // between two polls, so it counts as held at the next poll.
+    void NoteKeyDown(SDL_Scancode code);
+    // After a poll: the presses it reported are forgotten.
+    void ForgetPresses() { pressed_.fill(false); }
+
+    bool KeyHeld(InputKey key) override;
+    int JoystickCount() override;
+    bool ReadJoystick(int id, JoystickReading& reading) override;
+    std::optional<JoystickRange> JoystickCapabilities(int id) override;
+
+  private:
+    bool Open(int id);
+    void Close();
+    void ReadGamepad(JoystickReading& reading);
+    void ReadRawJoystick(JoystickReading& reading);
+
+    std::array<bool, 8> pressed_{}; // by InputKey
+    int openId_ = -1;
+    SDL_GameController* pad_ = nullptr;
+    SDL_Joystick* stick_ = nullptr;
+};
+
+} // namespace velnor

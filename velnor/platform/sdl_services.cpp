@@ -1,0 +1,79 @@
+// What the core asks of the game window: input, presenting, pacing, events and the caption.
+#include "sdl_services.h"
+
+#include <filesystem>
+#include <unistd.h>
+#include <utility>
+
+namespace velnor {
+
+SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
+                         std::string programFolder)
+    : window_(window), input_(input), inputState_(inputState),
+      programFolder_(std::move(programFolder)) {}
+
+InputRecord SdlServices::PollInput() {
+    InputRecord in = velnor::PollInput(inputState_, input_);
+    input_.ForgetPresses();
+    return in;
+}
+
+bool SdlServices::ChannelProgramPresent() {
+    std::string path = programFolder_ + "/brumo/brumo";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// Sound is not wired to the window yet: these requests are dropped.
+void SdlServices::SetChannelText(int, std::string_view) {}
+void SdlServices::StartChannelProgram(int) {}
+void SdlServices::PlayWave(std::string_view, bool) {}
+void SdlServices::PlayMusic(std::string_view) {}
+void SdlServices::DisableMusic() {}
+void SdlServices::PauseMusic() {}
+
+bool SdlServices::DoEvents() {
+    bool close = false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) close = true;
+        if (e.type != SDL_KEYDOWN) continue;
+        input_.NoteKeyDown(e.key.keysym.scancode);
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_F4) close = true;
+    }
+    return close;
+}
+
+void SdlServices::WaitForFrame(int frameSkip) {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    const uint64_t frame = (frequency + 30) / 61; // the nearest whole count
+    const uint64_t deadline = lastFrameTime_ + frame * static_cast<uint64_t>(frameSkip);
+    // Millisecond sleeps are too coarse for 61 frames a second: sleep until shortly before the
+    // deadline, then watch the counter for the rest.
+    const uint64_t spin = frequency * 3 / 2000; // 1.5 ms
+    uint64_t now = SDL_GetPerformanceCounter();
+    if (now + spin < deadline)
+        SDL_Delay(static_cast<Uint32>((deadline - spin - now) * 1000 / frequency));
+    while (now < deadline)
+        now = SDL_GetPerformanceCounter();
+    // The next deadline counts from this reading, so after a stall the game carries on at its
+    // pace instead of racing to catch up.
+    lastFrameTime_ = now;
+}
+
+void SdlServices::CountFrame() {
+    std::time_t second = std::time(nullptr);
+    if (second == lastSecond_) {
+        ++fpsCount_;
+    } else {
+        window_.SetCaption(std::to_string(fpsCount_) + "fps");
+        fpsCount_ = 0;
+    }
+    lastSecond_ = second;
+}
+
+void SdlServices::Sleep(int milliseconds) {
+    if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+}
+
+} // namespace velnor
