@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# velnor-sim end to end: the same inputs give the same dump, picture and sound log byte for
+# byte, and bad input ends with a one-line message and a non-zero status.
+set -euo pipefail
+build=$1
+sim=$build/velnor-sim
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Weave and fire with the rapid button for 4000 passes.
+for ((i = 0; i < 4000; i++)); do
+    echo "$(( (i / 45) % 3 - 1 )) $(( (i / 97) % 3 - 1 )) 4"
+done > "$work/bot.txt"
+
+for run in a b; do
+    "$sim" --stage 1 --passes 4000 --input "$work/bot.txt" --dump-json "$work/$run.json" \
+        --png "$work/$run.png" --sound-log "$work/$run.log"
+done
+cmp "$work/a.json" "$work/b.json"
+cmp "$work/a.png" "$work/b.png"
+cmp "$work/a.log" "$work/b.log"
+grep -q '"digest": "[0-9a-f]\{16\}"' "$work/a.json"
+grep -q '^1 music brumo/bgm01$' "$work/a.log"
+
+# A bad script line names the script, the line and the column.
+printf 'stage,01,4000,0.5\nenemy,4000,1,x,0,0,0,0,0,1,30,0,0,0,0,0,0,0,0,0,0\n' > "$work/bad.txt"
+if "$sim" --stage 1 --script "1=$work/bad.txt" --passes 3 2> "$work/err.txt"; then
+    echo "a bad script line was accepted"; exit 1
+fi
+grep -q "bad.txt, line 2, column 3" "$work/err.txt"
+[ "$(wc -l < "$work/err.txt")" -eq 1 ]
+
+# Missing data: a message naming the file.
+mkdir "$work/empty"
+if "$sim" --data "$work/empty" --passes 1 2> "$work/err.txt"; then
+    echo "missing data was accepted"; exit 1
+fi
+grep -q "chip.png" "$work/err.txt"
+echo "sim replay checks passed"
