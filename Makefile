@@ -21,7 +21,9 @@ test: build
 sanitize: deps
 	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DVELNOR_SANITIZE=ON -DVELNOR_BENCH=OFF
 	cmake --build $(BUILD)-sanitize -j$(JOBS)
-	cd $(BUILD)-sanitize && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD)-sanitize && \
+		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
 bench: build
 	$(BUILD)/velnor-bench

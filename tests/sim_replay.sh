@@ -22,6 +22,13 @@ cmp "$work/a.log" "$work/b.log"
 grep -q '"digest": "[0-9a-f]\{16\}"' "$work/a.json"
 grep -q '^1 music brumo/bgm01$' "$work/a.log"
 
+# --config: read like the game's own file, and written at the title's start.
+printf '\0\0\x40\0\0\0\0ABC\x39\x30\0\0\0' > "$work/config.cfg"
+"$sim" --config "$work/config.cfg" --passes 2 --dump-json "$work/c.json"
+grep -q '"HiScore": 12345' "$work/c.json"
+grep -q '"Difficulty": "HARD"' "$work/c.json"
+[ "$(od -An -tx1 -j7 -N3 "$work/config.cfg" | tr -d ' ')" = 414243 ]
+
 # A bad script line names the script, the line and the column.
 printf 'stage,01,4000,0.5\nenemy,4000,1,x,0,0,0,0,0,1,30,0,0,0,0,0,0,0,0,0,0\n' > "$work/bad.txt"
 if "$sim" --stage 1 --script "1=$work/bad.txt" --passes 3 2> "$work/err.txt"; then

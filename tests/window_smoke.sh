@@ -31,6 +31,9 @@ fail() {
     exit 1
 }
 
+# In a sanitizer build, the display and bus libraries keep allocations until exit; the game's
+# own memory is leak-checked by the headless tests.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 SDL_AUDIODRIVER=dummy "$game" 2>"$work/stderr" &
 pid=$!
 

@@ -5,6 +5,7 @@
 #include "core/main_loop.h"
 #include "core/numbers.h"
 #include "core/state_dump.h"
+#include "launcher/settings_file.h"
 #include "platform/data_files.h"
 #include "platform/font_path.h"
 #include "platform/png_file.h"
@@ -22,14 +23,15 @@ using namespace velnor;
 namespace {
 
 const char* kUsage =
-    "usage: velnor-sim [--stage ID] [--passes N] [--input FILE] [--script ID=FILE]...\n"
+    "usage: velnor-sim [--stage ID] [--passes N] [--input FILE] [--config FILE]\n"
+    "                  [--script ID=FILE]...\n"
     "                  [--scale 1|2] [--frameskip 1|2] [--set NAME=VALUE]...\n"
     "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n";
 
 struct Options {
     std::string stage = "0";
     long passes = 1;
-    std::string input, dumpJson, png, soundLog, data;
+    std::string input, config, dumpJson, png, soundLog, data;
     std::vector<std::pair<int, std::string>> scripts;
     std::vector<std::pair<std::string, std::string>> sets;
     int scale = 1, frameSkip = 1;
@@ -66,6 +68,7 @@ Options ParseOptions(int argc, char** argv) {
         if (a == "--stage") o.stage = v;
         else if (a == "--passes") o.passes = WholeNumber(a, v, 1, 100000000);
         else if (a == "--input") o.input = v;
+        else if (a == "--config") o.config = v;
         else if (a == "--scale") o.scale = static_cast<int>(WholeNumber(a, v, 1, 2));
         else if (a == "--frameskip") o.frameSkip = static_cast<int>(WholeNumber(a, v, 1, 2));
         else if (a == "--dump-json") o.dumpJson = v;
@@ -163,6 +166,9 @@ int Run(int argc, char** argv) {
     if (!o.input.empty()) services.inputs = ReadInputs(o.input);
 
     LoadGame(g);
+    // Settings as the game treats its own file; without one, defaults and nothing written.
+    g.settingsPath = o.config;
+    LoadSettings(g);
     g.StageId = o.stage;
     try {
         ActivateMainLoop(g);
