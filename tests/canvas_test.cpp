@@ -11,8 +11,7 @@ using namespace velnor;
 
 namespace {
 
-constexpr int32_t kBgrBlue = 0xFF0000;
-constexpr int32_t kBgrRed = 0x0000FF;
+static_assert(kBgrBlue == 0xFF0000 && kBgrRed == 0x0000FF, "colours are blue-green-red");
 
 Canvas MakeCanvas(int w, int h, uint32_t fill = kBlack) {
     Canvas c;

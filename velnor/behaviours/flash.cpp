@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kPointChars = 6;   // "XXXYYY", whole pixels
 constexpr int kTrailPoints = 21; // newest first
-constexpr int32_t kBoltBlue = 0xFF0000;
-constexpr int32_t kBoltWhite = 0xFFFFFF;
 
 // Three digits of a trail coordinate. Held to 0..999 so that a tip that strays far off
 // screen can never widen a point and shift the rest of the trail.
@@ -93,15 +91,15 @@ void DrawTrail(Game& g, const std::string& trail) {
         y2 *= g.Scale;
         Canvas& c = g.canvas;
         if (pos < length * 0.55) {
-            DrawSegment(c, x1, y1, x2, y2, 3, kBoltBlue);
-            DrawSegment(c, x1, y1, x2, y2, 2, kBoltWhite);
+            DrawSegment(c, x1, y1, x2, y2, 3, kBgrBlue);
+            DrawSegment(c, x1, y1, x2, y2, 2, kBgrWhite);
         } else if (pos < length * 0.75) {
-            DrawSegment(c, x1, y1, x2, y2, 3, kBoltBlue);
-            DrawSegment(c, x1, y1, x2, y2, 1, kBoltWhite);
+            DrawSegment(c, x1, y1, x2, y2, 3, kBgrBlue);
+            DrawSegment(c, x1, y1, x2, y2, 1, kBgrWhite);
         } else if (pos < length * 0.8) {
-            DrawSegment(c, x1, y1, x2, y2, 2, kBoltBlue);
+            DrawSegment(c, x1, y1, x2, y2, 2, kBgrBlue);
         } else {
-            DrawSegment(c, x1, y1, x2, y2, 1, kBoltBlue);
+            DrawSegment(c, x1, y1, x2, y2, 1, kBgrBlue);
         }
     }
 }

@@ -6,11 +6,6 @@
 
 namespace velnor {
 
-namespace {
-constexpr int32_t kBgrWhite = 0xFFFFFF;
-constexpr int32_t kBgrBlack = 0x000000;
-} // namespace
-
 void UpdateMultiplierLabel(Game& g, int k) {
     Entity& label = g.Slot(k);
     // The form's font stays as the label leaves it for anything printed later in the pass.

@@ -8,6 +8,15 @@
 
 namespace velnor {
 
+// The game's colours as the drawing calls take them: blue-green-red (&HFF0000 is blue).
+constexpr int32_t kBgrWhite = 0xFFFFFF;
+constexpr int32_t kBgrBlack = 0x000000;
+constexpr int32_t kBgrRed = 0x0000FF;
+constexpr int32_t kBgrGreen = 0x00FF00;
+constexpr int32_t kBgrYellow = 0x00FFFF;
+constexpr int32_t kBgrBlue = 0xFF0000;
+constexpr int32_t kBgrCyan = 0xFFFF00;
+
 enum class DrawMode {
     Copy,  // the pen colour replaces the pixel
     Merge, // the pen colour is ORed into the pixel

@@ -9,14 +9,6 @@ namespace velnor {
 
 namespace {
 
-// Blue-green-red colours, as the canvas takes them.
-constexpr int32_t kBgrWhite = 0xFFFFFF;
-constexpr int32_t kBgrBlack = 0x000000;
-constexpr int32_t kBgrRed = 0x0000FF;
-constexpr int32_t kBgrGreen = 0x00FF00;
-constexpr int32_t kBgrYellow = 0x00FFFF;
-constexpr int32_t kBgrBlue = 0xFF0000;
-
 constexpr double kFull = 2000; // shield and power at their top
 
 std::string ScoreLine(const Game& g) {

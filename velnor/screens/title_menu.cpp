@@ -14,8 +14,6 @@ namespace velnor {
 
 namespace {
 
-constexpr int32_t kBgrWhite = 0xFFFFFF;
-constexpr int32_t kBgrBlack = 0x000000;
 constexpr int kTextX = 170;
 constexpr const char* kCursor = "\xE2\x89\xAB "; // "≫ "
 constexpr const char* kNoCursor = "   ";
