@@ -81,12 +81,12 @@ TEST(Replay, StageOneIdleIsRepeatable) {
     b.Run(3000);
     EXPECT_EQ(a.Digest(), b.Digest());
     EXPECT_EQ(DumpJson(a.g), DumpJson(b.g));
-    EXPECT_EQ(a.Digest(), "a481442d39c7cdd1");
+    EXPECT_EQ(a.Digest(), "404587e665d8626b");
 }
 
 TEST(Replay, StageOneBotMatchesItsGoldenDigests) {
     // Digests at every 2500 passes: a change in behaviour shows where the replay parts ways.
-    const std::vector<std::string> golden = {"44c9a7501b0b7b3a", "85b031e5c5f8feda",
+    const std::vector<std::string> golden = {"8d6f75c91080db05", "cd1e204fc39b10fb",
                                             "6906b277e951859f", "154f80fdffbc1428"};
     Replay r("1");
     r.input = Bot;

@@ -86,18 +86,9 @@ double Val(std::string_view text) {
 }
 
 std::string NumberText(double v) {
-    if (v == std::trunc(v) && std::fabs(v) < 1e15) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-        return buf;
-    }
-    // Shortest text that reads back as the same double, like the original's Str without
-    // its leading blank.
-    char buf[64];
-    for (int precision = 7; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
-        if (std::strtod(buf, nullptr) == v) break;
-    }
+    // Up to 15 significant digits, as the original printed a double.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
 }
 

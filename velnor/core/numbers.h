@@ -27,7 +27,8 @@ std::optional<bool> ParseBoolean(std::string_view text);
 // The numeric prefix of a text, 0 when there is none (the original's Val).
 double Val(std::string_view text);
 
-// Decimal text of a number, as the original printed numbers ("30", "0.5", "-2").
+// Decimal text of a number with up to 15 significant digits, as the original printed numbers
+// ("30", "0.5", "-2", "6.42857142857143").
 std::string NumberText(double v);
 // Character placeholders: each '@' takes one character of the text, filled from the right
 // with spaces on the left; other characters of the pattern are copied ("@@@%" of "50" is " 50%").
