@@ -74,8 +74,7 @@ void Memcpy(benchmark::State& state) {
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"size", "scale"});
     for (int size : {16, 64, 256})
-        for (int scale : {1, 2})
-            b->Args({size, scale});
+        for (int scale : {1, 2}) b->Args({size, scale});
 }
 
 BENCHMARK(SpritePair)->Apply(Sizes);

@@ -66,8 +66,7 @@ TEST(Canvas, PenWidthThickensLinesAndStays) {
     canvas.Line(15, 12, 15, 27, kBgrRed); // the width is still 3
     Extent across = ExtentOf(canvas.surface);
     EXPECT_EQ(across.y0, 4);
-    for (int x : {14, 15, 16})
-        EXPECT_EQ(canvas.surface.Pixel(x, 20), 0xFF0000u) << x;
+    for (int x : {14, 15, 16}) EXPECT_EQ(canvas.surface.Pixel(x, 20), 0xFF0000u) << x;
     EXPECT_EQ(canvas.surface.Pixel(17, 20), kBlack);
     EXPECT_EQ(canvas.surface.Pixel(10, 6), 0xFF0000u);
     EXPECT_EQ(canvas.surface.Pixel(10, 7), kBlack);
@@ -100,8 +99,7 @@ TEST(Canvas, PrintUsesTheFontStateAndBgrColour) {
     canvas.Print(5, 5, "SCORE", kBgrBlue);
     Extent small = ExtentOf(canvas.surface);
     ASSERT_GE(small.x1, 0);
-    for (uint32_t p : canvas.surface.Pixels())
-        EXPECT_EQ(p & 0xFFFF00u, 0u);
+    for (uint32_t p : canvas.surface.Pixels()) EXPECT_EQ(p & 0xFFFF00u, 0u);
 
     canvas.Clear();
     canvas.fontSize = 16;

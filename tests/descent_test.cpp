@@ -15,9 +15,20 @@ constexpr int kSlot = 5;
 // As the wave generator places a small enemy: at the top, brake line 0, braking 0.1.
 void SpawnDescent(Game& g, double y, double vy, float line = 0, double braking = 0.1) {
     SpawnEntity(g, kSlot,
-                {.active = true, .hp = 2, .points = 1, .anim = 2, .animLoop = true, .frame = 1,
-                 .tick = 1, .hittable = true, .kind = 17, .x = 1000, .y = y, .vy = vy,
-                 .param = braking, .realA = line});
+                {.active = true,
+                 .hp = 2,
+                 .points = 1,
+                 .anim = 2,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .hittable = true,
+                 .kind = 17,
+                 .x = 1000,
+                 .y = y,
+                 .vy = vy,
+                 .param = braking,
+                 .realA = line});
 }
 
 } // namespace

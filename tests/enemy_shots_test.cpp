@@ -152,8 +152,10 @@ TEST(EnemyShot, HoldsFireWhileThePlayerRecovers) {
         s.g.Rank = 20000;
         s.g.Player().vx = 0.5;
         double speed = 10;
-        if (second) FireAimedShot2(s.g, speed, 16, 1000, 1000, 0);
-        else FireAimedShot(s.g, speed, 16, 1000, 1000, 0);
+        if (second)
+            FireAimedShot2(s.g, speed, 16, 1000, 1000, 0);
+        else
+            FireAimedShot(s.g, speed, 16, 1000, 1000, 0);
         EXPECT_EQ(speed, 20) << second; // scaled all the same
         EXPECT_TRUE(s.Shots().empty()) << second;
         EXPECT_TRUE(s.Sounds().empty()) << second;

@@ -21,8 +21,16 @@ constexpr uint32_t kBlue = RgbFromBgr(0xFF0000);
 // As a destroyed entity leaves it: tip at (tipX, tipY), anchored at (x, y).
 void SpawnFlash(Game& g, int slot, int hp, double tipX, double tipY, double x, double y) {
     SpawnEntity(g, slot,
-                {.active = true, .hp = hp, .points = 1, .anim = 0, .animLoop = true, .frame = 1,
-                 .tick = 1, .kind = 8, .x = x, .y = y});
+                {.active = true,
+                 .hp = hp,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 8,
+                 .x = x,
+                 .y = y});
     Entity& f = g.Slot(slot);
     f.vx = tipX;
     f.vy = tipY;
@@ -54,7 +62,9 @@ bool AllBlack(const Surface& s) {
                        [](uint32_t p) { return p == kBlack; });
 }
 
-std::string Point(int x, int y) { return FormatDigits(x, 3) + FormatDigits(y, 3); }
+std::string Point(int x, int y) {
+    return FormatDigits(x, 3) + FormatDigits(y, 3);
+}
 
 } // namespace
 
@@ -145,9 +155,8 @@ TEST(Flash, DrawOrderOfForkAndStep) {
         EXPECT_EQ(f.realB, c.realB + b + (param > 1600 ? -30 : 30));
         EXPECT_EQ(f.realC, c.realC + cc + (1200 >= realA ? 30 : -30));
         EXPECT_EQ(f.hp, 9);
-        EXPECT_EQ(f.textA.substr(0, 12),
-                  FormatDigits(std::abs(param) / 10, 3) + FormatDigits(std::abs(realA) / 10, 3) +
-                      "150110");
+        EXPECT_EQ(f.textA.substr(0, 12), FormatDigits(std::abs(param) / 10, 3) +
+                                             FormatDigits(std::abs(realA) / 10, 3) + "150110");
 
         const Entity& child = g.Slot(2);
         ASSERT_TRUE(child.active);
@@ -187,14 +196,16 @@ TEST(Flash, DrawingNeverChangesTheWalk) {
             UpdateFlashes(g);
             mostFlashes = std::max(mostFlashes, CountFlashes(g));
             drew = drew || !AllBlack(g.canvas.surface);
-            history.push_back(std::to_string(g.Seed) + " " + std::to_string(CountFlashes(g)) +
-                              " " + g.Slot(1).textA);
+            history.push_back(std::to_string(g.Seed) + " " + std::to_string(CountFlashes(g)) + " " +
+                              g.Slot(1).textA);
         }
         EXPECT_GT(mostFlashes, 1); // the walk forked
         EXPECT_EQ(CountFlashes(g), 0);
         EXPECT_EQ(drew, !run.noRealtime && run.presented);
-        if (firstRun.empty()) firstRun = history;
-        else EXPECT_EQ(history, firstRun);
+        if (firstRun.empty())
+            firstRun = history;
+        else
+            EXPECT_EQ(history, firstRun);
     }
 }
 
@@ -232,9 +243,12 @@ TEST(Flash, SegmentWidthAndColoursByPlaceInTheTrail) {
             int blue = 0, white = 0, other = 0;
             for (int y = 40 * scale; y <= 60 * scale; ++y) {
                 uint32_t p = s.Pixel(120 * scale, y);
-                if (p == kBlue) ++blue;
-                else if (p == kWhite) ++white;
-                else if (p != kBlack) ++other;
+                if (p == kBlue)
+                    ++blue;
+                else if (p == kWhite)
+                    ++white;
+                else if (p != kBlack)
+                    ++other;
             }
             EXPECT_EQ(blue, c.blueRows) << "point " << c.point << ", scale " << scale;
             EXPECT_EQ(white, c.whiteRows) << "point " << c.point << ", scale " << scale;

@@ -11,9 +11,10 @@ TEST(GameMath, AngleOfQuadrants) {
     const double pi = std::atan(1.0) * 4;
     struct Case {
         double dx, dy, angle;
-    } cases[] = {{1, 0, 0},       {0, 1, pi / 2},  {-1, 0, pi},
+    } cases[] = {{1, 0, 0},        {0, 1, pi / 2}, {-1, 0, pi},
                  {0, -1, -pi / 2}, {0, 0, 0},      {-1, -1, -3 * pi / 4}};
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(AngleOf(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(AngleOf(c.dx, c.dy), c.angle) << c.dx << "," << c.dy;
 }
 
 TEST(GameMath, RadToDegUsesTheShortenedPi) {

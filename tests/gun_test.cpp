@@ -20,12 +20,30 @@ struct GunGame {
     GunGame() {
         SpawnPlayer(g);
         SpawnEntity(g, 1,
-                    {.active = true, .hp = 2, .points = 1, .anim = 2, .hittable = true,
-                     .kind = 17, .x = 1000, .y = 500});
+                    {.active = true,
+                     .hp = 2,
+                     .points = 1,
+                     .anim = 2,
+                     .hittable = true,
+                     .kind = 17,
+                     .x = 1000,
+                     .y = 500});
         SpawnEntity(g, 2,
-                    {.active = true, .hp = 1, .anim = 0, .frame = 1, .tick = 1,
-                     .hurtsPlayer = true, .kind = 13, .vx = 1, .vy = 3, .param = 2, .realA = 2,
-                     .realB = 16, .textA = "10", .intA = 100, .intD = 1});
+                    {.active = true,
+                     .hp = 1,
+                     .anim = 0,
+                     .frame = 1,
+                     .tick = 1,
+                     .hurtsPlayer = true,
+                     .kind = 13,
+                     .vx = 1,
+                     .vy = 3,
+                     .param = 2,
+                     .realA = 2,
+                     .realB = 16,
+                     .textA = "10",
+                     .intA = 100,
+                     .intD = 1});
     }
     Entity& Gun() { return g.Slot(2); }
     std::vector<int> Shots() const {

@@ -17,9 +17,21 @@ namespace {
 Entity& Place(Game& g, int kind, double x, double y, double vx, double vy, double param = 0,
               float realA = 0) {
     SpawnEntity(g, 1,
-                {.active = true, .hp = 1, .points = 1, .anim = 16, .animLoop = true, .frame = 1,
-                 .tick = 1, .hittable = true, .kind = kind, .x = x, .y = y, .vx = vx, .vy = vy,
-                 .param = param, .realA = realA});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = 16,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .hittable = true,
+                 .kind = kind,
+                 .x = x,
+                 .y = y,
+                 .vx = vx,
+                 .vy = vy,
+                 .param = param,
+                 .realA = realA});
     return g.Slot(1);
 }
 

@@ -17,8 +17,15 @@ namespace {
 void SpawnEmitter(Game& g, int slot, int kind, double count, double spread, double life,
                   float rowBase = 0, float rowShift = 0) {
     SpawnEntity(g, slot,
-                {.active = true, .hp = 1, .points = 1, .anim = 0, .frame = 1, .tick = 1,
-                 .kind = kind, .x = 1000, .y = 800});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = 0,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = kind,
+                 .x = 1000,
+                 .y = 800});
     Entity& e = g.Slot(slot);
     e.vx = count;
     e.vy = spread;
@@ -174,8 +181,17 @@ TEST(ExplosionEmitter, ExpandingCirclesSpreadBothWays) {
 TEST(Particle, LifeOfTwentyMovesTwentyOneTimes) {
     TestGame t;
     Game& g = t.g;
-    SpawnEntity(g, 5, {.active = true, .hp = 1, .points = 1, .anim = 7, .kind = 4, .x = 100,
-                       .y = 200, .vx = 3, .vy = -2, .param = 20});
+    SpawnEntity(g, 5,
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = 7,
+                 .kind = 4,
+                 .x = 100,
+                 .y = 200,
+                 .vx = 3,
+                 .vy = -2,
+                 .param = 20});
     int passes = 0;
     while (g.Slot(5).active && passes < 100) {
         UpdateParticle(g, 5);

@@ -19,9 +19,16 @@ struct HitGame : TestGame {
     HitGame() { SpawnPlayer(g); } // ship centre at (1520, 1600)
     // An enemy shot of row 15 (16 × 16) centred at the given distance right of the ship.
     int Shot(double distance, const std::string& size, int slot = 5) {
-        SpawnEntity(g, slot, {.active = true, .hp = 1, .points = 1, .anim = 15,
-                              .hurtsPlayer = true, .kind = 9, .x = 1520 + distance - 80,
-                              .y = 1600 - 80, .textA = size});
+        SpawnEntity(g, slot,
+                    {.active = true,
+                     .hp = 1,
+                     .points = 1,
+                     .anim = 15,
+                     .hurtsPlayer = true,
+                     .kind = 9,
+                     .x = 1520 + distance - 80,
+                     .y = 1600 - 80,
+                     .textA = size});
         return slot;
     }
     int Count(int kind) {

@@ -52,7 +52,10 @@ TEST(PlayerShip, SpeedsByCombatTypeAfterAStillFirstUpdate) {
     struct Case {
         int combatType, x, y;
         double dx, dy;
-    } cases[] = {{2, 1, 0, 21, 0}, {2, 1, 1, 15, 15}, {1, -1, 0, -15, 0}, {1, -1, -1, -11, -11},
+    } cases[] = {{2, 1, 0, 21, 0},
+                 {2, 1, 1, 15, 15},
+                 {1, -1, 0, -15, 0},
+                 {1, -1, -1, -11, -11},
                  {0, 0, 1, 0, 15}};
     for (const Case& c : cases) {
         ShipGame s(c.combatType);
@@ -217,8 +220,8 @@ struct HitGame : ShipGame {
         g.Player().points = power;
         SpawnEntity(g, 1, {.active = true, .anim = 90, .kind = 1, .x = 1000, .y = 1000});
         g.Slot(1).param = damage;
-        SpawnEntity(g, 2, {.active = true, .hp = 1, .anim = 2, .hittable = true, .x = 1000,
-                           .y = 1000});
+        SpawnEntity(g, 2,
+                    {.active = true, .hp = 1, .anim = 2, .hittable = true, .x = 1000, .y = 1000});
         g.Slot(2).hp = hp;
         UpdatePlayerShot(g, 1);
     }

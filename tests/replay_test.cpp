@@ -87,7 +87,7 @@ TEST(Replay, StageOneIdleIsRepeatable) {
 TEST(Replay, StageOneBotMatchesItsGoldenDigests) {
     // Digests at every 2500 passes: a change in behaviour shows where the replay parts ways.
     const std::vector<std::string> golden = {"8d6f75c91080db05", "cd1e204fc39b10fb",
-                                            "6906b277e951859f", "154f80fdffbc1428"};
+                                             "6906b277e951859f", "154f80fdffbc1428"};
     Replay r("1");
     r.input = Bot;
     std::vector<std::string> seen;
@@ -157,9 +157,7 @@ TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
     EXPECT_TRUE(r.g.Player().active);
     ASSERT_TRUE(r.RunUntil([&] { return r.Has(15); }, 20000));
     int64_t over = r.g.passNumber;
-    r.input = [over](int64_t pass) {
-        return InputRecord{0, 0, pass == over + 190 ? 1 : 0};
-    };
+    r.input = [over](int64_t pass) { return InputRecord{0, 0, pass == over + 190 ? 1 : 0}; };
     ASSERT_TRUE(r.RunUntil([&] { return r.g.StageId == "0" && !r.g.ReloadStage; }, 400));
     std::ifstream in(config, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};

@@ -24,8 +24,7 @@ std::vector<float> Draws(float seed, int n, float& seedAfter) {
     auto scratch = std::make_unique<Game>();
     scratch->Seed = seed;
     std::vector<float> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(NextRandom(*scratch));
+    for (int i = 0; i < n; ++i) out.push_back(NextRandom(*scratch));
     seedAfter = scratch->Seed;
     return out;
 }
@@ -34,15 +33,23 @@ std::vector<float> Draws(float seed, int n, float& seedAfter) {
 void SpawnGenerator(Game& g, double interval, double shrink, double lowRow, float highRow,
                     float lowSpeed, float highSpeed, const std::string& layer) {
     SpawnEntity(g, kGen,
-                {.active = true, .hp = 1, .hittable = true, .kind = 16, .x = -5000, .vx = interval,
-                 .vy = shrink, .param = lowRow, .realA = highRow, .realB = lowSpeed,
-                 .realC = highSpeed, .textA = layer});
+                {.active = true,
+                 .hp = 1,
+                 .hittable = true,
+                 .kind = 16,
+                 .x = -5000,
+                 .vx = interval,
+                 .vy = shrink,
+                 .param = lowRow,
+                 .realA = highRow,
+                 .realB = lowSpeed,
+                 .realC = highSpeed,
+                 .textA = layer});
 }
 
 int CountObjects(const Game& g) {
     int n = 0;
-    for (int k = kFirstObject; k <= kLastSlot; ++k)
-        n += g.entities[k].active ? 1 : 0;
+    for (int k = kFirstObject; k <= kLastSlot; ++k) n += g.entities[k].active ? 1 : 0;
     return n;
 }
 
@@ -119,6 +126,5 @@ TEST(Scenery, FullTableSpawnsNothingAndRestartsTheCountdown) {
     UpdateSceneryGenerator(g, kGen);
     EXPECT_EQ(g.Seed, seed);
     EXPECT_EQ(g.Slot(kGen).variant, 100); // 100.5 to the even neighbour
-    for (int k = kFirstObject; k <= kLastSlot; ++k)
-        ASSERT_EQ(g.Slot(k).kind, 26);
+    for (int k = kFirstObject; k <= kLastSlot; ++k) ASSERT_EQ(g.Slot(k).kind, 26);
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 using namespace velnor;
@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SettingsDir {
-    fs::path dir = fs::temp_directory_path() /
-                   ("velnor-settings-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                             ->random_seed()) +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("velnor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     SettingsDir() {
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -89,8 +89,8 @@ TEST(Settings, SavesButtonsDifficultyAndBestScore) {
     t.g.Difficulty = "HARD";
     t.g.HiScore = 2147483647;
     SaveSettings(t.g);
-    EXPECT_EQ(d.Read(), Bytes({{2, 2 + 16 * 2 + 64}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF},
-                               {13, 0x7F}}));
+    EXPECT_EQ(d.Read(),
+              Bytes({{2, 2 + 16 * 2 + 64}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0x7F}}));
     EXPECT_EQ(t.g.RapidButton, 1); // the in-memory assignment is unchanged by the save
     TestGame again;
     again.g.settingsPath = d.File();

@@ -32,8 +32,8 @@ TEST(FindFreeSlot, FullTableWithNothingRecyclable) {
 TEST(FindFreeSlot, RecyclesTheLowestVisibleHarmlessEffect) {
     TestGame t;
     Game& g = t.g;
-    FillTable(g, {.active = true, .anim = 0});                        // invisible: kept
-    SpawnEntity(g, 7, {.active = true, .anim = 90, .kind = 1});        // player shot: kept
+    FillTable(g, {.active = true, .anim = 0});                           // invisible: kept
+    SpawnEntity(g, 7, {.active = true, .anim = 90, .kind = 1});          // player shot: kept
     SpawnEntity(g, 8, {.active = true, .anim = 9, .hurtsPlayer = true}); // enemy shot: kept
     SpawnEntity(g, 9, {.active = true, .anim = 9, .hittable = true});    // enemy: kept
     SpawnEntity(g, 10, {.active = true, .anim = 9, .kind = 4});          // particle

@@ -46,9 +46,9 @@ TEST(StageStart, ResetsAndFreesSlotsButKeepsThePlayer) {
     EXPECT_EQ(g.Score, 0);
     EXPECT_EQ(g.Rank, 20000);
     EXPECT_FALSE(g.ReloadStage);
-    EXPECT_NE(std::find(s.services.soundLog.begin(), s.services.soundLog.end(),
-                        "1 music brumo/bgm05"),
-              s.services.soundLog.end());
+    EXPECT_NE(
+        std::find(s.services.soundLog.begin(), s.services.soundLog.end(), "1 music brumo/bgm05"),
+        s.services.soundLog.end());
 }
 
 TEST(ScriptStep, TitleWithSpeedZeroFiresItsLineAtOnce) {

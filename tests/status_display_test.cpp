@@ -162,8 +162,7 @@ TEST_F(StatusDisplay, DestroyedPlayerShowsNoBars) {
     EXPECT_EQ(Printed("SHIELD"), nullptr);
     EXPECT_EQ(Printed("POWER"), nullptr);
     EXPECT_EQ(Printed("M  A"), nullptr);
-    for (int x = 0; x < 320; ++x)
-        ASSERT_EQ(g.canvas.surface.Pixel(x, 235), kBlack) << x;
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(g.canvas.surface.Pixel(x, 235), kBlack) << x;
     EXPECT_EQ(g.canvas.drawMode, DrawMode::Merge);
 }
 
@@ -246,18 +245,15 @@ TEST_F(StatusDisplay, RendersWithTheGameFont) {
     SavePng("/tmp/hud.png", g.canvas.surface);
 
     const Surface& s = g.canvas.surface;
-    for (int x = 10; x <= 60; ++x)
-        ASSERT_EQ(s.Pixel(x, 235), kWhite) << x; // 1500/30 + 10
+    for (int x = 10; x <= 60; ++x) ASSERT_EQ(s.Pixel(x, 235), kWhite) << x; // 1500/30 + 10
     EXPECT_EQ(s.Pixel(61, 235), kBlack);
-    for (int x = 90; x <= 114; ++x)
-        ASSERT_EQ(s.Pixel(x, 235), kBlue) << x; // 800/33 + 90
+    for (int x = 90; x <= 114; ++x) ASSERT_EQ(s.Pixel(x, 235), kBlue) << x; // 800/33 + 90
     EXPECT_EQ(s.Pixel(115, 235), kBlack);
     // Text is white over a black shadow, in the score, level and bar label rows.
     auto lit = [&s](int y0, int y1, uint32_t colour) {
         int n = 0;
         for (int y = y0; y <= y1; ++y)
-            for (int x = 0; x < s.Width(); ++x)
-                n += s.Pixel(x, y) == colour;
+            for (int x = 0; x < s.Width(); ++x) n += s.Pixel(x, y) == colour;
         return n;
     };
     EXPECT_GT(lit(5, 16, kWhite), 0);

@@ -13,28 +13,20 @@ constexpr Rop kAllOps[] = {Rop::SrcCopy, Rop::SrcAnd, Rop::SrcPaint, Rop::MergeP
 
 const char* OpName(Rop op) {
     switch (op) {
-    case Rop::SrcCopy:
-        return "SrcCopy";
-    case Rop::SrcAnd:
-        return "SrcAnd";
-    case Rop::SrcPaint:
-        return "SrcPaint";
-    case Rop::MergePaint:
-        return "MergePaint";
+    case Rop::SrcCopy: return "SrcCopy";
+    case Rop::SrcAnd: return "SrcAnd";
+    case Rop::SrcPaint: return "SrcPaint";
+    case Rop::MergePaint: return "MergePaint";
     }
     return "?";
 }
 
 uint32_t Apply(Rop op, uint32_t d, uint32_t s) {
     switch (op) {
-    case Rop::SrcCopy:
-        return s;
-    case Rop::SrcAnd:
-        return d & s;
-    case Rop::SrcPaint:
-        return d | s;
-    case Rop::MergePaint:
-        return d | (~s & 0xFFFFFFu);
+    case Rop::SrcCopy: return s;
+    case Rop::SrcAnd: return d & s;
+    case Rop::SrcPaint: return d | s;
+    case Rop::MergePaint: return d | (~s & 0xFFFFFFu);
     }
     return d;
 }

@@ -21,12 +21,31 @@ struct TurretGame : TestGame {
     // makes it on NORMAL.
     explicit TurretGame(int kind = 18) {
         SpawnEntity(g, kParent,
-                    {.active = true, .hp = 384, .points = 192, .anim = 36, .animLoop = true,
-                     .frame = 1, .tick = 1, .hittable = true, .kind = 12, .x = 1000, .y = 500});
+                    {.active = true,
+                     .hp = 384,
+                     .points = 192,
+                     .anim = 36,
+                     .animLoop = true,
+                     .frame = 1,
+                     .tick = 1,
+                     .hittable = true,
+                     .kind = 12,
+                     .x = 1000,
+                     .y = 500});
         SpawnEntity(g, kTurret,
-                    {.active = true, .hp = 170, .anim = 0, .animLoop = true, .frame = 4, .tick = 1,
-                     .hittable = true, .kind = kind, .vx = kParent, .vy = 8, .param = 8,
-                     .realA = 15, .intA = 5});
+                    {.active = true,
+                     .hp = 170,
+                     .anim = 0,
+                     .animLoop = true,
+                     .frame = 4,
+                     .tick = 1,
+                     .hittable = true,
+                     .kind = kind,
+                     .vx = kParent,
+                     .vy = 8,
+                     .param = 8,
+                     .realA = 15,
+                     .intA = 5});
     }
     Entity& Turret() { return g.Slot(kTurret); }
     // Enemy shots in slot order, which is the order they were fired in.
@@ -74,8 +93,7 @@ TEST(RingTurret, EveryShotGetsTheSameRankedSpeed) {
     TurretGame t;
     t.g.Rank = 20000;
     UpdateRingTurret(t.g, kTurret);
-    for (const Entity* s : t.Shots())
-        EXPECT_EQ(s->textA, "10");
+    for (const Entity* s : t.Shots()) EXPECT_EQ(s->textA, "10");
     EXPECT_EQ(t.Turret().intA, 5);
 }
 

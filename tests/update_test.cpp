@@ -16,8 +16,15 @@ struct DeathGame : TestGame {
     DeathGame() { SpawnPlayer(g); }
     // A hittable target in slot 10 of the given row and starting hp, killed at `age`.
     void Kill(int anim, int hp, int age, int points = 10, bool hittable = true) {
-        SpawnEntity(g, 10, {.active = true, .hp = hp, .points = points, .anim = anim,
-                            .hittable = hittable, .kind = 9, .x = 1000, .y = 500});
+        SpawnEntity(g, 10,
+                    {.active = true,
+                     .hp = hp,
+                     .points = points,
+                     .anim = anim,
+                     .hittable = hittable,
+                     .kind = 9,
+                     .x = 1000,
+                     .y = 500});
         g.Slot(10).age = age;
         g.Slot(10).hp = 0;
         UpdateEntity(g, 10);
@@ -44,9 +51,14 @@ TEST(Death, KillMultiplierScoreAndLabel) {
         std::string label; // empty: no label
         double labelSize;
     } cases[] = {
-        {1, 10, 100, "x100\xEF\xBC\x88*'-'", 15}, {1, 11, 90, "x90", 12}, {1, 101, 0, "", 0},
-        {1, 102, 1, "", 0}, {500, 50, 100, "x100\xEF\xBC\x88*'-'", 15}, {1, 99, 2, "x2", 7},
-        {1, 2, 100, "x100\xEF\xBC\x88*'-'", 15}, {1, 12, 89, "x89", 12},
+        {1, 10, 100, "x100\xEF\xBC\x88*'-'", 15},
+        {1, 11, 90, "x90", 12},
+        {1, 101, 0, "", 0},
+        {1, 102, 1, "", 0},
+        {500, 50, 100, "x100\xEF\xBC\x88*'-'", 15},
+        {1, 99, 2, "x2", 7},
+        {1, 2, 100, "x100\xEF\xBC\x88*'-'", 15},
+        {1, 12, 89, "x89", 12},
     };
     for (const Case& c : cases) {
         DeathGame d;
@@ -147,14 +159,26 @@ TEST(CommonUpdate, TurretFacesThePlayer) {
     struct Case {
         double dx, dy;
         int frame;
-    } cases[] = {{100, 0, 5}, {0, 100, 3}, {-100, 0, 1}, {100, 100, 4}, {-100, 100, 2},
-                 {100, -100, 5}, {-100, -10, 1},
+    } cases[] = {{100, 0, 5},
+                 {0, 100, 3},
+                 {-100, 0, 1},
+                 {100, 100, 4},
+                 {-100, 100, 2},
+                 {100, -100, 5},
+                 {-100, -10, 1},
                  // Straight up is a hair beyond −90 degrees with the game's shortened π.
                  {0, -100, 1}};
     for (const Case& c : cases) {
         DeathGame d;
-        SpawnEntity(d.g, 3, {.active = true, .hp = 1, .anim = 30, .animLoop = true, .frame = 1,
-                             .kind = 30, .x = 1440 - c.dx, .y = 1440 - c.dy});
+        SpawnEntity(d.g, 3,
+                    {.active = true,
+                     .hp = 1,
+                     .anim = 30,
+                     .animLoop = true,
+                     .frame = 1,
+                     .kind = 30,
+                     .x = 1440 - c.dx,
+                     .y = 1440 - c.dy});
         UpdateEntity(d.g, 3);
         EXPECT_EQ(d.g.Slot(3).frame, c.frame) << c.dx << "," << c.dy;
         EXPECT_FALSE(d.g.Slot(3).animLoop);

@@ -24,8 +24,7 @@ std::vector<float> Draws(float seed, int n, float* seedAfter = nullptr) {
     static const std::unique_ptr<Game> scratch = std::make_unique<Game>();
     scratch->Seed = seed;
     std::vector<float> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back(NextRandom(*scratch));
+    for (int i = 0; i < n; ++i) out.push_back(NextRandom(*scratch));
     if (seedAfter) *seedAfter = scratch->Seed;
     return out;
 }
@@ -44,14 +43,18 @@ struct WaveGame : TestGame {
     // Placed as the stage-1 script places it.
     WaveGame() {
         SpawnEntity(g, kGen,
-                    {.active = true, .hittable = true, .kind = 10, .x = -5000, .vx = 150, .vy = 2,
+                    {.active = true,
+                     .hittable = true,
+                     .kind = 10,
+                     .x = -5000,
+                     .vx = 150,
+                     .vy = 2,
                      .param = 0});
         g.ScrollPos = 100;
     }
     int LiveCount() {
         int n = 0;
-        for (int k = 1; k <= kLastSlot; ++k)
-            n += g.Slot(k).active ? 1 : 0;
+        for (int k = 1; k <= kLastSlot; ++k) n += g.Slot(k).active ? 1 : 0;
         return n;
     }
     int CountKind(int kind) {
@@ -92,8 +95,7 @@ TEST(WaveGenerator, FirstSpawnAtOnceThenPeriodsShrink) {
 
 TEST(WaveGenerator, NoFreeSlotCreatesNothingAndRestartsTheCountdown) {
     WaveGame w;
-    for (int k = 2; k <= kLastSlot; ++k)
-        SpawnEntity(w.g, k, {.active = true, .anim = 0});
+    for (int k = 2; k <= kLastSlot; ++k) SpawnEntity(w.g, k, {.active = true, .anim = 0});
     float seed = w.g.Seed;
     UpdateWaveGenerator(w.g, kGen);
     EXPECT_EQ(w.g.Seed, seed);

@@ -65,17 +65,28 @@ Options ParseOptions(int argc, char** argv) {
         }
         if (i + 1 >= argc) Usage("missing value after " + a);
         std::string v = argv[++i];
-        if (a == "--stage") o.stage = v;
-        else if (a == "--passes") o.passes = WholeNumber(a, v, 1, 100000000);
-        else if (a == "--input") o.input = v;
-        else if (a == "--config") o.config = v;
-        else if (a == "--scale") o.scale = static_cast<int>(WholeNumber(a, v, 1, 2));
-        else if (a == "--frameskip") o.frameSkip = static_cast<int>(WholeNumber(a, v, 1, 2));
-        else if (a == "--dump-json") o.dumpJson = v;
-        else if (a == "--png") o.png = v;
-        else if (a == "--sound-log") o.soundLog = v;
-        else if (a == "--data") o.data = v;
-        else if (a == "--set") o.sets.push_back(NameValue(a, v));
+        if (a == "--stage")
+            o.stage = v;
+        else if (a == "--passes")
+            o.passes = WholeNumber(a, v, 1, 100000000);
+        else if (a == "--input")
+            o.input = v;
+        else if (a == "--config")
+            o.config = v;
+        else if (a == "--scale")
+            o.scale = static_cast<int>(WholeNumber(a, v, 1, 2));
+        else if (a == "--frameskip")
+            o.frameSkip = static_cast<int>(WholeNumber(a, v, 1, 2));
+        else if (a == "--dump-json")
+            o.dumpJson = v;
+        else if (a == "--png")
+            o.png = v;
+        else if (a == "--sound-log")
+            o.soundLog = v;
+        else if (a == "--data")
+            o.data = v;
+        else if (a == "--set")
+            o.sets.push_back(NameValue(a, v));
         else if (a == "--script") {
             auto [id, file] = NameValue(a, v);
             o.scripts.emplace_back(static_cast<int>(WholeNumber(a, id, 0, 32767)), file);
@@ -98,7 +109,8 @@ void ApplySetting(Game& g, const std::string& name, const std::string& value) {
         return;
     }
     Usage("--set knows NoEffectPictures, NoRealtimeEffects, SimpleMultiplier, NoSE and NoBGM, "
-          "not " + name);
+          "not " +
+          name);
 }
 
 // One line per pass: "InputX InputY InputButtons"; blank or missing lines are no input.

@@ -194,14 +194,10 @@ Rgb FieldColour(int x, int y) {
     switch (kind) {
     case 0:
         return Mix(Rgb{200, 176, 86}, Rgb{220, 200, 110}, n) * (((x + y) % 3 == 0) ? 0.9f : 1.0f);
-    case 1:
-        return Mix(Rgb{96, 146, 58}, Rgb{120, 164, 70}, n);
-    case 2:
-        return Mix(Rgb{118, 86, 54}, Rgb{136, 100, 62}, n) * ((y % 3 == 0) ? 0.82f : 1.0f);
-    case 3:
-        return Mix(Rgb{150, 170, 80}, Rgb{170, 186, 96}, n) * ((x % 4 == 0) ? 0.9f : 1.0f);
-    default:
-        return Mix(Rgb{78, 128, 60}, Rgb{104, 146, 70}, n);
+    case 1: return Mix(Rgb{96, 146, 58}, Rgb{120, 164, 70}, n);
+    case 2: return Mix(Rgb{118, 86, 54}, Rgb{136, 100, 62}, n) * ((y % 3 == 0) ? 0.82f : 1.0f);
+    case 3: return Mix(Rgb{150, 170, 80}, Rgb{170, 186, 96}, n) * ((x % 4 == 0) ? 0.9f : 1.0f);
+    default: return Mix(Rgb{78, 128, 60}, Rgb{104, 146, 70}, n);
     }
 }
 
@@ -244,8 +240,7 @@ struct LoopCanvas {
     // Shadow cast to the lower right.
     void Shadow(int x0, int y0, int w, int h, int off) {
         for (int y = y0 + off; y < y0 + h + off; ++y)
-            for (int x = x0 + off; x < x0 + w + off; ++x)
-                Darken(x, y, 0.55f);
+            for (int x = x0 + off; x < x0 + w + off; ++x) Darken(x, y, 0.55f);
     }
 };
 
@@ -423,13 +418,10 @@ Surface PaintStageOneMap() {
     Runway(c, 214, 1930, 34, 520);
     c.Rect(150, 2040, 64, 10, Rgb{70, 72, 76});
     c.Rect(150, 2300, 64, 10, Rgb{70, 72, 76});
-    for (int k = 0; k < 4; ++k)
-        Hangar(c, 100, 1990 + k * 46, 44, 32);
+    for (int k = 0; k < 4; ++k) Hangar(c, 100, 1990 + k * 46, 44, 32);
+    for (int k = 0; k < 3; ++k) Hangar(c, 150, 2330 + k * 40, 36, 28);
     for (int k = 0; k < 3; ++k)
-        Hangar(c, 150, 2330 + k * 40, 36, 28);
-    for (int k = 0; k < 3; ++k)
-        for (int j = 0; j < 2; ++j)
-            Tank(c, 52 + F(j) * 26, 2200 + F(k) * 28, 10);
+        for (int j = 0; j < 2; ++j) Tank(c, 52 + F(j) * 26, 2200 + F(k) * 28, 10);
     Helipad(c, 60, 2000);
     Helipad(c, 60, 2110);
     for (int k = 0; k < 10; ++k)
@@ -453,8 +445,7 @@ Surface PaintStageOneMap() {
     Building(c, static_cast<int>(RiverXAt(900)) + 16, 896, 14, 10, Rgb{150, 80, 50});
 
     Surface map(320, 4000);
-    for (int y = 0; y < 4000; ++y)
-        std::copy_n(loop.Row(y % kLoop), 320, map.Row(y));
+    for (int y = 0; y < 4000; ++y) std::copy_n(loop.Row(y % kLoop), 320, map.Row(y));
     return map;
 }
 

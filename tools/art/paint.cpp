@@ -99,8 +99,7 @@ void ForEllipse(float cx, float cy, float rx, float ry,
 void ForPolygon(const std::vector<Vec>& pts, const std::function<void(int x, int y)>& fn) {
     if (pts.size() < 3) return;
     float ymin = pts[0].y, ymax = pts[0].y;
-    for (const Vec& p : pts)
-        ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
+    for (const Vec& p : pts) ymin = std::min(ymin, p.y), ymax = std::max(ymax, p.y);
     std::vector<float> xs;
     for (int y = static_cast<int>(std::floor(ymin)); y <= static_cast<int>(std::ceil(ymax)); ++y) {
         float sy = static_cast<float>(y) + 0.5f;
@@ -114,8 +113,7 @@ void ForPolygon(const std::vector<Vec>& pts, const std::function<void(int x, int
         for (size_t i = 0; i + 1 < xs.size(); i += 2) {
             int xa = static_cast<int>(std::ceil(xs[i] - 0.5f));
             int xb = static_cast<int>(std::floor(xs[i + 1] - 0.5f));
-            for (int x = xa; x <= xb; ++x)
-                fn(x, y);
+            for (int x = xa; x <= xb; ++x) fn(x, y);
         }
     }
 }
@@ -251,8 +249,7 @@ void Commit(Surface& chip, Surface& msk, const Cell& cell, int x, int y) {
             uint32_t m = std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF});
             if (m == 0) continue;
             int bits = 0;
-            while ((1u << bits) <= m)
-                ++bits;
+            while ((1u << bits) <= m) ++bits;
             uint32_t keep = (0xFFu << bits) & 0xFFu;
             chip.SetPixel(x + cx, y + cy, c);
             msk.SetPixel(x + cx, y + cy, keep * 0x010101u);

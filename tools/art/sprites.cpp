@@ -43,8 +43,7 @@ void Shade(Cell& c, int x, int y, float f) {
 
 std::vector<Vec> MirrorX(const std::vector<Vec>& pts, float cx) {
     std::vector<Vec> out;
-    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
-        out.push_back({2 * cx - it->x, it->y});
+    for (auto it = pts.rbegin(); it != pts.rend(); ++it) out.push_back({2 * cx - it->x, it->y});
     return out;
 }
 
@@ -89,8 +88,7 @@ void Plate(Cell& c, const std::vector<Vec>& pts, const Metal& m, float base = 0.
 // Horizontal seams across the solid pixels of a band, every `step` rows.
 void Seams(Cell& c, int x0, int x1, int y0, int y1, int step, float f = 0.7f) {
     for (int y = y0; y <= y1; y += step)
-        for (int x = x0; x <= x1; ++x)
-            Shade(c, x, y, f);
+        for (int x = x0; x <= x1; ++x) Shade(c, x, y, f);
 }
 
 // A small light: a bright pixel with a glow around it.
@@ -140,8 +138,7 @@ void PlayerShip(Cell& c, int frame, int bank) {
         },
         kShipHull);
     c.ShadedEllipse(body, 9.5f, 1.3f, 2.8f, Rgb{0, 40, 90}, Rgb{40, 170, 230}, Rgb{220, 255, 255});
-    for (int y = 14; y < 25; ++y)
-        Shade(c, static_cast<int>(body), y, 0.82f);
+    for (int y = 14; y < 25; ++y) Shade(c, static_cast<int>(body), y, 0.82f);
     c.Outline(Rgb{10, 14, 34});
     // Engine flicker.
     static const float kLen[] = {4.5f, 3.2f, 5.2f, 3.8f};
@@ -283,8 +280,7 @@ void WideBomber(Cell& c) {
     Plate(c, wing, kOlive, 0.55f);
     Plate(c, MirrorX(wing, 32), kOlive, 0.35f);
     for (int x = 6; x < 58; x += 7)
-        for (int y = 6; y < 28; ++y)
-            Shade(c, x, y, 0.78f);
+        for (int y = 6; y < 28; ++y) Shade(c, x, y, 0.78f);
     Hull(
         c, 32, 2, 31, [](float t) { return t < 0.7f ? 6.0f : 6.0f * (1 - t) / 0.3f + 0.5f; },
         kSteel);
@@ -292,8 +288,7 @@ void WideBomber(Cell& c) {
     Turret(c, 18, 13, 3, kPi / 2, kSteel);
     Turret(c, 46, 13, 3, kPi / 2, kSteel);
     c.Outline(kInk);
-    for (float ex : {27.0f, 37.0f})
-        FlameUp(c, ex, 3, 3, 2);
+    for (float ex : {27.0f, 37.0f}) FlameUp(c, ex, 3, 3, 2);
     Lamp(c, 3.5f, 9, Rgb{255, 60, 40}, 1.8f);
     Lamp(c, 60.5f, 9, Rgb{60, 255, 120}, 1.8f);
 }
@@ -332,17 +327,14 @@ void Carrier(Cell& c) {
         kOlive);
     // Deck: a darker strip with landing marks.
     for (int y = 10; y < 50; ++y)
-        for (int x = 44; x <= 52; ++x)
-            Shade(c, x, y, 0.6f);
-    for (int y = 12; y < 48; y += 6)
-        c.Solid(48, y, Rgb{230, 210, 120});
+        for (int x = 44; x <= 52; ++x) Shade(c, x, y, 0.6f);
+    for (int y = 12; y < 48; y += 6) c.Solid(48, y, Rgb{230, 210, 120});
     Seams(c, 4, 92, 8, 58, 8, 0.75f);
     Turret(c, 20, 36, 4, kPi / 2, kRust);
     Turret(c, 76, 36, 4, kPi / 2, kRust);
     Turret(c, cx, 54, 3.5f, kPi / 2, kRust);
     c.Outline(kInk);
-    for (float ex : {40.0f, 56.0f})
-        FlameUp(c, ex, 3, 3, 3);
+    for (float ex : {40.0f, 56.0f}) FlameUp(c, ex, 3, 3, 3);
     Lamp(c, 5, 38, Rgb{255, 60, 40}, 2);
     Lamp(c, 91, 38, Rgb{60, 255, 120}, 2);
     for (int k = 0; k < 4; ++k)
@@ -370,8 +362,7 @@ void Battleship(Cell& c) {
     Turret(c, 34, 50, 4.5f, kPi / 2 + 0.3f, kRust);
     Turret(c, 94, 50, 4.5f, kPi / 2 - 0.3f, kRust);
     c.Outline(kInk);
-    for (float ex : {52.0f, 64.0f, 76.0f})
-        FlameUp(c, ex, 6, 5, 3);
+    for (float ex : {52.0f, 64.0f, 76.0f}) FlameUp(c, ex, 6, 5, 3);
     Lamp(c, 3, 45, Rgb{255, 60, 40}, 2);
     Lamp(c, 125, 45, Rgb{60, 255, 120}, 2);
     for (int k = 0; k < 5; ++k)
@@ -427,8 +418,7 @@ void Crystal(Cell& c, int f) {
     Metal gem{{10, 40, 90}, {40, 150, 230}, {220, 250, 255}};
     Plate(c, left, gem, spin > 0 ? 0.75f : 0.45f);
     Plate(c, right, gem, spin > 0 ? 0.4f : 0.7f);
-    for (int y = 4; y < 29; ++y)
-        Shade(c, 16, y, 1.25f);
+    for (int y = 4; y < 29; ++y) Shade(c, 16, y, 1.25f);
     c.Outline(Rgb{6, 20, 50});
     c.GlowDisc(16, 16, 15, Rgb{40, 120, 255} * 0.45f, 2);
     c.Solid(14, 9 + f, kWhite);
@@ -574,8 +564,7 @@ void PaintEffects(Sheets& s) {
                 float l = SphereLight(u, v);
                 c.Solid(x, y, Ramp(Rgb{120, 130, 160}, Rgb{200, 208, 226}, Rgb{255, 255, 255}, l));
             });
-        for (int x = 0; x < 80; ++x)
-            c.Erase(x, 47);
+        for (int x = 0; x < 80; ++x) c.Erase(x, 47);
     });
 }
 
@@ -583,8 +572,7 @@ void PaintEnemies(Sheets& s) {
     Row(s, 40, 192, 16, 16, 4, SmallDrone);
     Row(s, 0, 384, 32, 32, 4, [](Cell& c, int f) {
         Fighter(c, f);
-        for (int x = 0; x < 32; ++x)
-            c.Erase(x, 0);
+        for (int x = 0; x < 32; ++x) c.Erase(x, 0);
     });
     Row(s, 0, 416, 32, 32, 4, Gyro);
     Row(s, 128, 416, 32, 32, 4, Mine);
@@ -644,8 +632,7 @@ void PaintPlayer(Sheets& s) {
     Row(s, 67, 176, 5, 16, 1, [&](Cell& c, int) {
         needle(c, 0, 1);
         needle(c, 2, 1);
-        for (int y = 3; y < 16; ++y)
-            c.Solid(2, y, Rgb{170, 220, 255});
+        for (int y = 3; y < 16; ++y) c.Solid(2, y, Rgb{170, 220, 255});
     });
     // 95, 96: the arrow's heavy shots, golden bolts. 96's first cell is the top of 95's second.
     auto arrow = [](Cell& c, float flicker, int trail) {
@@ -662,14 +649,12 @@ void PaintPlayer(Sheets& s) {
     Row(s, 104, 176, 32, 64, 1, [&](Cell& c, int) {
         arrow(c, 1, 46);
         for (int y = 48; y < 64; ++y)
-            for (int x = 0; x < 32; ++x)
-                c.Erase(x, y);
+            for (int x = 0; x < 32; ++x) c.Erase(x, y);
     });
     Row(s, 136, 176, 32, 64, 1, [&](Cell& c, int) {
         arrow(c, 0, 40);
         for (int y = 48; y < 64; ++y)
-            for (int x = 0; x < 32; ++x)
-                c.Erase(x, y);
+            for (int x = 0; x < 32; ++x) c.Erase(x, y);
     });
     Row(s, 168, 176, 32, 32, 1, [&](Cell& c, int) { arrow(c, 1, 30); });
     // 87..89: the sword beam, a column of light 16 pixels wide; the body tiles vertically.
@@ -759,12 +744,10 @@ void PaintLabels(Sheets& s) {
         for (int k = 0; k < 4; ++k) {
             int x0 = k % 2 ? 256 - 5 - 14 : 5, y0 = k / 2 ? 48 - 5 - 2 : 5;
             for (int i = 0; i < 14; ++i)
-                for (int j = 0; j < 2; ++j)
-                    c.Solid(x0 + i, y0 + j, Rgb{255, 230, 120});
+                for (int j = 0; j < 2; ++j) c.Solid(x0 + i, y0 + j, Rgb{255, 230, 120});
             int vx = k % 2 ? 256 - 5 - 2 : 5, vy = k / 2 ? 48 - 5 - 10 : 5;
             for (int i = 0; i < 10; ++i)
-                for (int j = 0; j < 2; ++j)
-                    c.Solid(vx + j, vy + i, Rgb{255, 230, 120});
+                for (int j = 0; j < 2; ++j) c.Solid(vx + j, vy + i, Rgb{255, 230, 120});
         }
     });
 }

@@ -36,9 +36,19 @@ void SpawnFork(Game& g, const Entity& f) {
     int s = FindFreeSlot(g, 1, false);
     if (s <= 0) return;
     SpawnEntity(g, s,
-                {.active = true, .hp = 3, .points = 1, .anim = 0, .animLoop = true, .frame = 1,
-                 .tick = 1, .hurtsPlayer = false, .hittable = false, .kind = 8, .variant = 0,
-                 .x = f.x, .y = f.y});
+                {.active = true,
+                 .hp = 3,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = false,
+                 .hittable = false,
+                 .kind = 8,
+                 .variant = 0,
+                 .x = f.x,
+                 .y = f.y});
     Entity& c = g.Slot(s);
     c.vx = f.param;
     c.vy = f.realA;
@@ -63,10 +73,14 @@ void MoveTip(Game& g, int k) {
     f.param += f.realB;
     f.realA += f.realC;
     // Pull the step back towards the anchor so the bolt stays around it.
-    if (f.param > f.x) f.realB -= 30;
-    else f.realB += 30;
-    if (f.y >= f.realA) f.realC += 30;
-    else f.realC -= 30;
+    if (f.param > f.x)
+        f.realB -= 30;
+    else
+        f.realB += 30;
+    if (f.y >= f.realA)
+        f.realC += 30;
+    else
+        f.realC -= 30;
     f.hp -= 1;
 }
 

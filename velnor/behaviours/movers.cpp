@@ -50,9 +50,19 @@ void AttachDrifterGun(Game& g, int k) {
         throw GameError("drifter (kind 2) in slot " + std::to_string(k) + ": shot row \"" +
                         e.textA + "\" is not a number");
     SpawnEntity(g, s,
-                {.active = true, .hp = 1, .points = 1, .anim = 0, .animLoop = false, .frame = 1,
-                 .tick = 1, .hurtsPlayer = false, .hittable = false, .kind = 13, .variant = 0,
-                 .x = 0, .y = 0});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = false,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = false,
+                 .hittable = false,
+                 .kind = 13,
+                 .variant = 0,
+                 .x = 0,
+                 .y = 0});
     Entity& gun = g.Slot(s);
     gun.vx = k;
     gun.vy = 10;
@@ -68,10 +78,14 @@ void AttachDrifterGun(Game& g, int k) {
 void UpdateDrifter(Game& g, int k) {
     Entity& e = g.Slot(k);
     const Entity& p = g.Player();
-    if (p.x + 80 >= e.x + e.hitW / 2.0) e.vx += 0.1;
-    else e.vx -= 0.1;
-    if (p.y + 80 >= e.y + e.hitH / 2.0) e.vy += 0.1;
-    else e.vy -= 0.1;
+    if (p.x + 80 >= e.x + e.hitW / 2.0)
+        e.vx += 0.1;
+    else
+        e.vx -= 0.1;
+    if (p.y + 80 >= e.y + e.hitH / 2.0)
+        e.vy += 0.1;
+    else
+        e.vy -= 0.1;
     if (!(e.x >= 0 && e.x <= 3200)) e.vx = -e.vx;
     if (e.y > 2400) e.active = false; // the rest of the pass still runs
     if (e.y < 0) {

@@ -26,9 +26,19 @@ void UpdateSparkEmitter(Game& g, int k) {
     // The row sum stays in single precision, as the fields it comes from.
     float row = CSng(Int(r1 + e.realA)) + e.realB;
     SpawnEntity(g, s,
-                {.active = true, .hp = 1, .points = 1, .anim = CLng(row), .animLoop = true,
-                 .frame = CLng(Int(r2 * 5.0f)), .tick = 1, .hurtsPlayer = false,
-                 .hittable = false, .kind = 4, .variant = 0, .x = e.x, .y = e.y});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = CLng(row),
+                 .animLoop = true,
+                 .frame = CLng(Int(r2 * 5.0f)),
+                 .tick = 1,
+                 .hurtsPlayer = false,
+                 .hittable = false,
+                 .kind = 4,
+                 .variant = 0,
+                 .x = e.x,
+                 .y = e.y});
     Entity& p = g.Slot(s);
     double spread = e.vy;
     p.vx = Int(NextRandom(g) * spread) - spread / 2;
@@ -60,9 +70,19 @@ void UpdateExplosionEmitter(Game& g, int k) {
     int s = FindFreeSlot(g, 1, false);
     float r = NextRandom(g);
     SpawnEntity(g, s,
-                {.active = true, .hp = 1, .points = 1, .anim = CLng(Int(r * 4.0f) + 9),
-                 .animLoop = true, .frame = 1, .tick = 1, .hurtsPlayer = false,
-                 .hittable = false, .kind = 4, .variant = 0, .x = e.x - 160, .y = e.y - 160});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = CLng(Int(r * 4.0f) + 9),
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = false,
+                 .hittable = false,
+                 .kind = 4,
+                 .variant = 0,
+                 .x = e.x - 160,
+                 .y = e.y - 160});
     Entity& p = g.Slot(s);
     double spread = e.vy;
     p.vx = Int(2 * spread * NextRandom(g)) - spread;

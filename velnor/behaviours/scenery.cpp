@@ -17,9 +17,19 @@ void SpawnScenery(Game& g, const Entity& gen, int s) {
     float r2 = NextRandom(g);
     int32_t a = CLng(row);
     SpawnEntity(g, s,
-                {.active = true, .hp = 1, .points = 1, .anim = a, .animLoop = true, .frame = 1,
-                 .tick = 1, .hurtsPlayer = false, .hittable = false, .kind = 9, .variant = 0,
-                 .x = Int(r2 * 3200.0f), .y = -10.0 * g.Anim(a).h});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = a,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = false,
+                 .hittable = false,
+                 .kind = 9,
+                 .variant = 0,
+                 .x = Int(r2 * 3200.0f),
+                 .y = -10.0 * g.Anim(a).h});
     Entity& o = g.Slot(s);
     o.textA = gen.textA;
     o.vx = 0;

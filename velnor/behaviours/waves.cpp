@@ -18,10 +18,19 @@ void SpawnLargeEnemy(Game& g, int s) {
     const AnimDef& cell = g.Anim(row);
     double x0 = Int(NextRandom(g) * 3200.0f);
     SpawnEntity(g, s,
-                {.active = true, .hp = CLng(Int(cell.w / 32.0 * cell.h)),
-                 .points = CLng(Int(cell.w / 32.0 * cell.h / 2)), .anim = row, .animLoop = true,
-                 .frame = 1, .tick = 1, .hurtsPlayer = false, .hittable = true, .kind = 12,
-                 .variant = 0, .x = x0, .y = -10.0 * cell.h});
+                {.active = true,
+                 .hp = CLng(Int(cell.w / 32.0 * cell.h)),
+                 .points = CLng(Int(cell.w / 32.0 * cell.h / 2)),
+                 .anim = row,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = false,
+                 .hittable = true,
+                 .kind = 12,
+                 .variant = 0,
+                 .x = x0,
+                 .y = -10.0 * cell.h});
     Entity& e = g.Slot(s);
     e.textA = "0";
     e.vx = 0;
@@ -34,22 +43,53 @@ void SpawnLargeEnemy(Game& g, int s) {
 
     int gun = FindFreeSlot(g, 1, false);
     SpawnEntity(g, gun,
-                {.active = true, .hp = 1, .points = 0, .anim = 0, .animLoop = true, .frame = 4,
-                 .tick = 1, .hurtsPlayer = true, .hittable = false, .kind = 13, .variant = 0,
-                 .x = 0, .y = 0, .vx = static_cast<double>(s), .vy = 10, .param = 2, .realA = 2,
-                 .realB = 16, .realC = 0, .textA = "10", .intA = 100});
+                {.active = true,
+                 .hp = 1,
+                 .points = 0,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 4,
+                 .tick = 1,
+                 .hurtsPlayer = true,
+                 .hittable = false,
+                 .kind = 13,
+                 .variant = 0,
+                 .x = 0,
+                 .y = 0,
+                 .vx = static_cast<double>(s),
+                 .vy = 10,
+                 .param = 2,
+                 .realA = 2,
+                 .realB = 16,
+                 .realC = 0,
+                 .textA = "10",
+                 .intA = 100});
     if (NextRandom(g) > 0.3) return;
     // The turret takes the gun's slot: such an enemy fires rings instead of aimed bursts.
     float r3 = NextRandom(g);
     bool normal = g.Difficulty == "NORMAL";
     double step = 10 - g.Rank / 5000;
     SpawnEntity(g, gun,
-                {.active = true, .hp = normal ? 170 : 32000, .points = 0, .anim = 0,
-                 .animLoop = true, .frame = 4, .tick = 1, .hurtsPlayer = false, .hittable = true,
-                 .kind = static_cast<int32_t>(Int(r3 + 18.5)), .variant = 0, .x = 0, .y = 0,
-                 .vx = static_cast<double>(s), .vy = step, .param = step,
-                 .realA = normal ? CSng(20 - g.Rank / 2000) : CSng(6 - g.Rank / 30000), .realB = 0,
-                 .realC = 0, .intA = 5});
+                {.active = true,
+                 .hp = normal ? 170 : 32000,
+                 .points = 0,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 4,
+                 .tick = 1,
+                 .hurtsPlayer = false,
+                 .hittable = true,
+                 .kind = static_cast<int32_t>(Int(r3 + 18.5)),
+                 .variant = 0,
+                 .x = 0,
+                 .y = 0,
+                 .vx = static_cast<double>(s),
+                 .vy = step,
+                 .param = step,
+                 .realA = normal ? CSng(20 - g.Rank / 2000) : CSng(6 - g.Rank / 30000),
+                 .realB = 0,
+                 .realC = 0,
+                 .intA = 5});
 }
 
 // A small descending enemy of row 2 (hp 2) or of the turret row 30 (hp 4).
@@ -57,30 +97,76 @@ void SpawnSmallEnemy(Game& g, int s, int32_t hp, int32_t points, int32_t anim) {
     float r1 = NextRandom(g);
     float r2 = NextRandom(g);
     SpawnEntity(g, s,
-                {.active = true, .hp = hp, .points = points, .anim = anim, .animLoop = true,
-                 .frame = 1, .tick = 1, .hurtsPlayer = false, .hittable = true, .kind = 17,
-                 .variant = 0, .x = Int(r1 * 3200.0f), .y = -320, .vx = 0, .vy = r2 * 20.0f,
+                {.active = true,
+                 .hp = hp,
+                 .points = points,
+                 .anim = anim,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = false,
+                 .hittable = true,
+                 .kind = 17,
+                 .variant = 0,
+                 .x = Int(r1 * 3200.0f),
+                 .y = -320,
+                 .vx = 0,
+                 .vy = r2 * 20.0f,
                  .param = 0.1});
 }
 
 // The aimed gun of a small enemy, already in its firing phase.
 void SpawnSmallGun(Game& g, int parent) {
     SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true, .hp = 1, .points = 0, .anim = 0, .animLoop = false, .frame = 1,
-                 .tick = 1, .hurtsPlayer = true, .hittable = false, .kind = 13, .variant = 0,
-                 .x = 0, .y = 0, .vx = static_cast<double>(parent), .vy = g.Rank / 10000,
-                 .param = 15 - g.Rank / 5000, .realA = CSng(1 - g.Rank / 100000), .realB = 15,
-                 .realC = 0, .textA = "5", .intA = 100, .intD = 1});
+                {.active = true,
+                 .hp = 1,
+                 .points = 0,
+                 .anim = 0,
+                 .animLoop = false,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = true,
+                 .hittable = false,
+                 .kind = 13,
+                 .variant = 0,
+                 .x = 0,
+                 .y = 0,
+                 .vx = static_cast<double>(parent),
+                 .vy = g.Rank / 10000,
+                 .param = 15 - g.Rank / 5000,
+                 .realA = CSng(1 - g.Rank / 100000),
+                 .realB = 15,
+                 .realC = 0,
+                 .textA = "5",
+                 .intA = 100,
+                 .intD = 1});
 }
 
 // One of the two side guns of the turret-sprite enemy: faster, longer bursts.
 void SpawnSideGun(Game& g, int parent, double offsetX) {
     SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true, .hp = 1, .points = 0, .anim = 0, .animLoop = false, .frame = 1,
-                 .tick = 1, .hurtsPlayer = true, .hittable = false, .kind = 13, .variant = 0,
-                 .x = offsetX, .y = 80, .vx = static_cast<double>(parent), .vy = g.Rank / 10000 + 5,
-                 .param = 2, .realA = 0.2f, .realB = 14, .realC = 0,
-                 .textA = NumberText(g.Rank / 7000 + 5), .intA = 200, .intD = 1});
+                {.active = true,
+                 .hp = 1,
+                 .points = 0,
+                 .anim = 0,
+                 .animLoop = false,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = true,
+                 .hittable = false,
+                 .kind = 13,
+                 .variant = 0,
+                 .x = offsetX,
+                 .y = 80,
+                 .vx = static_cast<double>(parent),
+                 .vy = g.Rank / 10000 + 5,
+                 .param = 2,
+                 .realA = 0.2f,
+                 .realB = 14,
+                 .realC = 0,
+                 .textA = NumberText(g.Rank / 7000 + 5),
+                 .intA = 200,
+                 .intD = 1});
 }
 
 void SpawnSmallWave(Game& g, int s) {

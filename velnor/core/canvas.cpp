@@ -9,7 +9,9 @@
 
 namespace velnor {
 
-void Canvas::Clear() { surface.Fill({0, 0, surface.Width(), surface.Height()}, kBlack); }
+void Canvas::Clear() {
+    surface.Fill({0, 0, surface.Width(), surface.Height()}, kBlack);
+}
 
 void Canvas::Print(int x, int y, std::string_view text, int32_t bgr) {
     if (font) font->Draw(surface, x, y, text, RgbFromBgr(bgr), fontSize, italic);

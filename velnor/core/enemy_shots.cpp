@@ -40,9 +40,19 @@ HalfSize HalfSizeOf(const Game& g, int32_t anim) {
 // The shot entity without its velocity, centred on (cx, cy).
 void SpawnShot(Game& g, int slot, int32_t anim, int32_t cx, int32_t cy, HalfSize half) {
     SpawnEntity(g, slot,
-                {.active = true, .hp = 1, .points = 1, .anim = anim, .animLoop = true, .frame = 1,
-                 .tick = 1, .hurtsPlayer = true, .hittable = false, .kind = 9, .variant = 0,
-                 .x = static_cast<double>(cx) - half.w, .y = static_cast<double>(cy) - half.h});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = anim,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .hurtsPlayer = true,
+                 .hittable = false,
+                 .kind = 9,
+                 .variant = 0,
+                 .x = static_cast<double>(cx) - half.w,
+                 .y = static_cast<double>(cy) - half.h});
 }
 
 // Orientation, speed, hit size (the speed as text) and the shot sound.

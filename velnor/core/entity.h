@@ -47,7 +47,7 @@ struct Entity {
     int32_t flash = 0;
 };
 
-constexpr int kFirstSlot = -1;  // absorbs writes aimed at a spawn that found no slot
+constexpr int kFirstSlot = -1; // absorbs writes aimed at a spawn that found no slot
 constexpr int kPlayerSlot = 0;
 constexpr int kLastSlot = 1500;
 

@@ -202,8 +202,7 @@ class FreeTypeFont final : public Font {
                         g.coverage.begin() + static_cast<ptrdiff_t>(r) * g.width);
         // Gray levels run 0..num_grays-1; the blend expects full coverage at 255.
         if (bm.num_grays != 256)
-            for (uint8_t& a : g.coverage)
-                a = static_cast<uint8_t>(a * 255 / (bm.num_grays - 1));
+            for (uint8_t& a : g.coverage) a = static_cast<uint8_t>(a * 255 / (bm.num_grays - 1));
         return g;
     }
 

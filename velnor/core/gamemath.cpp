@@ -13,7 +13,9 @@ double AngleOf(double dx, double dy) {
     return dy == 0 ? pi : std::atan(dy / dx) + sgn(dy) * pi;
 }
 
-double RadToDeg(double a) { return (a * 180) / 3.14159265358979; }
+double RadToDeg(double a) {
+    return (a * 180) / 3.14159265358979;
+}
 
 bool DirectionTo(double x1, double y1, double x2, double y2, double& outX, double& outY) {
     // Equal x takes the angle 90 as radians, not a right angle: the shot goes down-left.

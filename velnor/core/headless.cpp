@@ -24,9 +24,15 @@ void HeadlessServices::PlayWave(std::string_view file, bool loop) {
     Log("wave " + std::string(file) + (loop ? " loop" : ""));
 }
 
-void HeadlessServices::PlayMusic(std::string_view file) { Log("music " + std::string(file)); }
-void HeadlessServices::DisableMusic() { Log("music off"); }
-void HeadlessServices::PauseMusic() { Log("music pause"); }
+void HeadlessServices::PlayMusic(std::string_view file) {
+    Log("music " + std::string(file));
+}
+void HeadlessServices::DisableMusic() {
+    Log("music off");
+}
+void HeadlessServices::PauseMusic() {
+    Log("music pause");
+}
 
 void HeadlessServices::Present(const Surface& picture) {
     lastFrame = picture;

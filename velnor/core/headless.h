@@ -11,7 +11,7 @@ namespace velnor {
 
 class HeadlessServices : public Services {
   public:
-    std::vector<InputRecord> inputs; // one per pass, from pass 1; missing passes: no input
+    std::vector<InputRecord> inputs;   // one per pass, from pass 1; missing passes: no input
     std::vector<std::string> soundLog; // "<pass> <request>" per channel change, wave, music
     Surface lastFrame;                 // the last presented picture
     bool channelProgramPresent = true;

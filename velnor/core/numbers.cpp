@@ -12,7 +12,9 @@ namespace velnor {
 
 namespace {
 // The default floating-point rounding mode takes halves to the even neighbour.
-double RoundHalfEven(double v) { return std::nearbyint(v); }
+double RoundHalfEven(double v) {
+    return std::nearbyint(v);
+}
 } // namespace
 
 int32_t CLng(double v) {
@@ -74,7 +76,8 @@ double Val(std::string_view text) {
     for (; i < text.size(); ++i) {
         char c = text[i];
         if (c == ' ' || c == '\t') continue; // the original skips blanks inside numbers
-        if (std::isdigit(static_cast<unsigned char>(c))) digits += c;
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
         else if (c == '.' && !point) {
             point = true;
             digits += c;
@@ -115,8 +118,10 @@ std::string FormatAt(std::string_view pattern, std::string_view text) {
         }
         size_t fromRight = slots - seen; // this placeholder's position counted from the right
         size_t remaining = text.size() - next;
-        if (fromRight > remaining) out += ' ';
-        else out += text[next++];
+        if (fromRight > remaining)
+            out += ' ';
+        else
+            out += text[next++];
         ++seen;
     }
     return out;

@@ -14,9 +14,13 @@ int32_t CLng(double v);
 // The same into the 16-bit range −32768..32767.
 int16_t CInt(double v);
 // Whole part towards minus infinity (the original's Int), kept as a double.
-inline double Int(double v) { return std::floor(v); }
+inline double Int(double v) {
+    return std::floor(v);
+}
 // Round to single precision, as every store into a Single field does.
-inline float CSng(double v) { return static_cast<float>(v); }
+inline float CSng(double v) {
+    return static_cast<float>(v);
+}
 // Saturating 32-bit sum, for counters that must never wrap (score).
 int32_t AddClamped(int32_t a, double b);
 

@@ -24,11 +24,29 @@ double HitRadius(const Entity& shot, int k) {
 void Destroyed(Game& g, double cx, double cy) {
     Entity& ship = g.Player();
     SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true, .hp = 40, .points = 0, .animLoop = true, .frame = 1, .tick = 1,
-                 .kind = 22, .x = cx, .y = cy, .param = 20.0, .realA = 20.0f});
+                {.active = true,
+                 .hp = 40,
+                 .points = 0,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 22,
+                 .x = cx,
+                 .y = cy,
+                 .param = 20.0,
+                 .realA = 20.0f});
     SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true, .hp = 40, .points = 20, .animLoop = true, .frame = 1, .tick = 1,
-                 .kind = 22, .x = cx, .y = cy, .realA = 20.0f, .realB = 1.0f});
+                {.active = true,
+                 .hp = 40,
+                 .points = 20,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 22,
+                 .x = cx,
+                 .y = cy,
+                 .realA = 20.0f,
+                 .realB = 1.0f});
     ship.hp = 0;
     ship.active = false;
     SpawnEntity(g, FindFreeSlot(g, 1, false), {.active = true, .hp = 1, .kind = 15});
@@ -36,14 +54,32 @@ void Destroyed(Game& g, double cx, double cy) {
     for (double vy : {100.0, 50.0, 50.0, 10.0}) {
         int s = FindFreeSlot(g, 1, false);
         SpawnEntity(g, s,
-                    {.active = true, .hp = 30, .points = 1, .animLoop = false, .frame = 1,
-                     .tick = 1, .kind = 7, .x = cx, .y = cy});
+                    {.active = true,
+                     .hp = 30,
+                     .points = 1,
+                     .animLoop = false,
+                     .frame = 1,
+                     .tick = 1,
+                     .kind = 7,
+                     .x = cx,
+                     .y = cy});
         g.Slot(s).vx = 20;
         g.Slot(s).vy = vy;
     }
     SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true, .hp = 1, .points = 1, .animLoop = false, .frame = 1, .tick = 1,
-                 .kind = 3, .x = cx, .y = cy, .vx = 10, .vy = 100, .param = 30, .realA = 6.0f,
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .animLoop = false,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 3,
+                 .x = cx,
+                 .y = cy,
+                 .vx = 10,
+                 .vy = 100,
+                 .param = 30,
+                 .realA = 6.0f,
                  .realB = 0.5f});
     SendSound(g, 3, "11");
     PlayWave(g, "brumo/se12.wav");
@@ -79,8 +115,16 @@ void PlayerHitTest(Game& g) {
         ship.vx = 140; // damage timer
         int f = FindFreeSlot(g, 1, false);
         SpawnEntity(g, f,
-                    {.active = true, .hp = 30, .points = 1, .anim = 0, .animLoop = true,
-                     .frame = 1, .tick = 1, .kind = 8, .x = cx, .y = cy});
+                    {.active = true,
+                     .hp = 30,
+                     .points = 1,
+                     .anim = 0,
+                     .animLoop = true,
+                     .frame = 1,
+                     .tick = 1,
+                     .kind = 8,
+                     .x = cx,
+                     .y = cy});
         Entity& flash = g.Slot(f);
         flash.vx = ship.x;
         flash.vy = ship.y;

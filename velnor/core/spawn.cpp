@@ -58,8 +58,15 @@ void SpawnEntity(Game& g, int slot, const SpawnArgs& a) {
 
 void SpawnPlayer(Game& g) {
     SpawnEntity(g, kPlayerSlot,
-                {.active = true, .hp = 2000, .points = 0, .anim = 100, .animLoop = true,
-                 .frame = 1, .tick = 1, .x = 1440, .y = 1440});
+                {.active = true,
+                 .hp = 2000,
+                 .points = 0,
+                 .anim = 100,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .x = 1440,
+                 .y = 1440});
 }
 
 int FindHit(Game& g, int self, int start) {

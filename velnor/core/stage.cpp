@@ -1,10 +1,10 @@
 // Stage scripts: starting a stage and reading its lines as the map scrolls.
 #include "stage.h"
 
+#include "launcher/settings_file.h"
 #include "numbers.h"
 #include "sound_requests.h"
 #include "spawn.h"
-#include "launcher/settings_file.h"
 
 #include <cmath>
 #include <string_view>
@@ -81,8 +81,7 @@ void StageLine(Game& g, const LineReader& f) {
     float speed = f.Single(3);
     int stage = StageNumber(g);
     auto map = g.maps.find(stage);
-    if (map == g.maps.end())
-        throw GameError("no map picture for stage " + std::to_string(stage));
+    if (map == g.maps.end()) throw GameError("no map picture for stage " + std::to_string(stage));
     int s = g.Scale;
     int h = CLng(height);
     g.wkPicture.Resize(322 * s, (h + 2) * s, kBlack);

@@ -77,9 +77,15 @@ std::string JsonText(const std::string& s) {
     return out + "\"";
 }
 
-std::string JsonValue(bool v) { return v ? "true" : "false"; }
-std::string JsonValue(int32_t v) { return std::to_string(v); }
-std::string JsonValue(const std::string& v) { return JsonText(v); }
+std::string JsonValue(bool v) {
+    return v ? "true" : "false";
+}
+std::string JsonValue(int32_t v) {
+    return std::to_string(v);
+}
+std::string JsonValue(const std::string& v) {
+    return JsonText(v);
+}
 std::string JsonValue(double v) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.17g", v); // reads back as the same double

@@ -8,8 +8,7 @@
 namespace velnor {
 
 // Prints text with a one-pixel shadow: the shadow at (x + 1, y + 1), then the text at (x, y).
-void DrawShadowText(Game& g, int x, int y, std::string_view text, int32_t colour,
-                    int32_t shadow);
+void DrawShadowText(Game& g, int x, int y, std::string_view text, int32_t colour, int32_t shadow);
 // One pass of the status display; also raises HiScore and, at MAXIMUM, the score.
 void DrawStatusDisplay(Game& g);
 

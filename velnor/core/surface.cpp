@@ -29,15 +29,21 @@ template <Rop op> inline void RowOp(uint32_t* d, const uint32_t* s, int n, bool 
         std::memmove(d, s, static_cast<size_t>(n) * sizeof(uint32_t));
     } else if (forward) {
         for (int i = 0; i < n; ++i) {
-            if constexpr (op == Rop::SrcAnd) d[i] &= s[i];
-            else if constexpr (op == Rop::SrcPaint) d[i] |= s[i];
-            else d[i] |= ~s[i] & 0xFFFFFFu;
+            if constexpr (op == Rop::SrcAnd)
+                d[i] &= s[i];
+            else if constexpr (op == Rop::SrcPaint)
+                d[i] |= s[i];
+            else
+                d[i] |= ~s[i] & 0xFFFFFFu;
         }
     } else {
         for (int i = n - 1; i >= 0; --i) {
-            if constexpr (op == Rop::SrcAnd) d[i] &= s[i];
-            else if constexpr (op == Rop::SrcPaint) d[i] |= s[i];
-            else d[i] |= ~s[i] & 0xFFFFFFu;
+            if constexpr (op == Rop::SrcAnd)
+                d[i] &= s[i];
+            else if constexpr (op == Rop::SrcPaint)
+                d[i] |= s[i];
+            else
+                d[i] |= ~s[i] & 0xFFFFFFu;
         }
     }
 }
@@ -56,14 +62,17 @@ inline void RectOp(uint32_t* __restrict d, size_t dPitch, const uint32_t* __rest
                    size_t sPitch, int w, int h) {
     for (int row = 0; row < h; ++row, d += dPitch, s += sPitch)
         for (int i = 0; i < w; ++i) {
-            if constexpr (op == Rop::SrcAnd) d[i] &= s[i];
-            else if constexpr (op == Rop::SrcPaint) d[i] |= s[i];
-            else d[i] |= ~s[i] & 0xFFFFFFu;
+            if constexpr (op == Rop::SrcAnd)
+                d[i] &= s[i];
+            else if constexpr (op == Rop::SrcPaint)
+                d[i] |= s[i];
+            else
+                d[i] |= ~s[i] & 0xFFFFFFu;
         }
 }
 
-VELNOR_WIDE_CLONES void RectAnd(uint32_t* d, size_t dPitch, const uint32_t* s, size_t sPitch,
-                                int w, int h) {
+VELNOR_WIDE_CLONES void RectAnd(uint32_t* d, size_t dPitch, const uint32_t* s, size_t sPitch, int w,
+                                int h) {
     RectOp<Rop::SrcAnd>(d, dPitch, s, sPitch, w, h);
 }
 VELNOR_WIDE_CLONES void RectPaint(uint32_t* d, size_t dPitch, const uint32_t* s, size_t sPitch,

@@ -30,11 +30,16 @@ void TurnTurret(Game& g, Entity& e) {
     e.animLoop = false;
     const Entity& p = g.Player();
     double a = RadToDeg(AngleOf(p.x - e.x, p.y - e.y));
-    if (a >= -90 && a <= 22.5) e.frame = 5;
-    else if (a >= 22.5 && a <= 67.5) e.frame = 4;
-    else if (a >= 67.5 && a <= 112.5) e.frame = 3;
-    else if (a >= 112.5 && a <= 157.5) e.frame = 2;
-    else e.frame = 1;
+    if (a >= -90 && a <= 22.5)
+        e.frame = 5;
+    else if (a >= 22.5 && a <= 67.5)
+        e.frame = 4;
+    else if (a >= 67.5 && a <= 112.5)
+        e.frame = 3;
+    else if (a >= 112.5 && a <= 157.5)
+        e.frame = 2;
+    else
+        e.frame = 1;
 }
 
 int32_t KillMultiplier(const Entity& e) {
@@ -48,8 +53,16 @@ int32_t KillMultiplier(const Entity& e) {
 void SpawnLabel(Game& g, int32_t m, double cx, double cy) {
     int s = FindFreeSlot(g, 1, false);
     SpawnEntity(g, s,
-                {.active = true, .hp = 100, .points = 1, .anim = 0, .animLoop = false, .frame = 1,
-                 .tick = 1, .kind = 11, .x = cx, .y = cy});
+                {.active = true,
+                 .hp = 100,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = false,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 11,
+                 .x = cx,
+                 .y = cy});
     Entity& label = g.Slot(s);
     if (m == 100) {
         label.vx = 15;
@@ -74,10 +87,22 @@ void DeathEffects(Game& g, const Entity& e, double cx, double cy) {
         SendSound(g, 3, "8");
         float r1 = NextRandom(g), r2 = NextRandom(g);
         SpawnEntity(g, FindFreeSlot(g, 1, false),
-                    {.active = true, .hp = CLng(sz / 20.0), .points = 1, .anim = 0,
-                     .animLoop = false, .frame = 1, .tick = 1, .kind = 24, .x = cx, .y = cy,
-                     .vx = 10, .vy = 0.5, .param = (r1 - 0.5) / 10,
-                     .realA = CSng((r2 - 0.5) / 10), .realB = 50, .realC = 0});
+                    {.active = true,
+                     .hp = CLng(sz / 20.0),
+                     .points = 1,
+                     .anim = 0,
+                     .animLoop = false,
+                     .frame = 1,
+                     .tick = 1,
+                     .kind = 24,
+                     .x = cx,
+                     .y = cy,
+                     .vx = 10,
+                     .vy = 0.5,
+                     .param = (r1 - 0.5) / 10,
+                     .realA = CSng((r2 - 0.5) / 10),
+                     .realB = 50,
+                     .realC = 0});
     } else if (sz <= 320) {
         SendSound(g, 1, "1");
     } else {
@@ -88,8 +113,16 @@ void DeathEffects(Game& g, const Entity& e, double cx, double cy) {
     double ex = e.x, ey = e.y;
     int s = FindFreeSlot(g, 1, false);
     SpawnEntity(g, s,
-                {.active = true, .hp = CLng(sz / 32.0), .points = 1, .anim = 0, .animLoop = true,
-                 .frame = 1, .tick = 1, .kind = 8, .x = cx, .y = cy});
+                {.active = true,
+                 .hp = CLng(sz / 32.0),
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 8,
+                 .x = cx,
+                 .y = cy});
     Entity& flash = g.Slot(s);
     flash.vx = ex;
     flash.vy = ey;
@@ -97,8 +130,16 @@ void DeathEffects(Game& g, const Entity& e, double cx, double cy) {
     flash.realC = 0;
     s = FindFreeSlot(g, 1, false);
     SpawnEntity(g, s,
-                {.active = true, .hp = 1, .points = 1, .anim = 0, .animLoop = false, .frame = 1,
-                 .tick = 1, .kind = 3, .x = cx, .y = cy});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = false,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 3,
+                 .x = cx,
+                 .y = cy});
     Entity& debris = g.Slot(s);
     debris.vx = 3;
     debris.vy = 150;
@@ -121,8 +162,18 @@ void Die(Game& g, int k) {
     if (vx <= 0) vx = 1;
     double vy = sz * 5 / 300.0;
     SpawnEntity(g, k,
-                {.active = true, .hp = 30, .points = 1, .anim = 0, .animLoop = false, .frame = 1,
-                 .tick = 1, .kind = 7, .x = cx, .y = cy, .vx = vx, .vy = vy});
+                {.active = true,
+                 .hp = 30,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = false,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 7,
+                 .x = cx,
+                 .y = cy,
+                 .vx = vx,
+                 .vy = vy});
 }
 
 } // namespace

@@ -13,8 +13,12 @@ namespace {
 
 // Bomb masks 1 and 2 and rapid masks 1 and 4 trade places in the file, so that a byte 2 of 0
 // gives the default assignment.
-int32_t SwapBomb(int32_t m) { return m == 1 ? 2 : (m == 2 ? 1 : m); }
-int32_t SwapRapid(int32_t m) { return m == 1 ? 4 : (m == 4 ? 1 : m); }
+int32_t SwapBomb(int32_t m) {
+    return m == 1 ? 2 : (m == 2 ? 1 : m);
+}
+int32_t SwapRapid(int32_t m) {
+    return m == 1 ? 4 : (m == 4 ? 1 : m);
+}
 
 int Log2(int32_t mask) {
     int n = std::countr_zero(static_cast<uint32_t>(mask));
@@ -70,8 +74,8 @@ void ChooseSettingsFile(Game& g) {
         std::fprintf(stderr, "velnor: cannot write %s; settings are kept for this run only\n",
                      from.c_str());
     else
-        std::fprintf(stderr, "velnor: cannot write %s; settings are saved in %s\n",
-                     from.c_str(), to.c_str());
+        std::fprintf(stderr, "velnor: cannot write %s; settings are saved in %s\n", from.c_str(),
+                     to.c_str());
     if (to.empty()) {
         // Read the old file all the same, then keep everything in memory.
         std::vector<uint8_t> old = ReadBytes(from);
@@ -97,8 +101,8 @@ void LoadSettings(Game& g) {
     g.BombButton = SwapBomb(1 << ((b[2] & 12) / 4));
     g.RapidButton = SwapRapid(1 << ((b[2] & 48) / 16));
     g.Difficulty = (b[2] & 64) ? "HARD" : "NORMAL";
-    g.RecordName = std::string{static_cast<char>(b[7]), static_cast<char>(b[8]),
-                               static_cast<char>(b[9])};
+    g.RecordName =
+        std::string{static_cast<char>(b[7]), static_cast<char>(b[8]), static_cast<char>(b[9])};
     // A best score with the top bit set cannot be held; it reads as 0.
     g.HiScore = b[13] >= 128 ? 0 : b[10] | (b[11] << 8) | (b[12] << 16) | (b[13] << 24);
 }
@@ -111,7 +115,8 @@ void SaveSettings(Game& g) {
     for (size_t i = 0; i < 3; ++i)
         b[7 + i] = i < g.RecordName.size() ? static_cast<uint8_t>(g.RecordName[i]) : 0;
     uint32_t hi = static_cast<uint32_t>(g.HiScore);
-    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(10 + i)] = static_cast<uint8_t>(hi >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[static_cast<size_t>(10 + i)] = static_cast<uint8_t>(hi >> (8 * i));
     if (!g.settingsPath.empty() && !WriteInPlace(g.settingsPath, b.data(), 15))
         std::fprintf(stderr, "velnor: cannot write %s\n", g.settingsPath.c_str());
 }

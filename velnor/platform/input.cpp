@@ -50,8 +50,7 @@ InputRecord PollInput(const InputState& state, InputSource& source) {
     int dy = Held(source, InputKey::Down) - Held(source, InputKey::Up);
     if (dy != 0) in.y = static_cast<int16_t>(dy);
     int32_t keys = 0;
-    for (int i = 0; i < 4; ++i)
-        keys += Held(source, state.ButtonKeys[i]) << i;
+    for (int i = 0; i < 4; ++i) keys += Held(source, state.ButtonKeys[i]) << i;
     if (keys != 0) in.buttons = keys;
     return in;
 }

@@ -54,8 +54,7 @@ void SdlServices::WaitForFrame(int frameSkip) {
     uint64_t now = SDL_GetPerformanceCounter();
     if (now + spin < deadline)
         SDL_Delay(static_cast<Uint32>((deadline - spin - now) * 1000 / frequency));
-    while (now < deadline)
-        now = SDL_GetPerformanceCounter();
+    while (now < deadline) now = SDL_GetPerformanceCounter();
     // The next deadline counts from this reading, so after a stall the game carries on at its
     // pace instead of racing to catch up.
     lastFrameTime_ = now;

@@ -17,8 +17,10 @@ constexpr std::string_view kHeld30 = "111111111111111111111111111111";
 
 void PushButtonState(Game& g) {
     char c = '0';
-    if (g.InputButtons & g.ShotButton) c = '1';
-    else if (g.InputButtons & g.RapidButton) c = g.ButtonHistory.starts_with('0') ? '1' : '0';
+    if (g.InputButtons & g.ShotButton)
+        c = '1';
+    else if (g.InputButtons & g.RapidButton)
+        c = g.ButtonHistory.starts_with('0') ? '1' : '0';
     g.ButtonHistory.insert(g.ButtonHistory.begin(), c);
     if (g.ButtonHistory.size() > 40) g.ButtonHistory.resize(40);
 }
@@ -27,8 +29,16 @@ void FireArrow(Game& g, Entity& ship, int s) {
     ship.vy = 0;
     float r1 = NextRandom(g);
     SpawnEntity(g, s,
-                {.active = true, .hp = 1, .points = 0, .anim = 96, .animLoop = true, .frame = 2,
-                 .tick = 1, .kind = 1, .x = ship.x + r1 * 100.0f - 130, .y = ship.y});
+                {.active = true,
+                 .hp = 1,
+                 .points = 0,
+                 .anim = 96,
+                 .animLoop = true,
+                 .frame = 2,
+                 .tick = 1,
+                 .kind = 1,
+                 .x = ship.x + r1 * 100.0f - 130,
+                 .y = ship.y});
     Entity& arrow = g.Slot(s);
     arrow.vx = 100;
     float r2 = NextRandom(g);
@@ -43,8 +53,17 @@ void StartBeam(Game& g, Entity& ship) {
     int bolt = FindFreeSlot(g, 1, false);
     float r = NextRandom(g);
     SpawnEntity(g, bolt,
-                {.active = true, .hp = 15, .points = 1, .anim = 0, .animLoop = true, .frame = 1,
-                 .tick = 1, .kind = 21, .x = ship.x + 80, .y = 150, .vx = ship.x + r * 160.0f,
+                {.active = true,
+                 .hp = 15,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 21,
+                 .x = ship.x + 80,
+                 .y = 150,
+                 .vx = ship.x + r * 160.0f,
                  .vy = ship.y + 160});
     PlayWave(g, "brumo/se20.wav", true);
     SendSound(g, 2, "19");
@@ -52,8 +71,16 @@ void StartBeam(Game& g, Entity& ship) {
     int h = FindFreeSlot(g, 1, false);
     ship.realB = static_cast<float>(h);
     SpawnEntity(g, h,
-                {.active = true, .hp = 1, .points = 0, .anim = 89, .animLoop = true, .frame = 1,
-                 .tick = 1, .kind = 20, .x = ship.x, .y = ship.y - 160});
+                {.active = true,
+                 .hp = 1,
+                 .points = 0,
+                 .anim = 89,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 20,
+                 .x = ship.x,
+                 .y = ship.y - 160});
     for (int i = 0; i < 15; ++i) {
         int seg = FindFreeSlot(g, 1, false);
         Entity& head = g.Slot(h);
@@ -75,8 +102,14 @@ void StartBeam(Game& g, Entity& ship) {
         case 14: head.intF = seg; break;
         }
         SpawnEntity(g, seg,
-                    {.active = true, .hp = 1, .points = 1, .anim = 88, .animLoop = true,
-                     .frame = 1, .tick = 1, .kind = 20});
+                    {.active = true,
+                     .hp = 1,
+                     .points = 1,
+                     .anim = 88,
+                     .animLoop = true,
+                     .frame = 1,
+                     .tick = 1,
+                     .kind = 20});
     }
 }
 
@@ -126,19 +159,25 @@ void UpdatePlayerShip(Game& g, int k) {
     Entity& ship = g.Slot(k);
     ship.anim = g.InputX < 0 ? 99 : (g.InputX == 0 ? 100 : 98);
     bool destruction = g.loadout.combatType == 2;
-    double speed = (g.InputX != 0 && g.InputY != 0) ? (destruction ? 15 : 11)
-                                                    : (destruction ? 21 : 15);
+    double speed =
+        (g.InputX != 0 && g.InputY != 0) ? (destruction ? 15 : 11) : (destruction ? 21 : 15);
     ship.x += ship.param * speed * g.InputX;
     ship.y += ship.param * speed * g.InputY;
-    if (ship.x < -80) ship.x = -80;
-    else if (ship.x > 3120) ship.x = 3120;
-    if (ship.y > 2200) ship.y = 2200;
-    else if (ship.y < -80) ship.y = -80;
+    if (ship.x < -80)
+        ship.x = -80;
+    else if (ship.x > 3120)
+        ship.x = 3120;
+    if (ship.y > 2200)
+        ship.y = 2200;
+    else if (ship.y < -80)
+        ship.y = -80;
     int s = FindFreeSlot(g, 1, false);
     if (ship.vy < 100) ship.vy += 1;
     PushButtonState(g);
-    if (std::string_view(g.ButtonHistory).substr(0, 30) == kHeld30) ChargeHeld(g, ship, s);
-    else ChargeNotHeld(g, ship, s);
+    if (std::string_view(g.ButtonHistory).substr(0, 30) == kHeld30)
+        ChargeHeld(g, ship, s);
+    else
+        ChargeNotHeld(g, ship, s);
 }
 
 } // namespace velnor

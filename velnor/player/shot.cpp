@@ -12,8 +12,16 @@ namespace {
 
 void LightningSpark(Game& g, int slot, int hp, const Entity& shot) {
     SpawnEntity(g, slot,
-                {.active = true, .hp = hp, .points = 1, .anim = 0, .animLoop = true, .frame = 1,
-                 .tick = 1, .kind = 5, .x = shot.x + 160, .y = shot.y});
+                {.active = true,
+                 .hp = hp,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 5,
+                 .x = shot.x + 160,
+                 .y = shot.y});
     Entity& spark = g.Slot(slot);
     spark.realB = CSng(Int(NextRandom(g) * 101.0f) - 50);
     spark.realC = CSng(Int(NextRandom(g) * 101.0f) - 50);
@@ -27,8 +35,16 @@ void HeavyImpact(Game& g, Entity& shot) {
     LightningSpark(g, FindFreeSlot(g, 1, false), 20, shot);
     int ring = FindFreeSlot(g, 1, false);
     SpawnEntity(g, ring,
-                {.active = true, .hp = 1, .points = 1, .anim = 13, .animLoop = false, .frame = 1,
-                 .tick = 1, .kind = 6, .x = shot.x - 160, .y = shot.y - 320});
+                {.active = true,
+                 .hp = 1,
+                 .points = 1,
+                 .anim = 13,
+                 .animLoop = false,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 6,
+                 .x = shot.x - 160,
+                 .y = shot.y - 320});
     Entity& r = g.Slot(ring);
     r.vx = 24;
     r.param = 1;

@@ -11,8 +11,19 @@ namespace {
 
 // A player shot as every volley spawns it; the caller fills in what differs.
 SpawnArgs Shot(int anim, int frame, double x, double y, double vx, double vy, double param) {
-    return {.active = true, .hp = 1, .points = 0, .anim = anim, .animLoop = true, .frame = frame,
-            .tick = 1, .kind = 1, .x = x, .y = y, .vx = vx, .vy = vy, .param = param};
+    return {.active = true,
+            .hp = 1,
+            .points = 0,
+            .anim = anim,
+            .animLoop = true,
+            .frame = frame,
+            .tick = 1,
+            .kind = 1,
+            .x = x,
+            .y = y,
+            .vx = vx,
+            .vy = vy,
+            .param = param};
 }
 
 // Destruction type: needles. Position only at the spawn; speed and damage written after.
@@ -50,8 +61,10 @@ void AnnihilationVolley(Game& g, int s, int32_t p, double x, double y) {
 
 void MainVolley(Game& g, int s) {
     const Entity& ship = g.Player();
-    if (g.loadout.combatType == 2) DestructionVolley(g, s, ship.points, ship.x, ship.y);
-    else AnnihilationVolley(g, s, ship.points, ship.x, ship.y);
+    if (g.loadout.combatType == 2)
+        DestructionVolley(g, s, ship.points, ship.x, ship.y);
+    else
+        AnnihilationVolley(g, s, ship.points, ship.x, ship.y);
 }
 
 void SideVolley(Game& g) {
@@ -63,13 +76,18 @@ void SideVolley(Game& g) {
         int anim;
         double dx, vy;
     } rows[] = {
-        {p <= 500, 90, 120, 20},   {p <= 500, 90, -120, -20},
-        {p >= 501 && p <= 1499, 91, 80, 20}, {p >= 501 && p <= 1499, 91, -240, -20},
-        {p >= 1500, 91, 80, 25},   {p >= 1500, 91, -240, -25},
-        {p >= 1500, 91, -80, 20},  {p >= 1500, 91, -80, -20},
+        {p <= 500, 90, 120, 20},
+        {p <= 500, 90, -120, -20},
+        {p >= 501 && p <= 1499, 91, 80, 20},
+        {p >= 501 && p <= 1499, 91, -240, -20},
+        {p >= 1500, 91, 80, 25},
+        {p >= 1500, 91, -240, -25},
+        {p >= 1500, 91, -80, 20},
+        {p >= 1500, 91, -80, -20},
     };
     for (const Row& r : rows)
-        if (r.fires) SpawnEntity(g, FindFreeSlot(g, 1, false), Shot(r.anim, 1, x + r.dx, y, 65, r.vy, 1.0));
+        if (r.fires)
+            SpawnEntity(g, FindFreeSlot(g, 1, false), Shot(r.anim, 1, x + r.dx, y, 65, r.vy, 1.0));
 }
 
 } // namespace velnor

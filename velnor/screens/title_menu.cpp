@@ -48,16 +48,11 @@ void Line(Game& g, int state, int line, int y, const std::string& label) {
 // The button number of a mask; a mask that is not one button shows no number.
 std::string ButtonNumber(int32_t mask) {
     switch (mask) {
-    case 1:
-        return "1";
-    case 2:
-        return "2";
-    case 4:
-        return "3";
-    case 8:
-        return "4";
-    default:
-        return "";
+    case 1: return "1";
+    case 2: return "2";
+    case 4: return "3";
+    case 8: return "4";
+    default: return "";
     }
 }
 
@@ -86,11 +81,8 @@ void DrawTexts(Game& g, int state, double blink) {
         Line(g, state, kRapidButton, 190, "RAPID BUTTON" + ButtonNumber(g.RapidButton));
         Line(g, state, kBack, 220, "BACK");
         break;
-    case kClosing:
-        Text(g, 120, "NOW CLOSING...");
-        break;
-    default:
-        break;
+    case kClosing: Text(g, 120, "NOW CLOSING..."); break;
+    default: break;
     }
 }
 
@@ -193,8 +185,7 @@ void Act(Game& g, Entity& menu, int state, char symbol) {
         else if (symbol == 'D')
             menu.vy = kDifficulty;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
