@@ -37,14 +37,36 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+namespace {
+
+constexpr const char* kRebuild = " (rebuild the game with make to restore its data)";
+
+// A picture of the expected width and at least the expected height.
+Surface LoadPicture(const std::string& path, int width, int minHeight) {
+    Surface s = LoadPng(path);
+    if (s.Width() != width || s.Height() < minHeight)
+        throw GameError(path + " is " + std::to_string(s.Width()) + "x" +
+                        std::to_string(s.Height()) + " pixels where " + std::to_string(width) +
+                        "x" + std::to_string(minHeight) + " are needed" + kRebuild);
+    return s;
+}
+
+} // namespace
+
 void LoadGameData(Game& g, const std::string& dataDir) {
-    g.chip = LoadPng(dataDir + "/chip.png");
-    g.msk = LoadPng(dataDir + "/msk.png");
-    for (int stage : {0, 1, 99}) {
-        std::string number = FormatDigits(stage, 2);
-        g.maps[stage] = LoadPng(dataDir + "/map" + number + ".png");
-        std::string name = "stage" + number + ".txt";
-        g.scripts[stage] = {name, ReadFile(dataDir + "/" + name)};
+    try {
+        g.chip = LoadPicture(dataDir + "/chip.png", 1280, 1024);
+        g.msk = LoadPicture(dataDir + "/msk.png", 1280, 1024);
+        for (int stage : {0, 1, 99}) {
+            std::string number = FormatDigits(stage, 2);
+            g.maps[stage] = LoadPicture(dataDir + "/map" + number + ".png", 320, 240);
+            std::string name = "stage" + number + ".txt";
+            g.scripts[stage] = {name, ReadFile(dataDir + "/" + name)};
+        }
+    } catch (const GameError& e) {
+        std::string what = e.what();
+        if (what.find(kRebuild) == std::string::npos) what += kRebuild;
+        throw GameError(what);
     }
 }
 

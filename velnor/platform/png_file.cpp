@@ -12,8 +12,7 @@ Surface LoadPng(const std::string& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str()))
-        throw GameError("cannot read picture " + path + ": " + image.message +
-                        " (rebuild the game to regenerate its data)");
+        throw GameError("cannot read picture " + path + ": " + image.message);
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
