@@ -37,7 +37,7 @@ void RunGame() {
     g->settingsPath = folder + "/config.cfg";
     g->settingsFallbackPath = SettingsFallbackPath();
     LoadSettings(*g);
-    SdlServices services(window, input, inputState, folder);
+    SdlServices services(window, input, inputState, folder, *g);
     g->services = &services;
     RunMainLoop(*g);
     g->services = nullptr;

@@ -1,6 +1,8 @@
 // What the core asks of the game window: input, presenting, pacing, events and the caption.
 #include "sdl_services.h"
 
+#include "debug_overlay.h"
+
 #include <filesystem>
 #include <unistd.h>
 #include <utility>
@@ -8,9 +10,44 @@
 namespace velnor {
 
 SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
-                         std::string programFolder)
+                         std::string programFolder, const Game& game)
     : window_(window), input_(input), inputState_(inputState),
-      programFolder_(std::move(programFolder)) {}
+      programFolder_(std::move(programFolder)), game_(game) {}
+
+void SdlServices::Present(const Surface& picture) {
+    if (!overlay_) {
+        window_.Present(picture);
+        return;
+    }
+    overlaid_ = picture;
+    DrawDebugOverlay(game_, overlaid_);
+    window_.Present(overlaid_);
+}
+
+bool SdlServices::DebugKey(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_F1: overlay_ = !overlay_; break;
+    case SDLK_F2: paused_ = !paused_; break;
+    case SDLK_F3: step_ = paused_; break;
+    case SDLK_ESCAPE:
+    case SDLK_F4: return true;
+    default: break;
+    }
+    return false;
+}
+
+// Paused: keep the window alive and wait for F2, F3 or a close, which the next DoEvents reports.
+void SdlServices::WaitWhilePaused() {
+    while (paused_ && !step_ && !closeWhilePaused_) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, 50)) continue;
+        if (e.type == SDL_QUIT) closeWhilePaused_ = true;
+        if (e.type == SDL_KEYDOWN && DebugKey(e.key.keysym.sym)) closeWhilePaused_ = true;
+        if (overlay_ || e.type == SDL_WINDOWEVENT) Present(game_.canvas.surface);
+    }
+    step_ = false;
+    lastFrameTime_ = SDL_GetPerformanceCounter();
+}
 
 InputRecord SdlServices::PollInput() {
     InputRecord in = velnor::PollInput(inputState_, input_);
@@ -39,8 +76,10 @@ bool SdlServices::DoEvents() {
         if (e.type == SDL_QUIT) close = true;
         if (e.type != SDL_KEYDOWN) continue;
         input_.NoteKeyDown(e.key.keysym.scancode);
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_F4) close = true;
+        if (DebugKey(e.key.keysym.sym)) close = true;
     }
+    close = close || closeWhilePaused_;
+    closeWhilePaused_ = false;
     return close;
 }
 
@@ -58,6 +97,7 @@ void SdlServices::WaitForFrame(int frameSkip) {
     // The next deadline counts from this reading, so after a stall the game carries on at its
     // pace instead of racing to catch up.
     lastFrameTime_ = now;
+    if (paused_) WaitWhilePaused();
 }
 
 void SdlServices::CountFrame() {

@@ -15,7 +15,7 @@ namespace velnor {
 class SdlServices : public Services {
   public:
     SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
-                std::string programFolder);
+                std::string programFolder, const Game& game);
 
     InputRecord PollInput() override;
     void SetChannelText(int channel, std::string_view text) override;
@@ -25,7 +25,7 @@ class SdlServices : public Services {
     void PlayMusic(std::string_view file) override;
     void DisableMusic() override;
     void PauseMusic() override;
-    void Present(const Surface& picture) override { window_.Present(picture); }
+    void Present(const Surface& picture) override;
     bool DoEvents() override;
     void WaitForFrame(int frameSkip) override;
     void CountFrame() override;
@@ -34,6 +34,10 @@ class SdlServices : public Services {
     void Sleep(int milliseconds) override;
 
   private:
+    // Developer keys: F1 overlay, F2 pause, F3 one pass while paused. Returns true on a close.
+    bool DebugKey(SDL_Keycode key);
+    void WaitWhilePaused();
+
     SdlWindow& window_;
     SdlInputSource& input_;
     const InputState& inputState_;
@@ -41,6 +45,12 @@ class SdlServices : public Services {
     uint64_t lastFrameTime_ = 0; // counter reading when the last frame was due
     std::time_t lastSecond_ = 0;
     int fpsCount_ = 0;
+    const Game& game_; // read by the developer's overlay only
+    Surface overlaid_; // the picture with the overlay drawn over it
+    bool overlay_ = false;
+    bool paused_ = false;
+    bool step_ = false;
+    bool closeWhilePaused_ = false;
 };
 
 } // namespace velnor
