@@ -127,6 +127,8 @@ TEST(ScriptStep, BadEnemyLinesNameScriptLineColumnAndText) {
          "test.txt, line 2, column 2: \"40000\" is outside -32768..32767"},
         {"enemy,4000,1,0,0,maybe,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0",
          "test.txt, line 2, column 5: \"maybe\" is neither true, false nor a number"},
+        {"enemy,1e39,1,0,0,0,0,0,0,1,30,0,0,0,0,0,0,0,0,0,0",
+         "test.txt, line 2, column 1: \"1e39\" is outside the single-precision range"},
         {"enemy,4000,1,0,2,1,1,1,0,1,2,0,1000,0,0,0,0,0,0,0,G",
          "test.txt, line 2, column 20: \"G\" is not a number"},
     };

@@ -116,7 +116,7 @@ struct Game {
     bool Is640 = false;
     float Seed = 0;
     Loadout loadout;
-    std::string ButtonHistory;
+    std::string ButtonHistory = std::string(40, '0');
     std::vector<std::string> StageLines;
     int32_t LineIndex = 0;
     int32_t HudShift = 0;

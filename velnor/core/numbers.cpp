@@ -31,6 +31,12 @@ int16_t CInt(double v) {
     return static_cast<int16_t>(r);
 }
 
+float CSng(double v) {
+    if (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max())
+        throw GameError("number out of the single-precision range: " + NumberText(v));
+    return static_cast<float>(v);
+}
+
 int32_t AddClamped(int32_t a, double b) {
     double r = RoundHalfEven(static_cast<double>(a) + b);
     if (r > 2147483647.0) return std::numeric_limits<int32_t>::max();

@@ -17,10 +17,9 @@ int16_t CInt(double v);
 inline double Int(double v) {
     return std::floor(v);
 }
-// Round to single precision, as every store into a Single field does.
-inline float CSng(double v) {
-    return static_cast<float>(v);
-}
+// Round to single precision, as every store into a Single field does; a finite number beyond
+// the single-precision range is a fatal error, as in the original.
+float CSng(double v);
 // Saturating 32-bit sum, for counters that must never wrap (score).
 int32_t AddClamped(int32_t a, double b);
 

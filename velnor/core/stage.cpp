@@ -7,6 +7,7 @@
 #include "spawn.h"
 
 #include <cmath>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -51,7 +52,12 @@ class LineReader {
         if (!v) Fail(col, "is not a number");
         return *v;
     }
-    float Single(size_t col) const { return CSng(Number(col)); }
+    float Single(size_t col) const {
+        double v = Number(col);
+        if (std::fabs(v) > std::numeric_limits<float>::max())
+            Fail(col, "is outside the single-precision range");
+        return CSng(v);
+    }
     int16_t Integer(size_t col) const {
         double v = std::nearbyint(Number(col)); // halves to even
         if (v < -32768 || v > 32767) Fail(col, "is outside -32768..32767");
@@ -64,12 +70,13 @@ class LineReader {
     }
     const std::string& Text(size_t col) const { return fields_[col]; }
 
-  private:
     [[noreturn]] void Fail(size_t col, const std::string& what) const {
         std::string field = col < fields_.size() ? " \"" + fields_[col] + "\"" : "";
         throw GameError("stage script " + script_ + ", line " + std::to_string(line_) +
                         ", column " + std::to_string(col) + ":" + field + " " + what);
     }
+
+  private:
     std::string script_;
     int line_;
     const std::vector<std::string>& fields_;
@@ -78,6 +85,7 @@ class LineReader {
 void StageLine(Game& g, const LineReader& f) {
     f.NeedFields(4);
     double height = f.Number(2);
+    if (!(height >= 1 && height <= 32767)) f.Fail(2, "is not a map height from 1 to 32767");
     float speed = f.Single(3);
     int stage = StageNumber(g);
     auto map = g.maps.find(stage);

@@ -25,10 +25,20 @@ int Log2(int32_t mask) {
     return n > 3 ? 0 : n;
 }
 
-std::vector<uint8_t> ReadBytes(const std::string& path) {
+// At most `limit` bytes of a regular file; anything else (missing, a pipe, a device) reads as
+// empty, so a strange config.cfg can neither block the game nor fill its memory.
+std::vector<uint8_t> ReadBytes(const std::string& path, size_t limit) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {};
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes(limit);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(limit));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
+
+constexpr size_t kSettingsSize = 64;
+constexpr size_t kCopyLimit = 1 << 20; // what moves to the fallback file, extra bytes included
 
 // Writes bytes at the start of the file in place: never shorter than before, nothing beyond
 // the written bytes touched. Creates the file when it is missing.
@@ -65,7 +75,7 @@ void ChooseSettingsFile(Game& g) {
     std::error_code ec;
     if (!to.empty() && !std::filesystem::exists(to, ec)) {
         std::filesystem::create_directories(std::filesystem::path(to).parent_path(), ec);
-        std::vector<uint8_t> old = ReadBytes(from);
+        std::vector<uint8_t> old = ReadBytes(from, kCopyLimit);
         if (!WriteInPlace(to, old.data(), old.size())) to.clear();
     } else if (!to.empty() && !Writable(to)) {
         to.clear();
@@ -78,7 +88,7 @@ void ChooseSettingsFile(Game& g) {
                      to.c_str());
     if (to.empty()) {
         // Read the old file all the same, then keep everything in memory.
-        std::vector<uint8_t> old = ReadBytes(from);
+        std::vector<uint8_t> old = ReadBytes(from, kSettingsSize);
         g.settingsPath.clear();
         for (size_t i = 0; i < g.SettingsBytes.size(); ++i)
             g.SettingsBytes[i] = i < old.size() ? old[i] : 0;
@@ -92,7 +102,7 @@ void ChooseSettingsFile(Game& g) {
 void LoadSettings(Game& g) {
     ChooseSettingsFile(g);
     if (!g.settingsPath.empty()) {
-        std::vector<uint8_t> bytes = ReadBytes(g.settingsPath);
+        std::vector<uint8_t> bytes = ReadBytes(g.settingsPath, kSettingsSize);
         for (size_t i = 0; i < g.SettingsBytes.size(); ++i)
             g.SettingsBytes[i] = i < bytes.size() ? bytes[i] : 0;
     }

@@ -20,13 +20,21 @@ int32_t AxisValue(Sint16 v) {
 
 } // namespace
 
+SdlInputSource::SdlInputSource() {
+    SDL_AddEventWatch(&SdlInputSource::WatchEvent, this);
+}
+
 SdlInputSource::~SdlInputSource() {
+    SDL_DelEventWatch(&SdlInputSource::WatchEvent, this);
     Close();
 }
 
-void SdlInputSource::NoteKeyDown(SDL_Scancode code) {
+int SdlInputSource::WatchEvent(void* self, SDL_Event* e) {
+    if (e->type != SDL_KEYDOWN || e->key.repeat) return 0;
+    auto* source = static_cast<SdlInputSource*>(self);
     for (size_t i = 0; i < kScancodes.size(); ++i)
-        if (kScancodes[i] == code) pressed_[i] = true;
+        if (kScancodes[i] == e->key.keysym.scancode) source->pressed_[i] = true;
+    return 0;
 }
 
 bool SdlInputSource::KeyHeld(InputKey key) {

@@ -14,14 +14,13 @@ namespace velnor {
 // on the 0..65535 scale with four buttons.
 class SdlInputSource : public InputSource {
   public:
-    SdlInputSource() = default;
+    SdlInputSource();
     SdlInputSource(const SdlInputSource&) = delete;
     SdlInputSource& operator=(const SdlInputSource&) = delete;
     ~SdlInputSource() override;
 
-    // A key-down seen by the event pump. Polling alone would lose a key pressed and released
-    // between two polls, so it counts as held at the next poll.
-    void NoteKeyDown(SDL_Scancode code);
+    // Brings the keyboard and joystick state up to date for this pass's poll.
+    void Refresh() { SDL_PumpEvents(); }
     // After a poll: the presses it reported are forgotten.
     void ForgetPresses() { pressed_.fill(false); }
 
@@ -31,6 +30,9 @@ class SdlInputSource : public InputSource {
     std::optional<JoystickRange> JoystickCapabilities(int id) override;
 
   private:
+    // Sees every event as SDL queues it. Polling alone would lose a key pressed and released
+    // between two polls, so a fresh key-down (not a repeat) counts as held at the next poll.
+    static int WatchEvent(void* self, SDL_Event* e);
     bool Open(int id);
     void Close();
     void ReadGamepad(JoystickReading& reading);

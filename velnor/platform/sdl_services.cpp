@@ -50,6 +50,8 @@ void SdlServices::WaitWhilePaused() {
 }
 
 InputRecord SdlServices::PollInput() {
+    // Read the devices as they are now, not as the last frame's event handling left them.
+    input_.Refresh();
     InputRecord in = velnor::PollInput(inputState_, input_);
     input_.ForgetPresses();
     return in;
@@ -74,9 +76,7 @@ bool SdlServices::DoEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) close = true;
-        if (e.type != SDL_KEYDOWN) continue;
-        input_.NoteKeyDown(e.key.keysym.scancode);
-        if (DebugKey(e.key.keysym.sym)) close = true;
+        if (e.type == SDL_KEYDOWN && DebugKey(e.key.keysym.sym)) close = true;
     }
     close = close || closeWhilePaused_;
     closeWhilePaused_ = false;
