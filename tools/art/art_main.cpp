@@ -7,8 +7,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: velnor-art <output folder>\n";
+    if (argc != 3) {
+        std::cerr << "usage: velnor-art <data folder> <icon file>\n";
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         velnor::SavePng(dir + "map01.png", art::PaintStageOneMap());
         velnor::SavePng(dir + "map99.png", art::PaintSelectionMap());
         velnor::SavePng(dir + "backdrop.png", art::PaintBackdrop());
+        velnor::SavePng(argv[2], art::PaintIcon(chip, msk));
     } catch (const std::exception& e) {
         std::cerr << "velnor-art: " << e.what() << "\n";
         return 1;
