@@ -146,4 +146,25 @@ void UpdateFlash(Game& g, int k) {
     }
 }
 
+void SpawnLightningFlash(Game& g, int32_t steps, double anchorX, double anchorY, double tipX,
+                         double tipY) {
+    int s = FindFreeSlot(g, 1, false);
+    SpawnEntity(g, s,
+                {.active = true,
+                 .hp = steps,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = 8,
+                 .x = anchorX,
+                 .y = anchorY});
+    Entity& flash = g.Slot(s);
+    flash.vx = tipX;
+    flash.vy = tipY;
+    flash.realB = 0;
+    flash.realC = 0;
+}
+
 } // namespace velnor

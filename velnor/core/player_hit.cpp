@@ -1,6 +1,7 @@
 // Enemy shots against the player ship, its destruction, and the screen shake after a hit.
 #include "player_hit.h"
 
+#include "behaviours/flash.h"
 #include "gamemath.h"
 #include "launcher/settings_file.h"
 #include "numbers.h"
@@ -113,23 +114,7 @@ void PlayerHitTest(Game& g) {
         ship.points = CLng(CSng(ship.points) * 0.6722689 - 8.403361);
         if (ship.points < 0) ship.points = 0;
         ship.vx = 140; // damage timer
-        int f = FindFreeSlot(g, 1, false);
-        SpawnEntity(g, f,
-                    {.active = true,
-                     .hp = 30,
-                     .points = 1,
-                     .anim = 0,
-                     .animLoop = true,
-                     .frame = 1,
-                     .tick = 1,
-                     .kind = 8,
-                     .x = cx,
-                     .y = cy});
-        Entity& flash = g.Slot(f);
-        flash.vx = ship.x;
-        flash.vy = ship.y;
-        flash.realB = 0;
-        flash.realC = 0;
+        SpawnLightningFlash(g, 30, cx, cy, ship.x, ship.y);
         if (ship.hp > 0) {
             CancelEnemyShots(g);
             g.services->SetChannelText(2, ship.hp >= 1000 ? "6" : "7");

@@ -110,25 +110,8 @@ void DeathEffects(Game& g, const Entity& e, double cx, double cy) {
         int n = static_cast<int>(Int(NextRandom(g) * 3.0f));
         SendSound(g, 1, kMedium[n]);
     }
-    double ex = e.x, ey = e.y;
+    SpawnLightningFlash(g, CLng(sz / 32.0), cx, cy, e.x, e.y);
     int s = FindFreeSlot(g, 1, false);
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = CLng(sz / 32.0),
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = 8,
-                 .x = cx,
-                 .y = cy});
-    Entity& flash = g.Slot(s);
-    flash.vx = ex;
-    flash.vy = ey;
-    flash.realB = 0;
-    flash.realC = 0;
-    s = FindFreeSlot(g, 1, false);
     SpawnEntity(g, s,
                 {.active = true,
                  .hp = 1,
