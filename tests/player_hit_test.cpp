@@ -1,8 +1,8 @@
 // Enemy shots against the ship: the circle test, surviving and fatal hits, the shake, and
 // the game-over screen that follows.
-#include "core/player_hit.h"
 #include "core/spawn.h"
-#include "core/update.h"
+#include "game/player_hit.h"
+#include "game/update.h"
 #include "screens/game_over.h"
 #include "test_game.h"
 

@@ -1,10 +1,13 @@
 // Whole-game replays on the shipped data: stable digests pass by pass, the ship's death and
 // the way back to the title, the full flow from the title, and long random play.
-#include "core/headless.h"
-#include "core/main_loop.h"
-#include "core/state_dump.h"
-#include "launcher/settings_file.h"
+#include "core/kinds.h"
+#include "core/settings_file.h"
+#include "game/headless.h"
+#include "game/kinds.h"
+#include "game/main_loop.h"
+#include "game/state_dump.h"
 #include "platform/data_files.h"
+#include "platform/start_game.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +29,12 @@ struct Replay {
     std::unique_ptr<Game> owned = std::make_unique<Game>();
     Game& g = *owned;
     HeadlessServices services{g};
+    std::unique_ptr<Font> font;
     std::function<InputRecord(int64_t)> input = [](int64_t) { return InputRecord{}; };
 
     explicit Replay(const std::string& stage) {
         g.services = &services;
-        LoadGameData(g, VELNOR_DATA_DIR);
-        LoadGame(g);
+        font = StartGame(g, {}, {.data = VELNOR_DATA_DIR});
         g.StageId = stage;
         ActivateMainLoop(g);
     }
@@ -166,14 +170,16 @@ TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
     fs::remove(config);
 }
 
-TEST(Robustness, LongRandomPlayNeverFails) {
+TEST(Robustness, LongRandomPlayVisitsEveryScreenWithKnownKinds) {
     // Random input wanders through every screen; EXIT ends a game, and play starts again.
     Lcg rng{12345};
     int64_t left = 100000;
     int games = 0;
+    std::set<std::string> stages;
+    std::set<int32_t> kinds;
     while (left > 0) {
         ++games;
-        Replay r("1");
+        Replay r("0");
         r.input = [&rng](int64_t) {
             uint32_t v = rng.Next();
             return InputRecord{static_cast<int16_t>(static_cast<int>(v % 3) - 1),
@@ -184,11 +190,20 @@ TEST(Robustness, LongRandomPlayNeverFails) {
             while (left > 0) {
                 r.Run(1);
                 --left;
+                stages.insert(r.g.StageId);
+                for (int k = 0; k <= kLastSlot; ++k)
+                    if (r.g.entities[k].active) kinds.insert(r.g.entities[k].kind);
             }
         } catch (const ProgramEnded&) {
         }
     }
-    EXPECT_GE(games, 1);
+    EXPECT_GE(games, 2) << "no game reached EXIT";
+    EXPECT_EQ(stages, (std::set<std::string>{"0", "1", "99"}));
+    for (int32_t kind :
+         {kKindShip, kKindPlayerShot, kKindExplosionEmitter, kKindMover, kKindWaveGenerator,
+          kKindGun, kKindTitleMenu, kKindGameOver, kKindSelectionCursor})
+        EXPECT_TRUE(kinds.count(kind)) << KindName(kind) << " never appeared";
+    for (int32_t kind : kinds) EXPECT_NE(FindKind(kind), nullptr) << "kind " << kind;
 }
 
 TEST(Robustness, FullTableOnlyDropsSpawns) {

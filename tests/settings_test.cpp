@@ -1,5 +1,5 @@
 // config.cfg: the byte layout, the button-code exchange, in-place writes and unwritable folders.
-#include "launcher/settings_file.h"
+#include "core/settings_file.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>

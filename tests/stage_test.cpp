@@ -120,7 +120,7 @@ TEST(ScriptStep, BadEnemyLinesNameScriptLineColumnAndText) {
     struct Case {
         std::string line, message;
     } cases[] = {
-        {"enemy,4000,1,0", "test.txt, line 2, column 4: missing, the line has 4 of its 21 fields"},
+        {"enemy,4000,1,0", "test.txt, line 2, column 4: missing, there are 4 of 21 fields"},
         {"enemy,4000,1,zero,0,0,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0",
          "test.txt, line 2, column 3: \"zero\" is not a number"},
         {"enemy,4000,40000,0,0,0,0,0,0,1,16,0,-5000,0,100,0.01,6,8,5.5,50,0",

@@ -1,6 +1,6 @@
 // The status display: score and level texts, the bars, the MAXIMUM banner, and shadowed text.
 #include "core/font.h"
-#include "core/status_display.h"
+#include "game/status_display.h"
 #include "platform/font_path.h"
 #include "platform/png_file.h"
 #include "recording_font.h"
@@ -56,7 +56,7 @@ TEST(ShadowText, ShadowFirstOnePixelDownRightThenTheText) {
     TestGame t;
     RecordingFont font;
     t.g.canvas.font = &font;
-    DrawShadowText(t.g, 10, 20, "x37", 0xFFFFFF, 0x0000FF);
+    t.g.canvas.PrintShadowed(10, 20, "x37", 0xFFFFFF, 0x0000FF);
     ASSERT_EQ(font.printed.size(), 2u);
     EXPECT_EQ(font.printed[0].x, 11);
     EXPECT_EQ(font.printed[0].y, 21);

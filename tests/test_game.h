@@ -2,8 +2,9 @@
 #pragma once
 
 #include "core/anim.h"
-#include "core/headless.h"
-#include "core/main_loop.h"
+#include "game/headless.h"
+#include "game/main_loop.h"
+#include "game/startup.h"
 
 #include <memory>
 
@@ -16,11 +17,9 @@ struct TestGame {
 
     explicit TestGame(int scale = 1) {
         g.services = &services;
-        g.Scale = scale;
-        g.Is640 = scale == 2;
         g.chip.Resize(1280, 1024, kBlack);
         g.msk.Resize(1280, 1024, kWhite);
-        LoadGame(g);
+        LoadGame(g, {.GameScreenSize = scale});
     }
 };
 

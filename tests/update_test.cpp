@@ -1,6 +1,6 @@
 // The part of the update common to every entity: ageing, turrets, and the death sequence.
 #include "core/spawn.h"
-#include "core/update.h"
+#include "game/update.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,12 @@
 // velnor-sim: runs passes of the real main loop with no window, no sound and no waiting.
 #include "core/errors.h"
-#include "core/font.h"
-#include "core/headless.h"
-#include "core/main_loop.h"
 #include "core/numbers.h"
-#include "core/state_dump.h"
-#include "launcher/settings_file.h"
+#include "game/headless.h"
+#include "game/main_loop.h"
+#include "game/state_dump.h"
 #include "platform/data_files.h"
-#include "platform/font_path.h"
 #include "platform/png_file.h"
+#include "platform/start_game.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -96,9 +94,9 @@ Options ParseOptions(int argc, char** argv) {
     return o;
 }
 
-void ApplySetting(Game& g, const std::string& name, const std::string& value) {
-    bool* flags[] = {&g.NoEffectPictures, &g.NoRealtimeEffects, &g.SimpleMultiplier, &g.NoSE,
-                     &g.NoBGM};
+void ApplySetting(LaunchChoices& c, const std::string& name, const std::string& value) {
+    bool* flags[] = {&c.NoEffectPictures, &c.NoRealtimeEffects, &c.SimpleMultiplier, &c.NoSE,
+                     &c.NoBGM};
     const char* names[] = {"NoEffectPictures", "NoRealtimeEffects", "SimpleMultiplier", "NoSE",
                            "NoBGM"};
     for (size_t i = 0; i < std::size(names); ++i) {
@@ -167,20 +165,12 @@ int Run(int argc, char** argv) {
     Game& g = *game;
     HeadlessServices services(g);
     g.services = &services;
-    g.FrameSkip = o.frameSkip;
-    g.Scale = o.scale;
-    g.Is640 = o.scale == 2;
-    for (auto& [name, value] : o.sets) ApplySetting(g, name, value);
-    LoadGameData(g, DataFolder(o));
-    for (auto& [id, file] : o.scripts) g.scripts[id] = {file, WithCrLf(ReadFile(file))};
-    auto font = Font::Open(FindGameFont());
-    g.canvas.font = font.get();
+    LaunchChoices choices{.GameScreenSize = o.scale, .FrameSkip = o.frameSkip};
+    for (auto& [name, value] : o.sets) ApplySetting(choices, name, value);
     if (!o.input.empty()) services.inputs = ReadInputs(o.input);
-
-    LoadGame(g);
     // Settings as the game treats its own file; without one, defaults and nothing written.
-    g.settingsPath = o.config;
-    LoadSettings(g);
+    auto font = StartGame(g, choices, {.data = DataFolder(o), .settings = o.config});
+    for (auto& [id, file] : o.scripts) g.scripts[id] = {file, WithCrLf(ReadFile(file))};
     g.StageId = o.stage;
     try {
         ActivateMainLoop(g);

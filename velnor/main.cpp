@@ -1,15 +1,11 @@
-// The game program: load the data, open the window, run the frame loop until the player quits.
-#include "core/errors.h"
-#include "core/font.h"
-#include "core/game.h"
-#include "core/main_loop.h"
-#include "launcher/settings_file.h"
+// The game program: launch choices, the window, the start-up, then the frame loop.
+#include "game/main_loop.h"
 #include "platform/data_files.h"
-#include "platform/font_path.h"
 #include "platform/input.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_services.h"
 #include "platform/sdl_window.h"
+#include "platform/start_game.h"
 
 #include <exception>
 #include <iostream>
@@ -20,25 +16,20 @@ namespace {
 void RunGame() {
     using namespace velnor;
     const std::string folder = ProgramFolder();
+    const LaunchChoices choices;
     auto g = std::make_unique<Game>();
-    g->ScreenMode = 3;
-    g->GameScreenSize = 1;
-    g->Scale = g->GameScreenSize;
-    LoadGameData(*g, folder + "/data");
-    std::unique_ptr<Font> font = Font::Open(FindGameFont());
-    g->canvas.font = font.get();
-    LoadGame(*g);
 
     SdlSession sdl;
-    SdlWindow window(g->canvas.surface.Width(), g->canvas.surface.Height());
+    SdlWindow window(320 * choices.GameScreenSize, 240 * choices.GameScreenSize);
     SdlInputSource input;
     InputState inputState;
     InitJoystick(inputState, input, kJoystickDeadZone);
-    g->settingsPath = folder + "/config.cfg";
-    g->settingsFallbackPath = SettingsFallbackPath();
-    LoadSettings(*g);
     SdlServices services(window, input, inputState, folder, *g);
     g->services = &services;
+    auto font = StartGame(*g, choices,
+                          {.data = folder + "/data",
+                           .settings = folder + "/config.cfg",
+                           .settingsFallback = SettingsFallbackPath()});
     RunMainLoop(*g);
     g->services = nullptr;
 }

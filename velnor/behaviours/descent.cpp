@@ -1,6 +1,7 @@
 // Small enemies that drop in, brake and climb away again (kind 17).
 #include "behaviours/descent.h"
 
+#include "core/kinds.h"
 #include "core/numbers.h"
 
 namespace velnor {
@@ -13,7 +14,7 @@ void UpdateDescent(Game& g, int k) {
     // The line test is made in single precision.
     if (e.realA * 10.0f <= CSng(e.y)) e.vy -= e.param;
     if (e.vy < 0) {
-        e.kind = 9;
+        e.kind = kKindMover;
         e.vx = 0;
         e.vy = 0;
         e.realA = CSng(-2 * e.param);

@@ -2,6 +2,7 @@
 #include "behaviours/flash.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -45,7 +46,7 @@ void SpawnFork(Game& g, const Entity& f) {
                  .tick = 1,
                  .hurtsPlayer = false,
                  .hittable = false,
-                 .kind = 8,
+                 .kind = kKindLightningFlash,
                  .variant = 0,
                  .x = f.x,
                  .y = f.y});
@@ -157,7 +158,7 @@ void SpawnLightningFlash(Game& g, int32_t steps, double anchorX, double anchorY,
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 8,
+                 .kind = kKindLightningFlash,
                  .x = anchorX,
                  .y = anchorY});
     Entity& flash = g.Slot(s);

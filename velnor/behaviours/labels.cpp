@@ -1,8 +1,8 @@
 // Multiplier labels: the kill multiplier's text, shrinking from large to its final size.
 #include "labels.h"
 
+#include "core/canvas.h"
 #include "core/numbers.h"
-#include "core/status_display.h"
 
 namespace velnor {
 
@@ -16,8 +16,8 @@ void UpdateMultiplierLabel(Game& g, int k) {
     label.hp -= 1;
     if (label.hp < 1) label.active = false; // still printed on its last pass
     if (g.Presented())
-        DrawShadowText(g, CLng(label.x / 10 * g.Scale), CLng(label.y / 10 * g.Scale), label.textA,
-                       kBgrWhite, kBgrBlack);
+        g.canvas.PrintShadowed(CLng(label.x / 10 * g.Scale), CLng(label.y / 10 * g.Scale),
+                               label.textA, kBgrWhite, kBgrBlack);
     label.y += 3;
     label.x -= 5;
 }

@@ -2,6 +2,7 @@
 #include "behaviours/movers.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -30,7 +31,7 @@ void UpdateDropper(Game& g, int k) {
     if (e.realA * 10.0f <= CSng(e.y)) e.vy -= e.param;
     if (e.vy < 0) {
         // Leave towards the nearer side edge at twice the braking rate.
-        e.kind = 9;
+        e.kind = kKindMover;
         e.vx = 0;
         e.vy = 0;
         e.param = 2 * (e.x > 1600 ? -e.param : e.param);
@@ -59,7 +60,7 @@ void AttachDrifterGun(Game& g, int k) {
                  .tick = 1,
                  .hurtsPlayer = false,
                  .hittable = false,
-                 .kind = 13,
+                 .kind = kKindGun,
                  .variant = 0,
                  .x = 0,
                  .y = 0});

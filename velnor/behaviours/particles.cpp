@@ -2,6 +2,7 @@
 #include "behaviours/particles.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -35,7 +36,7 @@ void UpdateSparkEmitter(Game& g, int k) {
                  .tick = 1,
                  .hurtsPlayer = false,
                  .hittable = false,
-                 .kind = 4,
+                 .kind = kKindParticle,
                  .variant = 0,
                  .x = e.x,
                  .y = e.y});
@@ -79,7 +80,7 @@ void UpdateExplosionEmitter(Game& g, int k) {
                  .tick = 1,
                  .hurtsPlayer = false,
                  .hittable = false,
-                 .kind = 4,
+                 .kind = kKindParticle,
                  .variant = 0,
                  .x = e.x - 160,
                  .y = e.y - 160});

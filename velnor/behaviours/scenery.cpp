@@ -2,6 +2,7 @@
 #include "behaviours/scenery.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -26,7 +27,7 @@ void SpawnScenery(Game& g, const Entity& gen, int s) {
                  .tick = 1,
                  .hurtsPlayer = false,
                  .hittable = false,
-                 .kind = 9,
+                 .kind = kKindMover,
                  .variant = 0,
                  .x = Int(r2 * 3200.0f),
                  .y = -10.0 * g.Anim(a).h});

@@ -2,6 +2,7 @@
 #include "behaviours/turrets.h"
 
 #include "core/enemy_shots.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 
 namespace velnor {
@@ -41,7 +42,7 @@ void UpdateRingTurret(Game& g, int k) {
         const Entity& p = g.Slot(parent);
         int32_t mx = CLng(p.x + p.hitW / 2.0 + t.x);
         int32_t my = CLng(p.y + p.hitH / 2.0 + t.y);
-        const bool five = t.kind == 18;
+        const bool five = t.kind == kKindRingTurretA;
         const int count = five ? 5 : 8;
         const int32_t step = five ? 72 : 45;
         FireRing(g, t.intA, mx, my, t.intB, count, step);

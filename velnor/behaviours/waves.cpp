@@ -2,6 +2,7 @@
 #include "behaviours/waves.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -27,7 +28,7 @@ void SpawnLargeEnemy(Game& g, int s) {
                  .tick = 1,
                  .hurtsPlayer = false,
                  .hittable = true,
-                 .kind = 12,
+                 .kind = kKindDropper,
                  .variant = 0,
                  .x = x0,
                  .y = -10.0 * cell.h});
@@ -52,7 +53,7 @@ void SpawnLargeEnemy(Game& g, int s) {
                  .tick = 1,
                  .hurtsPlayer = true,
                  .hittable = false,
-                 .kind = 13,
+                 .kind = kKindGun,
                  .variant = 0,
                  .x = 0,
                  .y = 0,
@@ -106,7 +107,7 @@ void SpawnSmallEnemy(Game& g, int s, int32_t hp, int32_t points, int32_t anim) {
                  .tick = 1,
                  .hurtsPlayer = false,
                  .hittable = true,
-                 .kind = 17,
+                 .kind = kKindDescent,
                  .variant = 0,
                  .x = Int(r1 * 3200.0f),
                  .y = -320,
@@ -127,7 +128,7 @@ void SpawnSmallGun(Game& g, int parent) {
                  .tick = 1,
                  .hurtsPlayer = true,
                  .hittable = false,
-                 .kind = 13,
+                 .kind = kKindGun,
                  .variant = 0,
                  .x = 0,
                  .y = 0,
@@ -154,7 +155,7 @@ void SpawnSideGun(Game& g, int parent, double offsetX) {
                  .tick = 1,
                  .hurtsPlayer = true,
                  .hittable = false,
-                 .kind = 13,
+                 .kind = kKindGun,
                  .variant = 0,
                  .x = offsetX,
                  .y = 80,

@@ -13,6 +13,11 @@ void Canvas::Clear() {
     surface.Fill({0, 0, surface.Width(), surface.Height()}, kBlack);
 }
 
+void Canvas::PrintShadowed(int x, int y, std::string_view text, int32_t bgr, int32_t shadowBgr) {
+    Print(x + 1, y + 1, text, shadowBgr);
+    Print(x, y, text, bgr);
+}
+
 void Canvas::Print(int x, int y, std::string_view text, int32_t bgr) {
     if (font) font->Draw(surface, x, y, text, RgbFromBgr(bgr), fontSize, italic);
 }

@@ -37,6 +37,8 @@ class Canvas {
     void Clear();
     // Prints text with its top-left corner at (x, y) in the colour given as blue-green-red.
     void Print(int x, int y, std::string_view text, int32_t bgr);
+    // Prints text with a one-pixel shadow: the shadow at (x + 1, y + 1), then the text at (x, y).
+    void PrintShadowed(int x, int y, std::string_view text, int32_t bgr, int32_t shadowBgr);
     // Straight line with the current pen width and draw mode.
     void Line(int x1, int y1, int x2, int y2, int32_t bgr);
     // Circle outline; an aspect below 1 flattens it to an ellipse whose vertical half-axis

@@ -2,6 +2,7 @@
 #include "enemy_shots.h"
 
 #include "gamemath.h"
+#include "kinds.h"
 #include "numbers.h"
 #include "sound_requests.h"
 #include "spawn.h"
@@ -49,7 +50,7 @@ void SpawnShot(Game& g, int slot, int32_t anim, int32_t cx, int32_t cy, HalfSize
                  .tick = 1,
                  .hurtsPlayer = true,
                  .hittable = false,
-                 .kind = 9,
+                 .kind = kKindMover,
                  .variant = 0,
                  .x = static_cast<double>(cx) - half.w,
                  .y = static_cast<double>(cy) - half.h});

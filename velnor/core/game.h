@@ -48,6 +48,8 @@ struct Loadout {
 
 // Everything the core needs from outside: input, sound, music, presenting, pacing, events.
 // The SDL frontend and the headless runner each provide one. The core never reads a clock.
+struct Game;
+
 class Services {
   public:
     virtual ~Services() = default;
@@ -71,6 +73,9 @@ class Services {
     virtual void WaitForFrame(int frameSkip) = 0;
     // Count the pass for the frames-per-second caption.
     virtual void CountFrame() = 0;
+    // Full screen only: switches to the best display mode for the choices and shows the game
+    // there; true when that gives the 640×480 game (Is640).
+    virtual bool ApplyDisplayMode(const Game& g) = 0;
     virtual void RestoreDisplayMode() = 0;
     virtual void Sleep(int milliseconds) = 0;
 };

@@ -1,6 +1,7 @@
 // Creating and finding entities in the fixed table.
 #include "spawn.h"
 
+#include "kinds.h"
 #include "numbers.h"
 
 namespace velnor {
@@ -12,7 +13,7 @@ int FindFreeSlot(Game& g, int start, bool noRecycle) {
     // Table full: take the lowest visible effect that nothing depends on.
     for (int i = start; i <= kLastSlot; ++i) {
         const Entity& e = g.Slot(i);
-        if (!e.hittable && !e.hurtsPlayer && e.anim != 0 && e.kind != 1) return i;
+        if (!e.hittable && !e.hurtsPlayer && e.anim != 0 && e.kind != kKindPlayerShot) return i;
     }
     return -1;
 }
@@ -21,34 +22,11 @@ void SpawnEntity(Game& g, int slot, const SpawnArgs& a) {
     if (slot == -1) return;
     const AnimDef& row = g.Anim(a.anim);
     Entity& e = g.Slot(slot);
-    e.active = a.active;
-    e.hp = a.hp;
-    e.points = a.points;
-    e.anim = a.anim;
-    e.animLoop = a.animLoop;
-    e.frame = a.frame;
-    e.tick = a.tick;
-    e.hurtsPlayer = a.hurtsPlayer;
-    e.hittable = a.hittable;
-    e.kind = a.kind;
-    e.variant = a.variant;
-    e.x = a.x;
-    e.y = a.y;
-    e.vx = a.vx;
-    e.vy = a.vy;
-    e.param = a.param;
-    e.realA = a.realA;
-    e.realB = a.realB;
-    e.realC = a.realC;
-    e.textA = a.textA;
-    e.textB = a.textB;
-    e.textC = a.textC;
-    e.intA = a.intA;
-    e.intB = a.intB;
-    e.intC = a.intC;
-    e.intD = a.intD;
-    e.intE = a.intE;
-    e.intF = a.intF;
+#define VELNOR_COPY(type, name, argType) e.name = a.name;
+#define VELNOR_SKIP(type, name)
+    VELNOR_ENTITY_FIELDS(VELNOR_COPY, VELNOR_SKIP)
+#undef VELNOR_SKIP
+#undef VELNOR_COPY
     e.flash = 0;
     e.hitW = 10 * row.w;
     e.hitH = 10 * row.h;

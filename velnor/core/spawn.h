@@ -3,40 +3,37 @@
 
 #include "game.h"
 
+#include <string>
+#include <type_traits>
+
 namespace velnor {
 
+// A spawn argument left out is 0, or the text "0".
+template <typename T> T SpawnDefault() {
+    if constexpr (std::is_same_v<T, std::string>)
+        return "0";
+    else
+        return T{};
+}
+
 // The 28 values SpawnEntity stores, in their documented order. Designated initialisers must
-// follow this order, and whatever a caller leaves out is 0 or the text "0".
+// follow this order.
 struct SpawnArgs {
-    bool active = false;
-    int32_t hp = 0;
-    int32_t points = 0;
-    int32_t anim = 0;
-    bool animLoop = false;
-    int32_t frame = 0;
-    int32_t tick = 0;
-    bool hurtsPlayer = false;
-    bool hittable = false;
-    int32_t kind = 0;
-    int32_t variant = 0;
-    double x = 0;
-    double y = 0;
-    double vx = 0;
-    double vy = 0;
-    double param = 0;
-    float realA = 0;
-    float realB = 0;
-    float realC = 0;
-    std::string textA = "0";
-    std::string textB = "0";
-    std::string textC = "0";
-    int32_t intA = 0;
-    int32_t intB = 0;
-    int32_t intC = 0;
-    int32_t intD = 0;
-    int32_t intE = 0;
-    int32_t intF = 0;
+#define VELNOR_ARG(type, name, argType) argType name = SpawnDefault<argType>();
+#define VELNOR_SKIP(type, name)
+    VELNOR_ENTITY_FIELDS(VELNOR_ARG, VELNOR_SKIP)
+#undef VELNOR_SKIP
+#undef VELNOR_ARG
 };
+
+// Calls v(name, argument) for each of the 28 spawn arguments in order.
+template <typename A, typename Visitor> void ForEachSpawnArg(A& a, Visitor&& v) {
+#define VELNOR_VISIT(type, name, argType) v(#name, a.name);
+#define VELNOR_SKIP(type, name)
+    VELNOR_ENTITY_FIELDS(VELNOR_VISIT, VELNOR_SKIP)
+#undef VELNOR_SKIP
+#undef VELNOR_VISIT
+}
 
 // First free slot ≥ start; else, unless noRecycle, the first visible harmless effect to
 // overwrite; else −1.

@@ -1,8 +1,8 @@
 // Where the game's files are and loading them into the Game.
 #include "data_files.h"
 
-#include "../core/errors.h"
-#include "../core/numbers.h"
+#include "core/errors.h"
+#include "core/numbers.h"
 #include "png_file.h"
 
 #include <cerrno>

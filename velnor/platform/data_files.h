@@ -1,7 +1,7 @@
 // Where the game's files are and loading them into the Game.
 #pragma once
 
-#include "../core/game.h"
+#include "core/game.h"
 
 #include <string>
 

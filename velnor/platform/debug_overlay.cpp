@@ -1,7 +1,7 @@
 // The developer's overlay over the presented picture: hit boxes, live slots, pass number.
 #include "debug_overlay.h"
 
-#include "../core/numbers.h"
+#include "core/numbers.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
 // The developer's overlay over the presented picture: hit boxes, live slots, pass number.
 #pragma once
 
-#include "../core/game.h"
+#include "core/game.h"
 
 namespace velnor {
 

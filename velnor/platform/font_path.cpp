@@ -1,7 +1,7 @@
 // Finding the game's font file through fontconfig, refusing the fallback it would offer instead.
 #include "font_path.h"
 
-#include "../core/errors.h"
+#include "core/errors.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,7 +1,7 @@
 // Keyboard and joystick turned into the one input record of a pass, over any input source.
 #pragma once
 
-#include "../core/game.h"
+#include "core/game.h"
 
 #include <array>
 #include <cstdint>

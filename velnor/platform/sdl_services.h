@@ -1,13 +1,13 @@
-// What the core asks of the game window: input, presenting, pacing, events and the caption.
+// What the game asks of the window frontend, forwarded to the piece that does each job.
 #pragma once
 
-#include "../core/game.h"
-#include "input.h"
-#include "sdl_input.h"
-#include "sdl_window.h"
+#include "core/game.h"
+#include "platform/debug_controls.h"
+#include "platform/frame_pacer.h"
+#include "platform/input.h"
+#include "platform/sdl_input.h"
+#include "platform/sdl_window.h"
 
-#include <cstdint>
-#include <ctime>
 #include <string>
 
 namespace velnor {
@@ -17,7 +17,9 @@ class SdlServices : public Services {
     SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
                 std::string programFolder, const Game& game);
 
+    // Input.
     InputRecord PollInput() override;
+    // Sound channels, direct waves and music.
     void SetChannelText(int channel, std::string_view text) override;
     bool ChannelProgramPresent() override;
     void StartChannelProgram(int channel) override;
@@ -25,31 +27,29 @@ class SdlServices : public Services {
     void PlayMusic(std::string_view file) override;
     void DisableMusic() override;
     void PauseMusic() override;
+    // Window, presentation and events.
     void Present(const Surface& picture) override;
     bool DoEvents() override;
+    // Display modes.
+    bool ApplyDisplayMode(const Game& g) override;
+    void RestoreDisplayMode() override;
+    // Pacing.
     void WaitForFrame(int frameSkip) override;
-    void CountFrame() override;
-    // The window never changes the display mode, so there is nothing to restore.
-    void RestoreDisplayMode() override {}
+    void CountFrame() override { counter_.Count(); }
     void Sleep(int milliseconds) override;
 
   private:
-    // Developer keys: F1 overlay, F2 pause, F3 one pass while paused. Returns true on a close.
-    bool DebugKey(SDL_Keycode key);
-    void WaitWhilePaused();
+    // Escape, F4 and the window's close button end the game.
+    static bool IsClose(const SDL_Event& e);
 
     SdlWindow& window_;
     SdlInputSource& input_;
     const InputState& inputState_;
     std::string programFolder_;
-    uint64_t lastFrameTime_ = 0; // counter reading when the last frame was due
-    std::time_t lastSecond_ = 0;
-    int fpsCount_ = 0;
-    const Game& game_; // read by the developer's overlay only
-    Surface overlaid_; // the picture with the overlay drawn over it
-    bool overlay_ = false;
-    bool paused_ = false;
-    bool step_ = false;
+    const Game& game_;
+    FramePacer pacer_;
+    FrameCounter counter_;
+    DebugControls debug_;
     bool closeWhilePaused_ = false;
 };
 

@@ -1,7 +1,7 @@
 // The game window: SDL start-up, window placement, presenting the picture and the caption.
 #pragma once
 
-#include "../core/surface.h"
+#include "core/surface.h"
 
 #include <SDL.h>
 

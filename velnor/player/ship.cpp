@@ -2,6 +2,7 @@
 #include "player/ship.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
@@ -36,7 +37,7 @@ void FireArrow(Game& g, Entity& ship, int s) {
                  .animLoop = true,
                  .frame = 2,
                  .tick = 1,
-                 .kind = 1,
+                 .kind = kKindPlayerShot,
                  .x = ship.x + r1 * 100.0f - 130,
                  .y = ship.y});
     Entity& arrow = g.Slot(s);
@@ -60,7 +61,7 @@ void StartBeam(Game& g, Entity& ship) {
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 21,
+                 .kind = kKindLightningBolt,
                  .x = ship.x + 80,
                  .y = 150,
                  .vx = ship.x + r * 160.0f,
@@ -78,7 +79,7 @@ void StartBeam(Game& g, Entity& ship) {
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 20,
+                 .kind = kKindBeam,
                  .x = ship.x,
                  .y = ship.y - 160});
     for (int i = 0; i < 15; ++i) {
@@ -109,7 +110,7 @@ void StartBeam(Game& g, Entity& ship) {
                      .animLoop = true,
                      .frame = 1,
                      .tick = 1,
-                     .kind = 20});
+                     .kind = kKindBeam});
     }
 }
 

@@ -2,6 +2,7 @@
 #include "player/shot.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
@@ -19,7 +20,7 @@ void LightningSpark(Game& g, int slot, int hp, const Entity& shot) {
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 5,
+                 .kind = kKindLightningSpark,
                  .x = shot.x + 160,
                  .y = shot.y});
     Entity& spark = g.Slot(slot);
@@ -42,7 +43,7 @@ void HeavyImpact(Game& g, Entity& shot) {
                  .animLoop = false,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 6,
+                 .kind = kKindImpactRing,
                  .x = shot.x - 160,
                  .y = shot.y - 320});
     Entity& r = g.Slot(ring);
@@ -85,7 +86,7 @@ void UpdatePlayerShot(Game& g, int k) {
         shot.vx = Int(NextRandom(g) * 1.5);
     }
     // The shot stays where it hit as a burst of sparks.
-    shot.kind = 3;
+    shot.kind = kKindSparkEmitter;
     shot.anim = 0;
     shot.vy = 50;
     shot.param = 20;

@@ -2,6 +2,7 @@
 #include "player/volleys.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -18,7 +19,7 @@ SpawnArgs Shot(int anim, int frame, double x, double y, double vx, double vy, do
             .animLoop = true,
             .frame = frame,
             .tick = 1,
-            .kind = 1,
+            .kind = kKindPlayerShot,
             .x = x,
             .y = y,
             .vx = vx,

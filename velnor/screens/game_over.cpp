@@ -1,7 +1,7 @@
 // The game-over screen (kind 15): a pause, the message, and back to the title on button 1.
 #include "screens/game_over.h"
 
-#include "core/status_display.h"
+#include "core/canvas.h"
 
 namespace velnor {
 
@@ -11,7 +11,7 @@ void UpdateGameOver(Game& g, int k) {
     g.canvas.fontSize = 8 * g.Scale;
     g.canvas.italic = false;
     if (e.vx <= 180) return; // about three seconds of quiet first
-    DrawShadowText(g, 100 * g.Scale, 120 * g.Scale, "G A M E   O V E R", kBgrWhite, kBgrBlack);
+    g.canvas.PrintShadowed(100 * g.Scale, 120 * g.Scale, "G A M E   O V E R", kBgrWhite, kBgrBlack);
     // Button 1 itself, whatever the shot button is: pressed, then released.
     if (g.InputButtons & 1) {
         e.textA = "1";

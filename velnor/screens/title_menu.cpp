@@ -3,9 +3,8 @@
 // blinking prompt, vy is the screen and cursor line, textA the previous and current symbols.
 #include "title_menu.h"
 
-#include "core/main_loop.h"
-#include "core/status_display.h"
-#include "launcher/settings_file.h"
+#include "core/canvas.h"
+#include "core/settings_file.h"
 
 #include <cmath>
 #include <string>
@@ -37,7 +36,7 @@ int StateOf(const Entity& menu) {
 }
 
 void Text(Game& g, int y, const std::string& text) {
-    DrawShadowText(g, kTextX * g.Scale, y * g.Scale, text, kBgrWhite, kBgrBlack);
+    g.canvas.PrintShadowed(kTextX * g.Scale, y * g.Scale, text, kBgrWhite, kBgrBlack);
 }
 
 // A selectable line: the cursor when it is the current line, three spaces otherwise.
@@ -200,8 +199,8 @@ void UpdateTitleMenu(Game& g, int k) {
     DrawTexts(g, state, menu.vx);
     if (state == kTitle && menu.vx > 40) menu.vx = 0;
     if (state == kClosing) {
-        DoEvents(g);
-        UnloadGame(g);
+        g.services->DoEvents();
+        throw UnloadRequest{};
     }
     // Left or right on the difficulty line counts as button 1 for the rest of the pass.
     if (state == kDifficulty && g.InputX != 0) g.InputButtons = 1;

@@ -1,7 +1,7 @@
 // Enemy shots against the player ship, its destruction, and the screen shake after a hit.
 #pragma once
 
-#include "game.h"
+#include "core/game.h"
 
 namespace velnor {
 

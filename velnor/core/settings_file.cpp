@@ -1,5 +1,5 @@
 // config.cfg: launcher choices, button assignment, difficulty, record name and best score.
-#include "launcher/settings_file.h"
+#include "core/settings_file.h"
 
 #include <bit>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The status display printed every pass: score, level, shield and power bars or the MAXIMUM banner.
-#include "status_display.h"
+#include "game/status_display.h"
 
-#include "numbers.h"
+#include "core/numbers.h"
 
 #include <string>
 
@@ -43,7 +43,8 @@ void DrawMaximumBanner(Game& g, int shift) {
         g.BannerColour = kBgrWhite;
     else if (g.BannerBlink > 10)
         g.BannerBlink = 0;
-    DrawShadowText(g, 13 * s + shift, 223 * s, "M  A  X  I  M  U  M", g.BannerColour, kBgrBlack);
+    g.canvas.PrintShadowed(13 * s + shift, 223 * s, "M  A  X  I  M  U  M", g.BannerColour,
+                           kBgrBlack);
     g.canvas.fontSize = 8 * s;
 }
 
@@ -54,13 +55,14 @@ void DrawBars(Game& g, int shift) {
     if (player.hp > 0) {
         int32_t colour = player.hp <= 1000 ? kBgrRed : player.hp == kFull ? kBgrGreen : kBgrWhite;
         Bar(g, 10 * s + shift, (player.hp / 30 + 10) * s + shift, 235 * s, colour);
-        DrawShadowText(g, 10 * s + shift, 225 * s, "SHIELD " + Percent(player.hp), kBgrWhite,
-                       kBgrBlack);
+        g.canvas.PrintShadowed(10 * s + shift, 225 * s, "SHIELD " + Percent(player.hp), kBgrWhite,
+                               kBgrBlack);
     }
     if (player.hp > 0) {
         const double power = player.points;
         Bar(g, 90 * s + shift, (power / 33 + 90) * s + shift, 235 * s, kBgrBlue);
-        DrawShadowText(g, 90 * s + shift, 225 * s, "POWER " + Percent(power), kBgrWhite, kBgrBlack);
+        g.canvas.PrintShadowed(90 * s + shift, 225 * s, "POWER " + Percent(power), kBgrWhite,
+                               kBgrBlack);
     }
     // Left for whatever draws lines later, the banner's red line of the next passes included.
     g.canvas.drawMode = DrawMode::Merge;
@@ -68,17 +70,12 @@ void DrawBars(Game& g, int shift) {
 
 } // namespace
 
-void DrawShadowText(Game& g, int x, int y, std::string_view text, int32_t colour, int32_t shadow) {
-    g.canvas.Print(x + 1, y + 1, text, shadow);
-    g.canvas.Print(x, y, text, colour);
-}
-
 void DrawStatusDisplay(Game& g) {
     const int s = g.Scale;
     g.canvas.fontSize = 8 * s;
     g.canvas.italic = false;
-    DrawShadowText(g, 5 * s, 5 * s, ScoreLine(g), kBgrWhite, kBgrBlack);
-    DrawShadowText(g, 5 * s, 15 * s, LevelLine(g), kBgrWhite, kBgrBlack);
+    g.canvas.PrintShadowed(5 * s, 5 * s, ScoreLine(g), kBgrWhite, kBgrBlack);
+    g.canvas.PrintShadowed(5 * s, 15 * s, LevelLine(g), kBgrWhite, kBgrBlack);
 
     const Entity& player = g.Player();
     // Out of the way of a ship in the bottom-left corner.

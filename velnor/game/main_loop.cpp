@@ -1,25 +1,15 @@
 // The game's frame loop: load, activation and one pass in its fixed order.
-#include "main_loop.h"
+#include "game/main_loop.h"
 
-#include "anim.h"
-#include "player_hit.h"
-#include "sound_requests.h"
-#include "spawn.h"
-#include "stage.h"
-#include "status_display.h"
-#include "update.h"
+#include "core/anim.h"
+#include "core/sound_requests.h"
+#include "core/spawn.h"
+#include "core/stage.h"
+#include "game/player_hit.h"
+#include "game/status_display.h"
+#include "game/update.h"
 
 namespace velnor {
-
-void LoadGame(Game& g) {
-    g.StageId = "0";
-    g.canvas.surface.Resize(320 * g.Scale, 240 * g.Scale, kBlack);
-    PrepareWorkSheets(g);
-    g.Score = 0;
-    g.Seed = 0.9876543f;
-    DefineAnimationTable(g);
-    g.Difficulty = "NORMAL";
-}
 
 void ActivateMainLoop(Game& g) {
     if (!g.services->ChannelProgramPresent()) g.NoSE = true;
@@ -73,10 +63,7 @@ void DrawLayers(Game& g) {
     layer([](const Entity& e) { return e.hurtsPlayer && !e.hittable; });
 }
 
-} // namespace
-
-void RunPass(Game& g) {
-    ++g.passNumber;
+void PassSteps(Game& g) {
     InputRecord in = g.services->PollInput();
     g.InputX = in.x;
     g.InputY = in.y;
@@ -97,6 +84,17 @@ void RunPass(Game& g) {
     }
     g.SkipCounter += 1;
     g.services->CountFrame();
+}
+
+} // namespace
+
+void RunPass(Game& g) {
+    ++g.passNumber;
+    try {
+        PassSteps(g);
+    } catch (const UnloadRequest&) {
+        UnloadGame(g);
+    }
 }
 
 void RunMainLoop(Game& g) {

@@ -2,7 +2,7 @@
 // and music request is recorded. Used by velnor-sim and the tests.
 #pragma once
 
-#include "game.h"
+#include "core/game.h"
 
 #include <string>
 #include <vector>
@@ -32,6 +32,10 @@ class HeadlessServices : public Services {
     bool DoEvents() override { return closeRequested; }
     void WaitForFrame(int) override {}
     void CountFrame() override {}
+    // A desktop that shows every display mode.
+    bool ApplyDisplayMode(const Game& g) override {
+        return g.ScreenMode == 2 && g.GameScreenSize == 2;
+    }
     void RestoreDisplayMode() override {}
     void Sleep(int) override {}
 

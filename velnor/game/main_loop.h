@@ -1,13 +1,10 @@
 // The game's frame loop: load, activation and one pass in its fixed order.
 #pragma once
 
-#include "game.h"
+#include "core/game.h"
 
 namespace velnor {
 
-// What the game form's load does once the sheets, maps and scripts are in the Game: work
-// sheets at drawing scale, the animation table, the start values.
-void LoadGame(Game& g);
 // Once before the first pass: sound channel programs, start values, the first stage request.
 void ActivateMainLoop(Game& g);
 // One pass: input, stage start, script, map, entities, present and pace.

@@ -1,25 +1,14 @@
 // UpdateEntity: the part common to every entity (ageing, or the whole death sequence), then
 // one dispatch on the kind.
-#include "update.h"
+#include "game/update.h"
 
-#include "behaviours/descent.h"
 #include "behaviours/flash.h"
-#include "behaviours/gun.h"
-#include "behaviours/labels.h"
-#include "behaviours/movers.h"
-#include "behaviours/particles.h"
-#include "behaviours/scenery.h"
-#include "behaviours/turrets.h"
-#include "behaviours/waves.h"
-#include "gamemath.h"
-#include "numbers.h"
-#include "player/ship.h"
-#include "player/shot.h"
-#include "screens/game_over.h"
-#include "screens/selection.h"
-#include "screens/title_menu.h"
-#include "sound_requests.h"
-#include "spawn.h"
+#include "core/gamemath.h"
+#include "core/kinds.h"
+#include "core/numbers.h"
+#include "core/sound_requests.h"
+#include "core/spawn.h"
+#include "game/kinds.h"
 
 namespace velnor {
 
@@ -60,7 +49,7 @@ void SpawnLabel(Game& g, int32_t m, double cx, double cy) {
                  .animLoop = false,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 11,
+                 .kind = kKindMultiplierLabel,
                  .x = cx,
                  .y = cy});
     Entity& label = g.Slot(s);
@@ -77,7 +66,7 @@ void SpawnLabel(Game& g, int32_t m, double cx, double cy) {
     }
     label.textA = "x" + std::to_string(m) + (m == 100 ? "\xEF\xBC\x88*'-'" : "");
     label.realA = 0;
-    if (g.SimpleMultiplier) label.kind = 36;
+    if (g.SimpleMultiplier) label.kind = kKindSimpleLabel;
 }
 
 // Sound, blast ring, lightning flash and debris of a destroyed target.
@@ -94,7 +83,7 @@ void DeathEffects(Game& g, const Entity& e, double cx, double cy) {
                      .animLoop = false,
                      .frame = 1,
                      .tick = 1,
-                     .kind = 24,
+                     .kind = kKindBlastRing,
                      .x = cx,
                      .y = cy,
                      .vx = 10,
@@ -120,7 +109,7 @@ void DeathEffects(Game& g, const Entity& e, double cx, double cy) {
                  .animLoop = false,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 3,
+                 .kind = kKindSparkEmitter,
                  .x = cx,
                  .y = cy});
     Entity& debris = g.Slot(s);
@@ -152,7 +141,7 @@ void Die(Game& g, int k) {
                  .animLoop = false,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 7,
+                 .kind = kKindExplosionEmitter,
                  .x = cx,
                  .y = cy,
                  .vx = vx,
@@ -169,29 +158,8 @@ void UpdateEntity(Game& g, int k) {
     }
     if (e.age < 10000) e.age += 1;
     if (e.anim == 30) TurnTurret(g, e);
-    switch (e.kind) {
-    case -1: e.active = false; break;
-    case 0: UpdatePlayerShip(g, k); break;
-    case 1: UpdatePlayerShot(g, k); break;
-    case 2: UpdateDrifter(g, k); break;
-    case 3: UpdateSparkEmitter(g, k); break;
-    case 4: UpdateParticle(g, k); break;
-    case 7: UpdateExplosionEmitter(g, k); break;
-    case 8: UpdateFlash(g, k); break;
-    case 9: UpdateMover(g, k); break;
-    case 10: UpdateWaveGenerator(g, k); break;
-    case 11: UpdateMultiplierLabel(g, k); break;
-    case 12: UpdateDropper(g, k); break;
-    case 13: UpdateGun(g, k); break;
-    case 14: UpdateTitleMenu(g, k); break;
-    case 15: UpdateGameOver(g, k); break;
-    case 16: UpdateSceneryGenerator(g, k); break;
-    case 17: UpdateDescent(g, k); break;
-    case 18:
-    case 19: UpdateRingTurret(g, k); break;
-    case 23: UpdateSelectionCursor(g, k); break;
-    default: break; // kinds without a behaviour do nothing
-    }
+    const KindInfo* row = FindKind(e.kind);
+    if (row && row->update) row->update(g, k);
 }
 
 } // namespace velnor

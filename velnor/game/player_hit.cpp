@@ -1,12 +1,13 @@
 // Enemy shots against the player ship, its destruction, and the screen shake after a hit.
-#include "player_hit.h"
+#include "game/player_hit.h"
 
 #include "behaviours/flash.h"
-#include "gamemath.h"
-#include "launcher/settings_file.h"
-#include "numbers.h"
-#include "sound_requests.h"
-#include "spawn.h"
+#include "core/gamemath.h"
+#include "core/kinds.h"
+#include "core/numbers.h"
+#include "core/settings_file.h"
+#include "core/sound_requests.h"
+#include "core/spawn.h"
 
 #include <cmath>
 
@@ -31,7 +32,7 @@ void Destroyed(Game& g, double cx, double cy) {
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 22,
+                 .kind = kKindExpandingRing,
                  .x = cx,
                  .y = cy,
                  .param = 20.0,
@@ -43,14 +44,14 @@ void Destroyed(Game& g, double cx, double cy) {
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 22,
+                 .kind = kKindExpandingRing,
                  .x = cx,
                  .y = cy,
                  .realA = 20.0f,
                  .realB = 1.0f});
     ship.hp = 0;
     ship.active = false;
-    SpawnEntity(g, FindFreeSlot(g, 1, false), {.active = true, .hp = 1, .kind = 15});
+    SpawnEntity(g, FindFreeSlot(g, 1, false), {.active = true, .hp = 1, .kind = kKindGameOver});
     SaveSettings(g);
     for (double vy : {100.0, 50.0, 50.0, 10.0}) {
         int s = FindFreeSlot(g, 1, false);
@@ -61,7 +62,7 @@ void Destroyed(Game& g, double cx, double cy) {
                      .animLoop = false,
                      .frame = 1,
                      .tick = 1,
-                     .kind = 7,
+                     .kind = kKindExplosionEmitter,
                      .x = cx,
                      .y = cy});
         g.Slot(s).vx = 20;
@@ -74,7 +75,7 @@ void Destroyed(Game& g, double cx, double cy) {
                  .animLoop = false,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 3,
+                 .kind = kKindSparkEmitter,
                  .x = cx,
                  .y = cy,
                  .vx = 10,

@@ -1,5 +1,5 @@
 // Services without a window, sound device or clock, for velnor-sim and the tests.
-#include "headless.h"
+#include "game/headless.h"
 
 namespace velnor {
 

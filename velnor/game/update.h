@@ -1,7 +1,7 @@
 // UpdateEntity: the part common to every entity, then the behaviour of its kind.
 #pragma once
 
-#include "game.h"
+#include "core/game.h"
 
 namespace velnor {
 

@@ -1,7 +1,7 @@
 // The game state as JSON and as a digest, for replays and regression tests.
 #pragma once
 
-#include "game.h"
+#include "core/game.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,7 @@
 // The game state as JSON and as a digest, for replays and regression tests.
-#include "state_dump.h"
+#include "game/state_dump.h"
+
+#include "game/kinds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,43 +9,6 @@
 namespace velnor {
 
 namespace {
-
-// Visits the 33 fields of an entity in their documented order, with their names.
-template <typename Visitor> void ForEachField(const Entity& e, Visitor&& v) {
-    v("active", e.active);
-    v("hp", e.hp);
-    v("points", e.points);
-    v("anim", e.anim);
-    v("animLoop", e.animLoop);
-    v("frame", e.frame);
-    v("tick", e.tick);
-    v("hurtsPlayer", e.hurtsPlayer);
-    v("hittable", e.hittable);
-    v("kind", e.kind);
-    v("variant", e.variant);
-    v("x", e.x);
-    v("y", e.y);
-    v("hitW", e.hitW);
-    v("hitH", e.hitH);
-    v("age", e.age);
-    v("bonusBase", e.bonusBase);
-    v("vx", e.vx);
-    v("vy", e.vy);
-    v("param", e.param);
-    v("realA", e.realA);
-    v("realB", e.realB);
-    v("realC", e.realC);
-    v("textA", e.textA);
-    v("textB", e.textB);
-    v("textC", e.textC);
-    v("intA", e.intA);
-    v("intB", e.intB);
-    v("intC", e.intC);
-    v("intD", e.intD);
-    v("intE", e.intE);
-    v("intF", e.intF);
-    v("flash", e.flash);
-}
 
 // Visits the globals that a replay must reproduce.
 template <typename Visitor> void ForEachGlobal(const Game& g, Visitor&& v) {
@@ -152,7 +117,8 @@ std::string DumpJson(const Game& g) {
     for (int k = kFirstSlot; k <= kLastSlot; ++k) {
         const Entity& e = g.entities[k];
         if (!e.active) continue;
-        out += std::string(firstSlot ? "" : ",") + "\n  {\"slot\": " + std::to_string(k);
+        out += std::string(firstSlot ? "" : ",") + "\n  {\"slot\": " + std::to_string(k) +
+               ", \"kindName\": " + JsonText(KindName(e.kind));
         ForEachField(e, [&](const char* name, const auto& v) {
             out += ", " + JsonText(name) + ": " + JsonValue(v);
         });

@@ -1,0 +1,48 @@
+// The game's load: launch choices in, then every start value in its fixed order.
+#include "game/startup.h"
+
+#include "core/anim.h"
+#include "core/settings_file.h"
+
+namespace velnor {
+
+namespace {
+
+void TakeChoices(Game& g, const LaunchChoices& c) {
+    g.ScreenMode = c.ScreenMode;
+    g.GameScreenSize = c.GameScreenSize;
+    g.FrameSkip = c.FrameSkip;
+    g.NoSE = c.NoSE;
+    g.NoBGM = c.NoBGM;
+    g.NoEffectPictures = c.NoEffectPictures;
+    g.NoRealtimeEffects = c.NoRealtimeEffects;
+    g.SimpleMultiplier = c.SimpleMultiplier;
+}
+
+// A 640×480 form is always drawn at double size, whichever way it came about.
+void SetDrawingScale(Game& g) {
+    g.Scale = g.GameScreenSize;
+    g.Is640 = false;
+    bool is640 = g.ScreenMode == 3 ? g.GameScreenSize == 2 : g.services->ApplyDisplayMode(g);
+    if (is640) {
+        g.Is640 = true;
+        g.Scale = 2;
+    }
+}
+
+} // namespace
+
+void LoadGame(Game& g, const LaunchChoices& c) {
+    TakeChoices(g, c);
+    SetDrawingScale(g);
+    g.StageId = "0";
+    g.canvas.surface.Resize(320 * g.Scale, 240 * g.Scale, kBlack);
+    PrepareWorkSheets(g);
+    g.Score = 0;
+    g.Seed = 0.9876543f;
+    DefineAnimationTable(g);
+    g.Difficulty = "NORMAL";
+    LoadSettings(g);
+}
+
+} // namespace velnor
