@@ -1,6 +1,7 @@
 // The lightning flash: trail life, tip bounds, forks, draw order and the drawn segments.
 #include "behaviours/flash.h"
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "test_game.h"
@@ -18,24 +19,12 @@ namespace {
 
 constexpr uint32_t kBlue = RgbFromBgr(0xFF0000);
 
-// As a destroyed entity leaves it: tip at (tipX, tipY), anchored at (x, y).
-void SpawnFlash(Game& g, int slot, int hp, double tipX, double tipY, double x, double y) {
-    SpawnEntity(g, slot,
-                {.active = true,
-                 .hp = hp,
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = 8,
-                 .x = x,
-                 .y = y});
-    Entity& f = g.Slot(slot);
-    f.vx = tipX;
-    f.vy = tipY;
-    f.realB = 0;
-    f.realC = 0;
+// A flash through the game's own spawner, as a destroyed entity leaves it: tip at (tipX, tipY),
+// anchored at (x, y). The tests keep it in slot 1.
+void SpawnFlash(Game& g, int hp, double tipX, double tipY, double x, double y) {
+    g.Slot(1).active = false;
+    SpawnLightningFlash(g, hp, x, y, tipX, tipY);
+    ASSERT_TRUE(g.Slot(1).active && g.Slot(1).kind == kKindLightningFlash);
 }
 
 // Every pass drawn and presented.
@@ -47,13 +36,13 @@ void PresentEveryPass(Game& g) {
 // The update pass as far as flashes go: every live flash, forks included, in slot order.
 void UpdateFlashes(Game& g) {
     for (int k = 1; k <= kLastSlot; ++k)
-        if (g.Slot(k).active && g.Slot(k).kind == 8) UpdateFlash(g, k);
+        if (g.Slot(k).active && g.Slot(k).kind == kKindLightningFlash) UpdateFlash(g, k);
 }
 
 int CountFlashes(const Game& g) {
     int n = 0;
     for (int k = 1; k <= kLastSlot; ++k)
-        if (g.entities[k].active && g.entities[k].kind == 8) ++n;
+        if (g.entities[k].active && g.entities[k].kind == kKindLightningFlash) ++n;
     return n;
 }
 
@@ -72,7 +61,7 @@ TEST(Flash, StillTipShiftsItsOnePointOutUndrawn) {
     TestGame t;
     Game& g = t.g;
     PresentEveryPass(g);
-    SpawnFlash(g, 1, 1, 1000, 800, 1080, 880);
+    SpawnFlash(g, 1, 1000, 800, 1080, 880);
     float seed = g.Seed;
     for (int pass = 1; pass <= 20; ++pass) {
         UpdateFlash(g, 1);
@@ -95,7 +84,7 @@ TEST(Flash, TipThatLeavesStopsAndTheTrailKeepsItsLayout) {
     TestGame t;
     Game& g = t.g;
     // A step of 20000 throws the tip far beyond the right edge in one move.
-    SpawnFlash(g, 1, 50, 3000, 1000, 3100, 1100);
+    SpawnFlash(g, 50, 3000, 1000, 3100, 1100);
     g.Slot(1).realB = 20000;
     UpdateFlash(g, 1);
     const Entity& f = g.Slot(1);
@@ -133,7 +122,7 @@ TEST(Flash, DrawOrderOfForkAndStep) {
         TestGame t;
         Game& g = t.g;
         g.Seed = 1.0009f; // next draw about 0.9: a fork
-        SpawnFlash(g, 1, 10, 1500, 1100, 1600, 1200);
+        SpawnFlash(g, 10, 1500, 1100, 1600, 1200);
         g.Slot(1).realB = c.realB;
         g.Slot(1).realC = c.realC;
         auto scratch = std::make_unique<Game>();
@@ -188,7 +177,7 @@ TEST(Flash, DrawingNeverChangesTheWalk) {
         g.FrameSkip = 1;
         g.SkipCounter = run.presented ? 1 : 0;
         g.Seed = 0.3333f;
-        SpawnFlash(g, 1, 30, 1500, 1100, 1600, 1200);
+        SpawnFlash(g, 30, 1500, 1100, 1600, 1200);
         std::vector<std::string> history;
         int mostFlashes = 0;
         bool drew = false;
@@ -229,7 +218,7 @@ TEST(Flash, SegmentWidthAndColoursByPlaceInTheTrail) {
             g.canvas.Clear();
             g.canvas.penWidth = 5;
             // Already started, still tip: the pass only shifts the trail by one point.
-            SpawnFlash(g, 1, 1, 0, 0, 0, 0);
+            SpawnFlash(g, 1, 0, 0, 0, 0);
             Entity& f = g.Slot(1);
             f.points = 0;
             std::string trail(126, '0');

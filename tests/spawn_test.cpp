@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+#include <string>
+#include <type_traits>
+
 using namespace velnor;
 
 namespace {
@@ -102,4 +107,37 @@ TEST(FindHit, StrictOverlapInSlotOrder) {
     EXPECT_EQ(FindHit(g, 1, 31), -1);
     g.Slot(20).active = false;
     EXPECT_EQ(FindHit(g, 1, 1), 30);
+}
+
+TEST(FieldTable, SpawnStoresEveryArgumentUnderItsOwnName) {
+    // Give each of the 28 arguments its own value and find each under its name in the record.
+    SpawnArgs a;
+    int n = 0;
+    ForEachSpawnArg(a, [&n](const char*, auto& v) {
+        ++n;
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>)
+            v = "t" + std::to_string(n);
+        else if constexpr (std::is_same_v<T, bool>)
+            v = true;
+        else
+            v = static_cast<T>(n);
+    });
+    a.anim = 2; // a real row, so the box is known
+    TestGame t;
+    SpawnEntity(t.g, 3, a);
+    std::map<std::string, std::string> stored;
+    ForEachField(t.g.Slot(3), [&stored](const char* name, const auto& v) {
+        std::ostringstream text;
+        text << v;
+        stored[name] = text.str();
+    });
+    EXPECT_EQ(stored.size(), 33u);
+    ForEachSpawnArg(a, [&stored](const char* name, const auto& v) {
+        std::ostringstream text;
+        text << v;
+        EXPECT_EQ(stored[name], text.str()) << name;
+    });
+    EXPECT_EQ(stored["hitW"], "160");
+    EXPECT_EQ(stored["flash"], "0");
 }

@@ -13,8 +13,8 @@ namespace {
 constexpr float kMapWrapRow = 3760; // the first window of the 4000-row stage-1 map
 constexpr double kPeriodShrink = 0.99997;
 
-// A large dropper (rows 31..36) with a slow aimed gun, which a ring turret may replace.
-void SpawnLargeEnemy(Game& g, int s) {
+// The large dropper itself, rows 31..36.
+void SpawnLargeBody(Game& g, int s) {
     int32_t row = 31 + static_cast<int32_t>(Int(NextRandom(g) * 5.0f + 0.5));
     const AnimDef& cell = g.Anim(row);
     double x0 = Int(NextRandom(g) * 3200.0f);
@@ -41,7 +41,10 @@ void SpawnLargeEnemy(Game& g, int s) {
     e.realB = 0;
     e.realC = 0;
     if (e.hp > 512) e.hp = 512;
+}
 
+// Its slow aimed gun.
+int AttachLargeGun(Game& g, int s) {
     int gun = FindFreeSlot(g, 1, false);
     SpawnEntity(g, gun,
                 {.active = true,
@@ -65,8 +68,11 @@ void SpawnLargeEnemy(Game& g, int s) {
                  .realC = 0,
                  .textA = "10",
                  .intA = 100});
-    if (NextRandom(g) > 0.3) return;
-    // The turret takes the gun's slot: such an enemy fires rings instead of aimed bursts.
+    return gun;
+}
+
+// A ring turret in the gun's slot: such an enemy fires rings instead of aimed bursts.
+void ReplaceGunWithRingTurret(Game& g, int s, int gun) {
     float r3 = NextRandom(g);
     bool normal = g.Difficulty == "NORMAL";
     double step = 10 - g.Rank / 5000;
@@ -91,6 +97,13 @@ void SpawnLargeEnemy(Game& g, int s) {
                  .realB = 0,
                  .realC = 0,
                  .intA = 5});
+}
+
+// A large dropper (rows 31..36) with a slow aimed gun, which a ring turret may replace.
+void SpawnLargeEnemy(Game& g, int s) {
+    SpawnLargeBody(g, s);
+    int gun = AttachLargeGun(g, s);
+    if (NextRandom(g) <= 0.3) ReplaceGunWithRingTurret(g, s, gun);
 }
 
 // A small descending enemy of row 2 (hp 2) or of the turret row 30 (hp 4).

@@ -74,7 +74,7 @@ void FireAimedShot(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy,
     speed = speed * g.Rank / 10000;
     if (g.Player().vx > 0) return; // the ship is recovering from a hit
     HalfSize half = HalfSizeOf(g, anim);
-    // The search changes nothing, so the original's second identical search is not repeated.
+    // The search changes nothing, so a second identical search would find the same slot.
     int slot = FindFreeSlot(g, 1, false);
     if (slot == -1) return;
     if (!g.Player().active) return;
@@ -98,7 +98,7 @@ void FireAimedShot2(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy
     if (slot == -1) return;
     SpawnShot(g, slot, anim, cx, cy, half);
     Entity& s = g.Slot(slot);
-    // 56.25 units per radian, not 180/π: the original's own unit.
+    // 56.25 units per radian, not 180/π: the direction numbers' own unit.
     s.vx = std::cos(direction / 56.25);
     s.vy = std::sin(direction / 56.25);
     FinishShot(g, slot, anim, speed);

@@ -50,7 +50,7 @@ std::optional<double> ParseNumber(std::string_view text) {
     while (e > b && text[e - 1] == ' ') --e;
     std::string_view t = text.substr(b, e - b);
     if (t.empty()) return std::nullopt;
-    // from_chars takes no leading '+'; the original did.
+    // from_chars takes no leading '+'; script numbers may have one.
     if (t[0] == '+') t.remove_prefix(1);
     if (t.empty() || t[0] == '+') return std::nullopt;
     double v = 0;
@@ -81,7 +81,7 @@ double Val(std::string_view text) {
     bool point = false;
     for (; i < text.size(); ++i) {
         char c = text[i];
-        if (c == ' ' || c == '\t') continue; // the original skips blanks inside numbers
+        if (c == ' ' || c == '\t') continue; // script numbers may have blanks inside
         if (std::isdigit(static_cast<unsigned char>(c)))
             digits += c;
         else if (c == '.' && !point) {
@@ -95,7 +95,7 @@ double Val(std::string_view text) {
 }
 
 std::string NumberText(double v) {
-    // Up to 15 significant digits, as the original printed a double.
+    // Up to 15 significant digits: the texts the scripts and trails expect.
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
@@ -134,7 +134,7 @@ std::string FormatAt(std::string_view pattern, std::string_view text) {
 }
 
 std::string FormatDigits(double v, int digits) {
-    double r = std::round(v); // the original's Format rounds halves away from zero
+    double r = std::round(v); // the "000" formats round halves away from zero
     char buf[48];
     std::snprintf(buf, sizeof buf, "%0*.0f", r < 0 ? digits + 1 : digits, r);
     return buf;

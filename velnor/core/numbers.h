@@ -13,12 +13,12 @@ namespace velnor {
 int32_t CLng(double v);
 // The same into the 16-bit range −32768..32767.
 int16_t CInt(double v);
-// Whole part towards minus infinity (the original's Int), kept as a double.
+// Whole part towards minus infinity, kept as a double.
 inline double Int(double v) {
     return std::floor(v);
 }
 // Round to single precision, as every store into a Single field does; a finite number beyond
-// the single-precision range is a fatal error, as in the original.
+// the single-precision range is a fatal error, never a silent overflow.
 float CSng(double v);
 // Saturating 32-bit sum, for counters that must never wrap (score).
 int32_t AddClamped(int32_t a, double b);
@@ -27,10 +27,10 @@ int32_t AddClamped(int32_t a, double b);
 std::optional<double> ParseNumber(std::string_view text);
 // "true"/"false" in any letter case, or a number (0 is false, anything else true).
 std::optional<bool> ParseBoolean(std::string_view text);
-// The numeric prefix of a text, 0 when there is none (the original's Val).
+// The numeric prefix of a text, 0 when there is none.
 double Val(std::string_view text);
 
-// Decimal text of a number with up to 15 significant digits, as the original printed numbers
+// Decimal text of a number with up to 15 significant digits, as the game prints numbers
 // ("30", "0.5", "-2", "6.42857142857143").
 std::string NumberText(double v);
 // Character placeholders: each '@' takes one character of the text, filled from the right

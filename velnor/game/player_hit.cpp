@@ -23,8 +23,8 @@ double HitRadius(const Entity& shot, int k) {
     return *size / 3 + 10;
 }
 
-void Destroyed(Game& g, double cx, double cy) {
-    Entity& ship = g.Player();
+// A thin white and a thick blue ring grow from the wreck.
+void SpawnDeathRings(Game& g, double cx, double cy) {
     SpawnEntity(g, FindFreeSlot(g, 1, false),
                 {.active = true,
                  .hp = 40,
@@ -49,10 +49,10 @@ void Destroyed(Game& g, double cx, double cy) {
                  .y = cy,
                  .realA = 20.0f,
                  .realB = 1.0f});
-    ship.hp = 0;
-    ship.active = false;
-    SpawnEntity(g, FindFreeSlot(g, 1, false), {.active = true, .hp = 1, .kind = kKindGameOver});
-    SaveSettings(g);
+}
+
+// Four explosions and a burst of sparks where the ship was.
+void SpawnWreck(Game& g, double cx, double cy) {
     for (double vy : {100.0, 50.0, 50.0, 10.0}) {
         int s = FindFreeSlot(g, 1, false);
         SpawnEntity(g, s,
@@ -83,6 +83,15 @@ void Destroyed(Game& g, double cx, double cy) {
                  .param = 30,
                  .realA = 6.0f,
                  .realB = 0.5f});
+}
+
+void Destroyed(Game& g, double cx, double cy) {
+    SpawnDeathRings(g, cx, cy);
+    g.Player().hp = 0;
+    g.Player().active = false;
+    SpawnEntity(g, FindFreeSlot(g, 1, false), {.active = true, .hp = 1, .kind = kKindGameOver});
+    SaveSettings(g);
+    SpawnWreck(g, cx, cy);
     SendSound(g, 3, "11");
     PlayWave(g, "brumo/se12.wav");
     g.services->PauseMusic();

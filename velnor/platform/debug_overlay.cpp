@@ -1,7 +1,9 @@
-// The developer's overlay over the presented picture: hit boxes, live slots, pass number.
+// The developer's overlay over the presented picture: hit boxes with their kinds, live slots,
+// pass number.
 #include "debug_overlay.h"
 
 #include "core/numbers.h"
+#include "game/kinds.h"
 
 #include <cmath>
 #include <string>
@@ -50,6 +52,9 @@ void DrawDebugOverlay(const Game& g, Surface& picture) {
             Ring(picture, (e.x + e.hitW / 2.0) * s, (e.y + e.hitH / 2.0) * s, radius * s, 0xFF4040);
         } else if (e.hittable) {
             Outline(picture, x, y, w, h, 0x40FF40);
+            if (g.canvas.font)
+                g.canvas.font->Draw(picture, x, y - 7 * g.Scale, KindName(e.kind), 0x40FF40,
+                                    6 * g.Scale, false);
         }
     }
     if (g.canvas.font)

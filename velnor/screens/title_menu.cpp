@@ -110,82 +110,69 @@ void LeaveOptions(Game& g, Entity& menu) {
     menu.vy = kStart;
 }
 
-void StartGame(Game& g, Entity& menu) {
+void RequestSelectionScreen(Game& g, Entity& menu) {
     g.StageId = "99";
     g.ReloadStage = true;
     menu.active = false;
 }
 
-// One fresh press: symbol is '1'..'4', 'U' or 'D'.
-void Act(Game& g, Entity& menu, int state, char symbol) {
-    const bool button = symbol >= '1' && symbol <= '4';
-    const int32_t mask = button ? 1 << (symbol - '1') : 0;
+// Up and down between the lines of each screen; the lines wrap round.
+struct MenuLine {
+    int state, up, down;
+};
+constexpr MenuLine kLines[] = {
+    {kStart, kExit, kOption},
+    {kOption, kStart, kExit},
+    {kExit, kOption, kStart},
+    {kDifficulty, kBack, kShotButton},
+    {kShotButton, kDifficulty, kRapidButton},
+    {kRapidButton, kShotButton, kBack},
+    {kBack, kRapidButton, kDifficulty},
+};
+
+void Move(Entity& menu, int state, char symbol) {
+    for (const MenuLine& line : kLines)
+        if (line.state == state) menu.vy = symbol == 'U' ? line.up : line.down;
+}
+
+// A button on a line: button 1 chooses, button 2 goes to EXIT or leaves the options, and
+// on the two assignment lines any button becomes the shot or the rapid-fire button.
+void Press(Game& g, Entity& menu, int state, char symbol) {
+    const int32_t mask = 1 << (symbol - '1');
     switch (state) {
     case kTitle:
         if (symbol == '1') menu.vy = kStart;
         break;
     case kStart:
-        if (symbol == '1')
-            StartGame(g, menu);
-        else if (symbol == '2' || symbol == 'U')
-            menu.vy = kExit;
-        else if (symbol == 'D')
-            menu.vy = kOption;
+        if (symbol == '1') RequestSelectionScreen(g, menu);
+        if (symbol == '2') menu.vy = kExit;
         break;
     case kOption:
-        if (symbol == '1')
-            menu.vy = kDifficulty;
-        else if (symbol == '2' || symbol == 'D')
-            menu.vy = kExit;
-        else if (symbol == 'U')
-            menu.vy = kStart;
+        if (symbol == '1') menu.vy = kDifficulty;
+        if (symbol == '2') menu.vy = kExit;
         break;
     case kExit:
-        if (symbol == '1')
-            menu.vy = kClosing;
-        else if (symbol == '2')
-            menu.vy = kExit;
-        else if (symbol == 'U')
-            menu.vy = kOption;
-        else if (symbol == 'D')
-            menu.vy = kStart;
+        if (symbol == '1') menu.vy = kClosing;
         break;
     case kDifficulty:
-        if (symbol == '1')
-            g.Difficulty = g.Difficulty == "NORMAL" ? "HARD" : "NORMAL";
-        else if (symbol == '2')
-            LeaveOptions(g, menu);
-        else if (symbol == 'U')
-            menu.vy = kBack;
-        else if (symbol == 'D')
-            menu.vy = kShotButton;
+        if (symbol == '1') g.Difficulty = g.Difficulty == "NORMAL" ? "HARD" : "NORMAL";
+        if (symbol == '2') LeaveOptions(g, menu);
         break;
-    case kShotButton:
-        if (button)
-            g.ShotButton = mask;
-        else if (symbol == 'U')
-            menu.vy = kDifficulty;
-        else if (symbol == 'D')
-            menu.vy = kRapidButton;
-        break;
-    case kRapidButton:
-        if (button)
-            g.RapidButton = mask;
-        else if (symbol == 'U')
-            menu.vy = kShotButton;
-        else if (symbol == 'D')
-            menu.vy = kBack;
-        break;
+    case kShotButton: g.ShotButton = mask; break;
+    case kRapidButton: g.RapidButton = mask; break;
     case kBack:
-        if (symbol == '1' || symbol == '2')
-            LeaveOptions(g, menu);
-        else if (symbol == 'U')
-            menu.vy = kRapidButton;
-        else if (symbol == 'D')
-            menu.vy = kDifficulty;
+        if (symbol == '1' || symbol == '2') LeaveOptions(g, menu);
         break;
     default: break;
     }
+}
+
+// One fresh press: symbol is '1'..'4', 'U' or 'D'.
+void Act(Game& g, Entity& menu, int state, char symbol) {
+    if (symbol == 'U' || symbol == 'D')
+        Move(menu, state, symbol);
+    else
+        Press(g, menu, state, symbol);
 }
 
 } // namespace
