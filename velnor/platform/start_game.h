@@ -11,9 +11,9 @@ namespace velnor {
 
 // Where this run's files are. An empty settings path keeps the settings in memory.
 struct GamePaths {
-    std::string data;
-    std::string settings;
-    std::string settingsFallback;
+    std::string data{};
+    std::string settings{};
+    std::string settingsFallback{};
 };
 
 // Loads the sheets, maps and scripts, opens the game's font and runs the load (LoadGame).
