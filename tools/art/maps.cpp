@@ -237,8 +237,8 @@ Rgb WaterColour(int x, int y, float depth, float smoothDepth, float swell) {
     // Surf: lines of foam that follow the shore, fading out to sea.
     float band =
         std::sin(2 * kPi * smoothDepth / 0.017f - 6 * ValueNoise(F(x), F(y), 16, 0, kLoop, 37));
-    float surf = SmoothStep(0.045f, 0.0f, smoothDepth) * SmoothStep(0.55f, 0.9f, band);
-    c = Mix(c, kFoam, 0.75f * surf);
+    float surf = SmoothStep(0.032f, 0.0f, smoothDepth) * SmoothStep(0.6f, 0.9f, band);
+    c = Mix(c, kFoam, 0.65f * surf);
     if (depth < 0.01f) c = Mix(c, kFoam, 0.85f - depth * 50);
     return c;
 }
