@@ -275,7 +275,7 @@ Rgb ForestColour(int x, int y) {
 Rgb DesertColour(int x, int y) {
     float warp = Fbm(F(x), F(y), 40, 3, 0, kLoop, 701) * 20;
     float dune = std::sin((F(x) * 0.25f + F(y) * 0.6f + warp) * 0.9f);
-    Rgb c = Mix(Rgb{186, 150, 100}, Rgb{222, 192, 134}, 0.5f + 0.5f * dune);
+    Rgb c = Mix(palette::kDuneShade, palette::kDuneLight, 0.5f + 0.5f * dune);
     float n = ValueNoise(F(x), F(y), 3, 0, kLoop, 702);
     return c * (0.94f + 0.1f * n);
 }
@@ -454,7 +454,7 @@ Surface PaintStageOneMap() {
                 c = Mix(palette::kBeachLight, palette::kBeachDark, (e - 0.5f) / 0.02f);
             } else {
                 float grassN = ValueNoise(F(x), F(y), 12, 0, kLoop, 41);
-                Rgb grass = Mix(Rgb{76, 124, 52}, Rgb{112, 150, 64}, grassN);
+                Rgb grass = Mix(palette::kGrassDark, palette::kGrassLight, grassN);
                 float forestMask = Fbm(F(x), F(y), 40, 3, 0, kLoop, 42);
                 float forestAmount =
                     SmoothStep(0.55f - w.forest * 0.35f, 0.6f - w.forest * 0.35f, forestMask) *
