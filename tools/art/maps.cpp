@@ -1,6 +1,7 @@
 // The stage maps (title, stage 1, selection pages) and the backdrop around a small game screen.
 #include "art.h"
 #include "paint.h"
+#include "palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,7 @@
 namespace art {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-const Rgb kWhite{255, 255, 255};
+using palette::kWhite;
 
 float F(int v) {
     return static_cast<float>(v);
@@ -107,14 +107,39 @@ float Region(int y, float at, float half) {
     return 1 - SmoothStep(half * 0.6f, half, d);
 }
 
+size_t LoopIndex(int x, int y) {
+    x = std::clamp(x, 0, 319);
+    y = ((y % kLoop) + kLoop) % kLoop;
+    return static_cast<size_t>(y) * 320 + static_cast<size_t>(x);
+}
+
 struct Terrain {
-    std::vector<float> elev; // 0..1; water below 0.5
-    float At(int x, int y) const {
-        x = std::clamp(x, 0, 319);
-        y = ((y % kLoop) + kLoop) % kLoop;
-        return elev[static_cast<size_t>(y) * 320 + x];
-    }
+    std::vector<float> elev;   // 0..1; water below 0.5
+    std::vector<float> smooth; // the same without its finest detail, for the depth of water
+    float At(int x, int y) const { return elev[LoopIndex(x, y)]; }
+    float SmoothAt(int x, int y) const { return smooth[LoopIndex(x, y)]; }
 };
+
+// Three passes of a box blur of the given radius, across the columns and along the loop.
+std::vector<float> Blurred(const std::vector<float>& src, int radius) {
+    std::vector<float> a = src, b(src.size());
+    const float n = static_cast<float>(2 * radius + 1);
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < kLoop; ++y)
+            for (int x = 0; x < 320; ++x) {
+                float sum = 0;
+                for (int k = -radius; k <= radius; ++k) sum += a[LoopIndex(x + k, y)];
+                b[LoopIndex(x, y)] = sum / n;
+            }
+        for (int y = 0; y < kLoop; ++y)
+            for (int x = 0; x < 320; ++x) {
+                float sum = 0;
+                for (int k = -radius; k <= radius; ++k) sum += b[LoopIndex(x, y + k)];
+                a[LoopIndex(x, y)] = sum / n;
+            }
+    }
+    return a;
+}
 
 float RiverXAt(int y) {
     float t = F(y) * 2 * kPi / F(kLoop);
@@ -169,14 +194,52 @@ Terrain BuildTerrain() {
             float& e = t.elev[static_cast<size_t>(y) * 320 + x];
             e = std::min(e, 0.38f + 0.2f * d);
         });
+    t.smooth = Blurred(t.elev, 4);
     return t;
 }
 
-Rgb WaterColour(int x, int y, float depth) {
-    Rgb c = Mix(Rgb{50, 170, 180}, Rgb{12, 44, 110}, SmoothStep(0.0f, 0.16f, depth));
-    float wave = ValueNoise(F(x) * 0.5f, F(y) * 2.2f, 4, 0, kLoop * 2, 31);
-    if (wave > 0.78f) c = Mix(c, Rgb{170, 220, 240}, (wave - 0.78f) * 2.5f);
-    if (depth < 0.012f) c = Mix(c, Rgb{235, 245, 250}, 0.8f - depth * 40);
+constexpr int kSwellCrests = 300; // crests along the loop: one every 12.5 rows, and no seam
+
+// Swells roll in from the open sea as long crests. The side of a crest that faces the light
+// shines, the side behind it lies in shade, and calm patches break the crests into waves.
+struct Swell {
+    float body, shine, shade, whitecap;
+};
+
+Swell SwellAt(int x, int y) {
+    float fx = F(x), fy = F(y);
+    float bend = 2.5f * Fbm(fx, fy, 80, 3, 0, kLoop, 33) + 0.35f * std::sin(fx * 0.045f);
+    float phase = 2 * kPi * (fy * kSwellCrests / F(kLoop) + bend);
+    float waves = SmoothStep(0.35f, 0.6f, ValueNoise(fx * 0.5f, fy, 20, 0, kLoop, 34));
+    float caps = SmoothStep(0.72f, 0.85f, ValueNoise(fx * 0.7f, fy, 10, 0, kLoop, 35));
+    Swell s;
+    s.body = std::sin(phase + 0.5f) * waves;
+    s.shine = std::pow(std::max(0.0f, s.body), 7.0f);
+    s.shade = std::pow(std::max(0.0f, std::sin(phase - 0.8f)), 4.0f) * waves;
+    s.whitecap = s.shine * caps;
+    return s;
+}
+
+// Water by its depth below the shore line: turquoise over the shallows, deep blue further out,
+// swells (as strong as `swell`) and bands of surf along the shore. `smoothDepth` is the depth
+// without its finest detail, which the colour and the surf follow.
+Rgb WaterColour(int x, int y, float depth, float smoothDepth, float swell) {
+    using namespace palette;
+    Rgb c = Mix(kShallows, kSea, SmoothStep(0.0f, 0.09f, smoothDepth));
+    c = Mix(c, kDeepSea, SmoothStep(0.09f, 0.24f, smoothDepth));
+    c = c * (0.95f + 0.1f * Fbm(F(x), F(y), 80, 2, 0, kLoop, 36));
+    Swell s = SwellAt(x, y);
+    // Waves flatten in the surf.
+    float calm = swell * (1 - 0.5f * SmoothStep(0.02f, 0.0f, smoothDepth));
+    c = c * (1 + 0.05f * s.body * calm);
+    c = Mix(c, kWaveLight, 0.4f * s.shine * calm) * (1 - 0.14f * s.shade * calm);
+    c = Mix(c, kFoam, 0.7f * s.whitecap * calm);
+    // Surf: lines of foam that follow the shore, fading out to sea.
+    float band =
+        std::sin(2 * kPi * smoothDepth / 0.017f - 6 * ValueNoise(F(x), F(y), 16, 0, kLoop, 37));
+    float surf = SmoothStep(0.032f, 0.0f, smoothDepth) * SmoothStep(0.6f, 0.9f, band);
+    c = Mix(c, kFoam, 0.65f * surf);
+    if (depth < 0.01f) c = Mix(c, kFoam, 0.85f - depth * 50);
     return c;
 }
 
@@ -212,7 +275,7 @@ Rgb ForestColour(int x, int y) {
 Rgb DesertColour(int x, int y) {
     float warp = Fbm(F(x), F(y), 40, 3, 0, kLoop, 701) * 20;
     float dune = std::sin((F(x) * 0.25f + F(y) * 0.6f + warp) * 0.9f);
-    Rgb c = Mix(Rgb{186, 150, 100}, Rgb{222, 192, 134}, 0.5f + 0.5f * dune);
+    Rgb c = Mix(palette::kDuneShade, palette::kDuneLight, 0.5f + 0.5f * dune);
     float n = ValueNoise(F(x), F(y), 3, 0, kLoop, 702);
     return c * (0.94f + 0.1f * n);
 }
@@ -279,20 +342,45 @@ void Tank(LoopCanvas& c, float cx, float cy, float r) {
     });
 }
 
+// Height of a crater's ground at d radii from its centre, in radii: a bowl inside a raised rim
+// of thrown-out earth. `slope` receives the derivative along d.
+float CraterHeight(float d, float* slope) {
+    const float bowl = 0.34f, rim = 0.12f, rimWidth = 0.24f;
+    float inside = d < 1 ? -bowl * (1 - d * d) : 0;
+    float q = (d - 1) / rimWidth;
+    float ridge = rim * std::exp(-q * q);
+    if (slope) *slope = (d < 1 ? 2 * bowl * d : 0) - ridge * 2 * q / rimWidth;
+    return inside + ridge;
+}
+
+// Whether the ridge of the rim stands between a point of the crater (in radii) and the light.
+bool InCraterShadow(float px, float py) {
+    const float horizontal = std::hypot(kLightX, kLightY);
+    const float dx = kLightX / horizontal, dy = kLightY / horizontal, rise = kLightZ / horizontal;
+    float h0 = CraterHeight(std::hypot(px, py), nullptr);
+    for (float s = 0.05f; s < 2.2f; s += 0.05f)
+        if (CraterHeight(std::hypot(px + dx * s, py + dy * s), nullptr) > h0 + rise * s)
+            return true;
+    return false;
+}
+
+// A crater lit from the upper left: the rim's outer slope and the bowl's far wall catch the
+// light, the near wall and the floor behind the rim lie in shadow.
 void Crater(LoopCanvas& c, float cx, float cy, float r) {
-    ForEllipse(cx, cy, r * 1.35f, r * 1.35f, [&](int x, int y, float u, float v) {
-        float d = std::sqrt(u * u + v * v) * 1.35f;
-        Rgb base = c.At(x, y);
-        if (d > 1) {
-            // Ejecta rim: lit on the upper left, shaded on the lower right.
-            float k = (1.35f - d) / 0.35f;
-            float side = -(u + v) * 0.7f;
-            c.Set(x, y, base * (1 + 0.25f * k * side) + Rgb{30, 24, 16} * (0.3f * k));
-            return;
-        }
-        float side = (u + v) * 0.7f; // the bowl is lit on its far (lower right) wall
-        Rgb bowl = Mix(Rgb{70, 58, 44}, Rgb{150, 126, 96}, Clamp01(0.5f + side * 0.6f));
-        c.Set(x, y, Mix(base * 0.7f, bowl, 0.8f));
+    const float reach = 1.6f;
+    ForEllipse(cx, cy, r * reach, r * reach, [&](int x, int y, float, float) {
+        float px = (F(x) + 0.5f - cx) / r, py = (F(y) + 0.5f - cy) / r;
+        float d = std::max(0.001f, std::hypot(px, py));
+        float slope = 0;
+        CraterHeight(d, &slope);
+        float light = SurfaceLight(-slope * px / d, -slope * py / d, 1) / kLightZ;
+        if (d < 1.3f && InCraterShadow(px, py)) light *= 0.45f;
+        Rgb ground = c.At(x, y);
+        // Churned earth in the bowl, fresh sand thrown over the rim.
+        if (d < 1) ground = Mix(ground, palette::kCraterFloor, 0.45f * SmoothStep(1.0f, 0.6f, d));
+        ground = Mix(ground, palette::kDuneLight, 0.2f * SmoothStep(1.5f, 1.05f, d));
+        Rgb lit = ground * std::clamp(light, 0.35f, 1.4f);
+        c.Set(x, y, Mix(ground, lit, SmoothStep(reach, reach - 0.35f, d)));
     });
 }
 
@@ -361,12 +449,12 @@ Surface PaintStageOneMap() {
             float e = terrain.At(x, y);
             Rgb c;
             if (e < 0.5f) {
-                c = WaterColour(x, y, 0.5f - e);
+                c = WaterColour(x, y, 0.5f - e, 0.5f - terrain.SmoothAt(x, y), 1);
             } else if (e < 0.52f) {
-                c = Mix(Rgb{226, 210, 150}, Rgb{196, 180, 126}, (e - 0.5f) / 0.02f);
+                c = Mix(palette::kBeachLight, palette::kBeachDark, (e - 0.5f) / 0.02f);
             } else {
                 float grassN = ValueNoise(F(x), F(y), 12, 0, kLoop, 41);
-                Rgb grass = Mix(Rgb{76, 124, 52}, Rgb{112, 150, 64}, grassN);
+                Rgb grass = Mix(palette::kGrassDark, palette::kGrassLight, grassN);
                 float forestMask = Fbm(F(x), F(y), 40, 3, 0, kLoop, 42);
                 float forestAmount =
                     SmoothStep(0.55f - w.forest * 0.35f, 0.6f - w.forest * 0.35f, forestMask) *
@@ -387,7 +475,7 @@ Surface PaintStageOneMap() {
             float dr = std::fabs(F(x) - river);
             if (riverOn > 0.01f && e >= 0.5f) {
                 if (dr < riverWidth * riverOn)
-                    c = WaterColour(x, y, 0.02f + 0.05f * (1 - dr / riverWidth));
+                    c = WaterColour(x, y, 0.05f, 0.05f + 0.05f * (1 - dr / riverWidth), 0.25f);
                 else if (dr < riverWidth * riverOn + 2)
                     c = Mix(c, Rgb{150, 140, 96}, 0.7f);
             }

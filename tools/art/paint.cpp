@@ -135,13 +135,18 @@ void ForSegment(Vec a, Vec b, float radius,
         }
 }
 
+float SurfaceLight(float nx, float ny, float nz) {
+    float len = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (len <= 0) return 0;
+    return std::max(0.0f, (nx * kLightX + ny * kLightY + nz * kLightZ) / len);
+}
+
 float SphereLight(float u, float v, float* specular) {
     float z = std::sqrt(std::max(0.0f, 1 - u * u - v * v));
-    const float lx = -0.48f, ly = -0.56f, lz = 0.675f; // unit vector towards the light
-    float d = std::max(0.0f, u * lx + v * ly + z * lz);
+    float d = std::max(0.0f, u * kLightX + v * kLightY + z * kLightZ);
     if (specular) {
         // Reflection of the light about the normal, seen from straight above.
-        float rz = 2 * d * z - lz;
+        float rz = 2 * d * z - kLightZ;
         *specular = std::pow(std::max(0.0f, rz), 24.0f);
     }
     return d;
@@ -160,11 +165,20 @@ void Cell::Solid(int x, int y, Rgb c) {
 void Cell::Glow(int x, int y, Rgb c) {
     if (!Inside(x, y)) return;
     size_t i = Index(x, y);
-    if (kind_[i] == Px::Empty) {
+    if (kind_[i] == Px::Empty || kind_[i] == Px::Veil) {
         rgb_[i] = c;
         kind_[i] = Px::Glow;
     } else {
         rgb_[i] = rgb_[i] + c;
+    }
+}
+
+void Cell::Veil(int x, int y, float density) {
+    if (!Inside(x, y) || density <= 0) return;
+    size_t i = Index(x, y);
+    if (kind_[i] == Px::Empty || (kind_[i] == Px::Veil && rgb_[i].r < density)) {
+        rgb_[i] = {Clamp01(density), 0, 0};
+        kind_[i] = Px::Veil;
     }
 }
 
@@ -240,6 +254,12 @@ void Commit(Surface& chip, Surface& msk, const Cell& cell, int x, int y) {
         for (int cx = 0; cx < cell.W(); ++cx) {
             Cell::Px kind = cell.Kind(cx, cy);
             if (kind == Cell::Px::Empty) continue;
+            if (kind == Cell::Px::Veil) {
+                int cleared = 2 + static_cast<int>(std::lround(cell.Density(cx, cy) * 5));
+                chip.SetPixel(x + cx, y + cy, velnor::kBlack);
+                msk.SetPixel(x + cx, y + cy, ((0xFFu << cleared) & 0xFFu) * 0x010101u);
+                continue;
+            }
             uint32_t c = Pack(cell.Colour(cx, cy));
             if (kind == Cell::Px::Solid) {
                 chip.SetPixel(x + cx, y + cy, c);
@@ -254,6 +274,15 @@ void Commit(Surface& chip, Surface& msk, const Cell& cell, int x, int y) {
             chip.SetPixel(x + cx, y + cy, c);
             msk.SetPixel(x + cx, y + cy, keep * 0x010101u);
         }
+}
+
+void Row(Sheets& s, int x, int y, int w, int h, int frames,
+         const std::function<void(Cell&, int)>& paint) {
+    for (int f = 0; f < frames; ++f) {
+        Cell c(w, h);
+        paint(c, f);
+        Commit(s.chip, s.msk, c, x + f * w, y);
+    }
 }
 
 void Blend(Surface& s, int x, int y, Rgb c, float alpha) {

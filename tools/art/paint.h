@@ -12,6 +12,8 @@ namespace art {
 
 using velnor::Surface;
 
+constexpr float kPi = 3.14159265f;
+
 // A colour with float channels on the 0..255 scale, so gradients and light can overshoot safely.
 struct Rgb {
     float r = 0, g = 0, b = 0;
@@ -49,14 +51,19 @@ void ForPolygon(const std::vector<Vec>& pts, const std::function<void(int x, int
 void ForSegment(Vec a, Vec b, float radius,
                 const std::function<void(int x, int y, float t, float d)>& fn);
 
+// Every picture is lit from one direction, the upper left: the unit vector towards the light.
+constexpr float kLightX = -0.48f, kLightY = -0.56f, kLightZ = 0.675f;
+// Lambert light of a surface with the normal (nx, ny, nz), which need not be of unit length.
+float SurfaceLight(float nx, float ny, float nz);
 // Lambert light of a sphere point (u, v) lit from the upper left, 0..1 (plus a specular term).
 float SphereLight(float u, float v, float* specular = nullptr);
 
-// One sprite cell before it goes onto the sheets. Pixels are empty, solid (opaque) or glow
-// (light added to the background through a partial mask).
+// One sprite cell before it goes onto the sheets. Pixels are empty, solid (opaque), glow
+// (light added to the background through a partial mask) or veil (the background only darkened
+// through a partial mask: thin smoke and soft shadow).
 class Cell {
   public:
-    enum class Px : uint8_t { Empty, Solid, Glow };
+    enum class Px : uint8_t { Empty, Solid, Glow, Veil };
     Cell(int w, int h);
     int W() const { return w_; }
     int H() const { return h_; }
@@ -66,6 +73,10 @@ class Cell {
     void Solid(int x, int y, Rgb c);
     // Adds light: brightens a solid pixel, accumulates on a glow pixel, starts one on an empty.
     void Glow(int x, int y, Rgb c);
+    // Darkens the background: density 0..1 clears from 2 to 7 of its low bits. Only an empty
+    // pixel or a thinner veil takes it.
+    void Veil(int x, int y, float density);
+    float Density(int x, int y) const { return Kind(x, y) == Px::Veil ? rgb_[Index(x, y)].r : 0; }
     void Erase(int x, int y);
     // Every empty pixel next to a solid one becomes a solid pixel of colour c.
     void Outline(Rgb c, bool diagonals = false);
@@ -87,9 +98,20 @@ class Cell {
     std::vector<Px> kind_;
 };
 
+// The sprite and mask sheets being painted.
+struct Sheets {
+    Surface& chip;
+    Surface& msk;
+};
+// Draws `frames` cells of w x h side by side from (x, y) onto the sheets; paint gets the cell and
+// the frame number counted from 0.
+void Row(Sheets& s, int x, int y, int w, int h, int frames,
+         const std::function<void(Cell&, int)>& paint);
+
 // Puts a cell onto the sprite and mask sheets at (x, y). Empty pixels leave the sheets alone,
 // so cells that share sheet area combine. A solid pixel gets a black mask; a glow pixel a grey
-// mask that keeps only the high bits of the background, with the light in the freed low bits.
+// mask that keeps only the high bits of the background, with the light in the freed low bits;
+// a veil pixel the same grey mask over black.
 void Commit(Surface& chip, Surface& msk, const Cell& cell, int x, int y);
 
 // Pixel surfaces of the maps: alpha blending and additive light, clipped.

@@ -1,6 +1,8 @@
 // The sprite and mask sheets: every row of the animation table drawn into its cells.
 #include "art.h"
+#include "effects.h"
 #include "paint.h"
+#include "palette.h"
 
 #include <cmath>
 #include <functional>
@@ -8,34 +10,14 @@
 namespace art {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-
-struct Metal {
-    Rgb dark, mid, light;
-};
-const Metal kShipHull{{26, 38, 84}, {132, 152, 204}, {244, 248, 255}};
-const Metal kOlive{{28, 34, 22}, {104, 118, 78}, {206, 214, 166}};
-const Metal kSteel{{26, 30, 44}, {98, 108, 134}, {212, 220, 236}};
-const Metal kRust{{44, 18, 18}, {146, 62, 46}, {244, 176, 132}};
-const Metal kPlum{{30, 16, 38}, {104, 58, 120}, {226, 178, 236}};
-const Rgb kInk{12, 12, 22};
-const Rgb kWhite{255, 255, 255};
-
-struct Sheets {
-    Surface& chip;
-    Surface& msk;
-};
-
-// Draws `frames` cells of w x h side by side from (x, y); paint gets the cell and the frame
-// number counted from 0.
-void Row(Sheets& s, int x, int y, int w, int h, int frames,
-         const std::function<void(Cell&, int)>& paint) {
-    for (int f = 0; f < frames; ++f) {
-        Cell c(w, h);
-        paint(c, f);
-        Commit(s.chip, s.msk, c, x + f * w, y);
-    }
-}
+using palette::kInk;
+using palette::kOlive;
+using palette::kPlum;
+using palette::kRust;
+using palette::kShipHull;
+using palette::kSteel;
+using palette::kWhite;
+using palette::Metal;
 
 void Shade(Cell& c, int x, int y, float f) {
     if (c.Kind(x, y) == Cell::Px::Solid) c.Solid(x, y, c.Colour(x, y) * f);
@@ -113,39 +95,41 @@ void FlameUp(Cell& c, float x, float y, float len, float width) {
 
 // ---- Player ship -------------------------------------------------------------------------
 
+// The ship fills the top 22 rows of its cell and its engines' flames the rows below, so that
+// at the bottom of the screen, where only the top rows show, the whole ship still does.
 void PlayerShip(Cell& c, int frame, int bank) {
     // Rolling towards a side shortens that wing and shifts the body and its light.
     float left = bank < 0 ? 0.5f : 1.0f, right = bank > 0 ? 0.5f : 1.0f;
     float body = 8.0f + static_cast<float>(bank) * 0.7f;
     auto wing = [&](float side, float span) {
         float tip = body + side * (1.5f + 6.0f * span);
-        std::vector<Vec> w{{body + side * 1.0f, 8},
-                           {tip, 19},
-                           {tip, 24},
-                           {body + side * 3.0f, 22},
-                           {body + side * 1.0f, 25}};
+        std::vector<Vec> w{{body + side * 1.0f, 5},
+                           {tip, 13},
+                           {tip, 18},
+                           {body + side * 3.0f, 16.5f},
+                           {body + side * 1.0f, 19.5f}};
         bool lit = (side < 0) == (bank <= 0);
         Plate(c, w, kShipHull, lit ? 0.62f : 0.32f);
-        c.Solid(static_cast<int>(tip - side * 0.6f), 19, Rgb{240, 70, 60});
-        c.Solid(static_cast<int>(tip - side * 0.6f), 20, Rgb{170, 30, 30});
+        c.Solid(static_cast<int>(tip - side * 0.6f), 13, Rgb{240, 70, 60});
+        c.Solid(static_cast<int>(tip - side * 0.6f), 14, Rgb{170, 30, 30});
     };
     wing(-1, left);
     wing(1, right);
     Hull(
-        c, body, 1, 27,
+        c, body, 0.5f, 21.5f,
         [](float t) {
             return t < 0.35f ? 0.5f + 1.9f * std::sqrt(t / 0.35f) : 2.4f - 0.6f * (t - 0.35f);
         },
         kShipHull);
-    c.ShadedEllipse(body, 9.5f, 1.3f, 2.8f, Rgb{0, 40, 90}, Rgb{40, 170, 230}, Rgb{220, 255, 255});
-    for (int y = 14; y < 25; ++y) Shade(c, static_cast<int>(body), y, 0.82f);
+    c.ShadedEllipse(body, 7, 1.3f, 2.5f, Rgb{0, 40, 90}, Rgb{40, 170, 230}, Rgb{220, 255, 255});
+    for (int y = 11; y < 20; ++y) Shade(c, static_cast<int>(body), y, 0.82f);
     c.Outline(Rgb{10, 14, 34});
     // Engine flicker.
-    static const float kLen[] = {4.5f, 3.2f, 5.2f, 3.8f};
+    static const float kLen[] = {5.0f, 3.6f, 5.8f, 4.2f};
     float len = kLen[frame % 4];
     for (float ex : {body - 1.2f, body + 1.2f}) {
-        c.GlowSegment({ex, 28}, {ex, 28 + len}, 1.6f, Rgb{255, 140, 50}, 1.0f);
-        c.GlowSegment({ex, 28}, {ex, 28 + len * 0.5f}, 0.9f, Rgb{255, 250, 210}, 0.8f);
+        c.GlowSegment({ex, 22.5f}, {ex, 22.5f + len}, 1.6f, Rgb{255, 140, 50}, 1.0f);
+        c.GlowSegment({ex, 22.5f}, {ex, 22.5f + len * 0.5f}, 0.9f, Rgb{255, 250, 210}, 0.8f);
     }
 }
 
@@ -424,135 +408,11 @@ void Crystal(Cell& c, int f) {
     c.Solid(14, 9 + f, kWhite);
 }
 
-// ---- Shots -------------------------------------------------------------------------------
-
-// A round energy bullet: glow, ring and a solid hot core.
-void Orb(Cell& c, float cx, float cy, float r, Rgb glow, Rgb ring, float pulse) {
-    c.GlowDisc(cx, cy, r * 2.0f, glow * (0.5f + 0.3f * pulse), 1.6f);
-    c.ShadedEllipse(cx, cy, r, r, ring * 0.6f, ring, Mix(ring, kWhite, 0.7f));
-    c.ShadedEllipse(cx - r * 0.15f, cy - r * 0.15f, r * 0.55f, r * 0.55f, Mix(ring, kWhite, 0.5f),
-                    Mix(ring, kWhite, 0.8f), kWhite);
-}
-
-void ElongatedShot(Cell& c, float deg) {
-    float a = deg * kPi / 180;
-    Vec d{std::cos(a) * 5.0f, std::sin(a) * 5.0f};
-    Vec p{8 - d.x, 8 - d.y}, q{8 + d.x, 8 + d.y};
-    c.GlowSegment(p, q, 4.2f, Rgb{255, 70, 40} * 0.8f, 1.5f);
-    ForSegment(p, q, 2.0f, [&](int x, int y, float, float dist) {
-        c.Solid(x, y, Mix(Rgb{255, 250, 220}, Rgb{255, 110, 50}, dist / 2.0f));
-    });
-}
-
-void Explosion(Cell& c, int f, Rgb hot, Rgb fire, Rgb smoke, uint32_t seed) {
-    float t = static_cast<float>(f) / 9.0f;
-    float r = 3.5f + 11.5f * std::sqrt(t);
-    if (f < 3) {
-        c.GlowDisc(16, 16, r + 4, fire * 0.9f, 1.2f);
-        c.ShadedEllipse(16, 16, r * 0.8f, r * 0.8f, fire, Mix(hot, kWhite, 0.4f), kWhite);
-        return;
-    }
-    float fade = 1 - (t - 0.3f) / 0.8f;
-    ForEllipse(16, 16, r + 2, r + 2, [&](int x, int y, float u, float v) {
-        float d = std::sqrt(u * u + v * v) * (r + 2);
-        float n = Rand01(x / 2, y / 2, seed + static_cast<uint32_t>(f));
-        float band = Clamp01(1 - std::fabs(d - r * 0.8f) / (r * 0.45f + 1.5f));
-        float heat = band * (0.55f + 0.6f * n) * fade;
-        if (heat > 0.62f) {
-            c.Solid(x, y, Mix(fire, hot, (heat - 0.62f) * 2.5f));
-        } else if (heat > 0.05f) {
-            c.Glow(x, y, Mix(smoke, fire, heat) * (heat * 1.3f));
-        }
-    });
-}
-
 // ---- Sheets -----------------------------------------------------------------------------
 
 void PaintEffects(Sheets& s) {
     // 1: spinning crystal.
     Row(s, 0, 0, 32, 32, 4, Crystal);
-    // 9..12: expanding circles of explosions, four colourings.
-    Row(s, 0, 128, 32, 32, 10, [](Cell& c, int f) {
-        Explosion(c, f, {255, 240, 170}, {255, 130, 30}, {120, 50, 20}, 9);
-    });
-    Row(s, 0, 32, 32, 32, 10, [](Cell& c, int f) {
-        Explosion(c, f, {255, 255, 230}, {255, 210, 70}, {140, 90, 30}, 10);
-    });
-    Row(s, 0, 64, 32, 32, 10, [](Cell& c, int f) {
-        Explosion(c, f, {255, 200, 150}, {230, 60, 30}, {90, 30, 30}, 11);
-    });
-    Row(s, 0, 96, 32, 32, 10, [](Cell& c, int f) {
-        Explosion(c, f, {230, 250, 255}, {80, 160, 255}, {30, 50, 120}, 12);
-    });
-    // 13: the large impact ring; its second and third cells stay clear of the top 16 rows,
-    // which the arrow shots above share.
-    Row(s, 0, 224, 64, 64, 11, [](Cell& c, int f) {
-        float t = static_cast<float>(f) / 10.0f;
-        float r = 4 + 26 * std::pow(t, 0.8f);
-        float hw = 3.2f - 1.4f * t;
-        float fade = 1 - t * 0.75f;
-        c.GlowRing(32, 32, r, hw + 2.5f, Rgb{60, 140, 255} * fade);
-        c.GlowRing(32, 32, r, hw, Rgb{200, 240, 255} * fade);
-        if (f < 2) c.GlowDisc(32, 32, r, Rgb{255, 255, 255} * (0.6f - 0.3f * t), 1.2f);
-    });
-    // 6: tumbling debris; 7, 8: sparks and embers; 14: small bullet; 37: blue sparks.
-    Row(s, 0, 192, 8, 8, 5, [](Cell& c, int f) {
-        float a = static_cast<float>(f) * 2 * kPi / 5;
-        Vec m{4, 4};
-        std::vector<Vec> chunk{Rotate({1, 2.5f}, m, a), Rotate({6.5f, 1.5f}, m, a),
-                               Rotate({7, 5.5f}, m, a), Rotate({2.5f, 6.5f}, m, a)};
-        Plate(c, chunk, kSteel, 0.45f);
-        c.Solid(static_cast<int>(Rotate({6, 5}, m, a).x), static_cast<int>(Rotate({6, 5}, m, a).y),
-                Rgb{255, 150, 60});
-    });
-    Row(s, 0, 200, 8, 8, 4, [](Cell& c, int f) {
-        float r = 3.8f - 0.7f * static_cast<float>(f);
-        c.GlowSegment({4 - r, 4}, {4 + r, 4}, 1.3f, Rgb{255, 220, 80}, 1);
-        c.GlowSegment({4, 4 - r}, {4, 4 + r}, 1.3f, Rgb{255, 220, 80}, 1);
-        c.Solid(4, 4, Rgb{255, 255, 220});
-    });
-    Row(s, 0, 208, 8, 8, 5, [](Cell& c, int f) {
-        float k = 1 - 0.17f * static_cast<float>(f);
-        c.GlowDisc(4, 4, 3.6f * k + 0.5f, Rgb{255, 120, 30} * k, 1.2f);
-        c.Solid(4, 4, Mix(Rgb{200, 60, 20}, Rgb{255, 230, 150}, k));
-    });
-    Row(s, 40, 208, 8, 8, 2, [](Cell& c, int f) {
-        c.GlowDisc(4, 4, 3.8f + static_cast<float>(f) * 0.4f, Rgb{255, 140, 40}, 1.3f);
-        c.ShadedEllipse(4, 4, 1.8f, 1.8f, Rgb{255, 120, 40}, Rgb{255, 220, 120}, kWhite);
-    });
-    Row(s, 0, 216, 8, 8, 6, [](Cell& c, int f) {
-        float k = 1 - 0.14f * static_cast<float>(f);
-        float r = 3.6f * k;
-        c.GlowSegment({4 - r, 4 - r}, {4 + r, 4 + r}, 1.1f, Rgb{120, 220, 255} * k, 1);
-        c.GlowSegment({4 + r, 4 - r}, {4 - r, 4 + r}, 1.1f, Rgb{120, 220, 255} * k, 1);
-        c.GlowDisc(4, 4, 2, Rgb{255, 255, 255} * k, 1);
-    });
-    // 15, 16: enemy bullets; 17: large energy ball.
-    Row(s, 0, 288, 16, 16, 4, [](Cell& c, int f) {
-        Orb(c, 8, 8, 3.2f, {255, 40, 150}, {255, 90, 190}, static_cast<float>(f % 2));
-    });
-    Row(s, 64, 288, 16, 16, 4, [](Cell& c, int f) {
-        Orb(c, 8, 8, 3.6f, {120, 60, 255}, {160, 120, 255}, 0.5f);
-        float a = static_cast<float>(f) * kPi / 8;
-        for (int k = 0; k < 4; ++k) {
-            float b = a + static_cast<float>(k) * kPi / 2;
-            c.Glow(static_cast<int>(8 + std::cos(b) * 6), static_cast<int>(8 + std::sin(b) * 6),
-                   Rgb{200, 180, 255});
-        }
-    });
-    Row(s, 0, 304, 32, 32, 4, [](Cell& c, int f) {
-        Orb(c, 16, 16, 6.5f + static_cast<float>(f % 2) * 0.6f, {255, 50, 40}, {255, 100, 60},
-            static_cast<float>(f) / 3);
-        float a = static_cast<float>(f) * kPi / 6;
-        for (int k = 0; k < 3; ++k) {
-            float b = a + static_cast<float>(k) * 2 * kPi / 3;
-            c.GlowDisc(16 + std::cos(b) * 11, 16 + std::sin(b) * 11, 2.5f, Rgb{255, 200, 120}, 1);
-        }
-    });
-    // 18..25: the elongated shot turned to each of its eight headings.
-    const float kHeading[] = {90, 67.5f, 45, 22.5f, 0, 157.5f, 135, 112.5f};
-    for (int k = 0; k < 8; ++k)
-        Row(s, 128 + 16 * k, 288, 16, 16, 1, [&](Cell& c, int) { ElongatedShot(c, kHeading[k]); });
     // 26: a cloud drifting over the ground; its bottom row stays clear for row 27.
     Row(s, 0, 337, 80, 48, 1, [](Cell& c, int) {
         const float puffs[][3] = {{22, 28, 12}, {38, 22, 15}, {55, 27, 12}, {30, 34, 10},
@@ -757,6 +617,8 @@ void PaintLabels(Sheets& s) {
 void PaintSheets(Surface& chip, Surface& msk) {
     Sheets s{chip, msk};
     PaintEffects(s);
+    PaintFireAndSmoke(s);
+    PaintEnemyFire(s);
     PaintEnemies(s);
     PaintPlayer(s);
     PaintLabels(s);
