@@ -29,6 +29,9 @@ void DoEvents(Game& g) {
 }
 
 void UnloadGame(Game& g) {
+    // What this pass drew (the menu's "NOW CLOSING..." among it) stays on the screen while
+    // the game ends.
+    g.services->Present(g.canvas.surface);
     g.services->RestoreDisplayMode();
     for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, "END");
     PlayWave(g, "brumo/se00.wav");

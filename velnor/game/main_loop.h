@@ -13,7 +13,8 @@ void RunPass(Game& g);
 void RunMainLoop(Game& g);
 // Lets pending window messages run; a close request unloads the game.
 void DoEvents(Game& g);
-// Ends the game: display restored, channels told to end, closing sound, then ProgramEnded.
+// Ends the game: this pass's picture shown, display restored, channels told to end, closing
+// sound, pending events, 300 ms, then ProgramEnded.
 [[noreturn]] void UnloadGame(Game& g);
 
 } // namespace velnor

@@ -1,0 +1,78 @@
+// The game's unload: its steps in order, from a key, a close or the menu's EXIT.
+#include "core/spawn.h"
+#include "recording_font.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace velnor;
+
+namespace {
+
+// Headless services that also note every step the unload takes.
+struct StepServices : HeadlessServices {
+    using HeadlessServices::HeadlessServices;
+    std::vector<std::string> steps;
+    RecordingFont* font = nullptr;
+    std::vector<std::string> textsShown; // what had been printed when the last picture was shown
+
+    void Present(const Surface& picture) override {
+        HeadlessServices::Present(picture);
+        steps.push_back("present");
+        textsShown.clear();
+        if (font)
+            for (const PrintedText& p : font->printed) textsShown.push_back(p.text);
+    }
+    void RestoreDisplayMode() override { steps.push_back("restore display"); }
+    void SetChannelText(int channel, std::string_view text) override {
+        steps.push_back("ch" + std::to_string(channel) + " " + std::string(text));
+    }
+    void PlayWave(std::string_view file, bool) override { steps.push_back(std::string(file)); }
+    bool DoEvents() override {
+        steps.push_back("events");
+        return false;
+    }
+    void Sleep(int ms) override { steps.push_back("sleep " + std::to_string(ms)); }
+};
+
+const std::vector<std::string> kUnloadSteps = {"present",        "restore display", "ch1 END",
+                                               "ch2 END",        "ch3 END",         "ch4 END",
+                                               "brumo/se00.wav", "events",          "sleep 300"};
+
+} // namespace
+
+TEST(Lifecycle, UnloadRunsItsStepsInOrderWithOrWithoutSoundEffects) {
+    for (bool noSE : {false, true}) {
+        TestGame t;
+        StepServices steps(t.g);
+        t.g.services = &steps;
+        t.g.NoSE = noSE;
+        EXPECT_THROW(UnloadGame(t.g), ProgramEnded);
+        std::vector<std::string> want = kUnloadSteps;
+        if (noSE) std::erase(want, "brumo/se00.wav");
+        EXPECT_EQ(steps.steps, want) << "NoSE " << noSE;
+    }
+}
+
+TEST(Lifecycle, ExitShowsNowClosingBeforeTheGameEnds) {
+    TestGame t;
+    RecordingFont font;
+    t.g.canvas.font = &font;
+    StepServices steps(t.g);
+    steps.font = &font;
+    t.g.services = &steps;
+    SpawnEntity(t.g, 5, {.active = true, .hp = 1, .kind = 14});
+    t.g.Slot(5).vy = 99; // the menu's closing state, reached by choosing EXIT
+    EXPECT_THROW(RunPass(t.g), ProgramEnded);
+    std::vector<std::string> want = {"events"}; // the menu lets pending messages run first
+    want.insert(want.end(), kUnloadSteps.begin(), kUnloadSteps.end());
+    EXPECT_EQ(steps.steps, want);
+    // The picture shown while the game ends is the one this pass drew.
+    EXPECT_NE(std::find(steps.textsShown.begin(), steps.textsShown.end(), "NOW CLOSING..."),
+              steps.textsShown.end());
+    EXPECT_EQ(steps.lastFrame.Pixels(), t.g.canvas.surface.Pixels());
+}
