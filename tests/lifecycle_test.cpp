@@ -1,4 +1,5 @@
 // The game's unload: its steps in order, from a key, a close or the menu's EXIT.
+#include "core/kinds.h"
 #include "core/spawn.h"
 #include "recording_font.h"
 #include "test_game.h"
@@ -65,7 +66,7 @@ TEST(Lifecycle, ExitShowsNowClosingBeforeTheGameEnds) {
     StepServices steps(t.g);
     steps.font = &font;
     t.g.services = &steps;
-    SpawnEntity(t.g, 5, {.active = true, .hp = 1, .kind = 14});
+    SpawnEntity(t.g, 5, {.active = true, .hp = 1, .kind = kKindTitleMenu});
     t.g.Slot(5).vy = 99; // the menu's closing state, reached by choosing EXIT
     EXPECT_THROW(RunPass(t.g), ProgramEnded);
     std::vector<std::string> want = {"events"}; // the menu lets pending messages run first
@@ -75,4 +76,21 @@ TEST(Lifecycle, ExitShowsNowClosingBeforeTheGameEnds) {
     EXPECT_NE(std::find(steps.textsShown.begin(), steps.textsShown.end(), "NOW CLOSING..."),
               steps.textsShown.end());
     EXPECT_EQ(steps.lastFrame.Pixels(), t.g.canvas.surface.Pixels());
+}
+
+// A full-screen 640x480 game on a display with no 640x480 mode gets the 320x240 window: drawn
+// at single size there, or the sheets and the drawing would disagree.
+TEST(Lifecycle, LoadWithoutAFullScreenModeDrawsAtSingleSize) {
+    struct NoModes : HeadlessServices {
+        using HeadlessServices::HeadlessServices;
+        bool ApplyDisplayMode(const Game&) override { return false; }
+    };
+    TestGame t;
+    NoModes display(t.g);
+    t.g.services = &display;
+    LoadGame(t.g, {.ScreenMode = 2, .GameScreenSize = 2});
+    EXPECT_FALSE(t.g.Is640);
+    EXPECT_EQ(t.g.Scale, 1);
+    EXPECT_EQ(t.g.canvas.surface.Width(), 320);
+    EXPECT_EQ(t.g.wkChip.Width(), 1280);
 }

@@ -1,43 +1,17 @@
 // config.cfg: the byte layout, the button-code exchange, in-place writes and unwritable folders.
 #include "core/settings_file.h"
+#include "settings_dir.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 #include <vector>
 
 using namespace velnor;
-namespace fs = std::filesystem;
 
 namespace {
-
-struct SettingsDir {
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("velnor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    SettingsDir() {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~SettingsDir() {
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir);
-    }
-    std::string File(const std::string& name = "config.cfg") const { return (dir / name).string(); }
-    void Write(const std::vector<uint8_t>& bytes, const std::string& name = "config.cfg") const {
-        std::ofstream(File(name), std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
-    std::vector<uint8_t> Read(const std::string& name = "config.cfg") const {
-        std::ifstream in(File(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-};
 
 std::vector<uint8_t> Bytes(std::initializer_list<std::pair<size_t, uint8_t>> set, size_t n = 15) {
     std::vector<uint8_t> b(n, 0);

@@ -1,4 +1,5 @@
-# The game window under a virtual X display: it opens, shows the title, and Escape ends the game.
+# The game window under a virtual X display: started past the launcher in window mode, it
+# opens, shows the title, and Escape ends the game.
 # Usage: bash window_smoke.sh <build dir>
 set -u
 
@@ -34,7 +35,10 @@ fail() {
 # In a sanitizer build, the display and bus libraries keep allocations until exit; the game's
 # own memory is leak-checked by the headless tests.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-SDL_AUDIODRIVER=dummy "$game" 2>"$work/stderr" &
+# A private copy of the program folder whose stored choice is window mode.
+cp -r "$build/dist" "$work/dist"
+printf '\x01\x00' >"$work/dist/config.cfg"
+SDL_AUDIODRIVER=dummy "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
 pid=$!
 
 # Wait for the window.

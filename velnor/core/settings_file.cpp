@@ -66,8 +66,11 @@ bool Writable(const std::string& path) {
     return create.is_open();
 }
 
+} // namespace
+
 // When the program folder cannot be written, the settings move to the fallback file, which
-// starts as a copy of what could be read; failing that they stay in memory.
+// starts as a copy of what could be read; failing that they stay in memory. Once chosen, the
+// choice stands: a second call changes nothing and says nothing.
 void ChooseSettingsFile(Game& g) {
     if (g.settingsPath.empty() || Writable(g.settingsPath)) return;
     std::string from = g.settingsPath;
@@ -97,8 +100,6 @@ void ChooseSettingsFile(Game& g) {
     g.settingsPath = to;
 }
 
-} // namespace
-
 void LoadSettings(Game& g) {
     ChooseSettingsFile(g);
     if (!g.settingsPath.empty()) {
@@ -115,6 +116,19 @@ void LoadSettings(Game& g) {
         std::string{static_cast<char>(b[7]), static_cast<char>(b[8]), static_cast<char>(b[9])};
     // A best score with the top bit set cannot be held; it reads as 0.
     g.HiScore = b[13] >= 128 ? 0 : b[10] | (b[11] << 8) | (b[12] << 16) | (b[13] << 24);
+}
+
+void ReadLauncherBytes(Game& g) {
+    ChooseSettingsFile(g);
+    if (g.settingsPath.empty()) return; // already read into memory
+    std::vector<uint8_t> bytes = ReadBytes(g.settingsPath, 2);
+    for (size_t i = 0; i < 2; ++i) g.SettingsBytes[i] = i < bytes.size() ? bytes[i] : 0;
+}
+
+void WriteLauncherBytes(Game& g) {
+    ChooseSettingsFile(g);
+    if (!g.settingsPath.empty() && !WriteInPlace(g.settingsPath, g.SettingsBytes.data(), 2))
+        std::fprintf(stderr, "velnor: cannot write %s\n", g.settingsPath.c_str());
 }
 
 void SaveSettings(Game& g) {

@@ -5,6 +5,13 @@
 
 namespace velnor {
 
+// Picks the file the settings live in: config.cfg beside the program, the fallback file when
+// that cannot be written, or memory alone when neither can (then the old bytes are read once).
+void ChooseSettingsFile(Game& g);
+// The launcher's two bytes: bytes 0 and 1 of SettingsBytes from the file, missing bytes 0.
+void ReadLauncherBytes(Game& g);
+// Writes bytes 0 and 1 of SettingsBytes in place, nothing else.
+void WriteLauncherBytes(Game& g);
 // Reads all 64 bytes (missing bytes read as 0) and derives the buttons, the difficulty, the
 // record name and the best score.
 void LoadSettings(Game& g);

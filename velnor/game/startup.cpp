@@ -19,15 +19,12 @@ void TakeChoices(Game& g, const LaunchChoices& c) {
     g.SimpleMultiplier = c.SimpleMultiplier;
 }
 
-// A 640×480 form is always drawn at double size, whichever way it came about.
+// A 640×480 form is always drawn at double size, whichever way it came about, and a 320×240
+// form at single size: the 640×480 game that finds no 640×480 screen falls back to the
+// 320×240 window, whose sheets are prepared at single size.
 void SetDrawingScale(Game& g) {
-    g.Scale = g.GameScreenSize;
-    g.Is640 = false;
-    bool is640 = g.ScreenMode == 3 ? g.GameScreenSize == 2 : g.services->ApplyDisplayMode(g);
-    if (is640) {
-        g.Is640 = true;
-        g.Scale = 2;
-    }
+    g.Is640 = g.ScreenMode == 3 ? g.GameScreenSize == 2 : g.services->ApplyDisplayMode(g);
+    g.Scale = g.Is640 ? 2 : 1;
 }
 
 } // namespace

@@ -51,6 +51,13 @@ Surface LoadPicture(const std::string& path, int width, int minHeight) {
     return s;
 }
 
+// Every error about the game's own data says how to get it back.
+[[noreturn]] void RethrowWithRebuildHint(const GameError& e) {
+    std::string what = e.what();
+    if (what.find(kRebuild) == std::string::npos) what += kRebuild;
+    throw GameError(what);
+}
+
 } // namespace
 
 void LoadGameData(Game& g, const std::string& dataDir) {
@@ -64,9 +71,15 @@ void LoadGameData(Game& g, const std::string& dataDir) {
             g.scripts[stage] = {name, ReadFile(dataDir + "/" + name)};
         }
     } catch (const GameError& e) {
-        std::string what = e.what();
-        if (what.find(kRebuild) == std::string::npos) what += kRebuild;
-        throw GameError(what);
+        RethrowWithRebuildHint(e);
+    }
+}
+
+Surface LoadBackdrop(const std::string& dataDir) {
+    try {
+        return LoadPicture(dataDir + "/backdrop.png", 640, 480);
+    } catch (const GameError& e) {
+        RethrowWithRebuildHint(e);
     }
 }
 

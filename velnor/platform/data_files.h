@@ -12,6 +12,9 @@ std::string ProgramFolder();
 // Loads the sprite and mask sheets, the three maps and the three stage scripts from dataDir.
 // A missing or unreadable file is a GameError naming it.
 void LoadGameData(Game& g, const std::string& dataDir);
+// The backdrop around the 320×240 game on a 640×480 screen; a GameError naming the file when
+// it is missing or of another size.
+Surface LoadBackdrop(const std::string& dataDir);
 // Where the settings go when the program folder cannot be written:
 // $XDG_CONFIG_HOME/velnor/config.cfg, else ~/.config/velnor/config.cfg; empty if neither is set.
 std::string SettingsFallbackPath();

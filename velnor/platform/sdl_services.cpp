@@ -1,6 +1,8 @@
 // What the game asks of the window frontend, forwarded to the piece that does each job.
 #include "platform/sdl_services.h"
 
+#include "platform/data_files.h"
+
 #include <filesystem>
 #include <unistd.h>
 #include <utility>
@@ -51,15 +53,20 @@ bool SdlServices::DoEvents() {
     while (SDL_PollEvent(&e)) {
         if (IsClose(e)) close = true;
         if (e.type == SDL_KEYDOWN) debug_.HandleKey(e.key.keysym.sym);
+        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+            window_.Redraw();
     }
     return close;
 }
 
-// The window never changes the display mode: full screen falls back to the window.
-bool SdlServices::ApplyDisplayMode(const Game&) {
-    return false;
+bool SdlServices::ApplyDisplayMode(const Game& g) {
+    GameWindowPlan plan = velnor::ApplyDisplayMode(g.ScreenMode, g.GameScreenSize, displayModes_);
+    Surface backdrop;
+    if (plan.backdrop) backdrop = LoadBackdrop(programFolder_ + "/data");
+    window_.Apply(plan, backdrop);
+    return plan.is640;
 }
-void SdlServices::RestoreDisplayMode() {}
 
 void SdlServices::WaitForFrame(int frameSkip) {
     pacer_.Wait(frameSkip);

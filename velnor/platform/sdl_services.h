@@ -5,6 +5,7 @@
 #include "platform/debug_controls.h"
 #include "platform/frame_pacer.h"
 #include "platform/input.h"
+#include "platform/sdl_display_modes.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_window.h"
 
@@ -30,9 +31,9 @@ class SdlServices : public Services {
     // Window, presentation and events.
     void Present(const Surface& picture) override;
     bool DoEvents() override;
-    // Display modes.
+    // Display modes: the monitor's mode is never changed, the window covers the desktop.
     bool ApplyDisplayMode(const Game& g) override;
-    void RestoreDisplayMode() override;
+    void RestoreDisplayMode() override { window_.LeaveFullScreen(); }
     // Pacing.
     void WaitForFrame(int frameSkip) override;
     void CountFrame() override { counter_.Count(); }
@@ -47,6 +48,7 @@ class SdlServices : public Services {
     const InputState& inputState_;
     std::string programFolder_;
     const Game& game_;
+    SdlDisplayModes displayModes_;
     FramePacer pacer_;
     FrameCounter counter_;
     DebugControls debug_;

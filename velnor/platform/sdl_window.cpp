@@ -13,9 +13,6 @@ namespace {
     throw GameError(what + ": " + SDL_GetError());
 }
 
-constexpr int kTwipsPerPixel = 15;
-// A window of 640 × 480 shows the 320 × 240 screen at a size that is comfortable to play.
-constexpr int kMaxZoom = 2;
 // Room left for the window frame and the desktop's panels when choosing the zoom.
 constexpr int kFrameRoom = 64;
 
@@ -38,55 +35,98 @@ SdlSession::~SdlSession() {
     SDL_Quit();
 }
 
-SDL_Point WindowPlacement(int screenW, int screenH, int windowW, int windowH) {
-    int left = screenW * kTwipsPerPixel / 2 - windowW * kTwipsPerPixel / 2;
-    int top = screenH * kTwipsPerPixel / 2 - windowH * kTwipsPerPixel / 2 - 200;
-    return {left / kTwipsPerPixel, top / kTwipsPerPixel};
-}
-
-SdlWindow::SdlWindow(int pictureW, int pictureH) {
-    SDL_Rect screen{0, 0, pictureW, pictureH};
+SdlWindow::SdlWindow(const GameWindowPlan& plan) : plan_(plan) {
+    SDL_Rect screen{0, 0, plan_.screenW, plan_.screenH};
     SDL_GetDisplayBounds(0, &screen);
-    SDL_Rect usable = screen;
-    SDL_GetDisplayUsableBounds(0, &usable);
-    int zoom = kMaxZoom;
-    while (zoom > 1 && (pictureW * zoom > usable.w || pictureH * zoom > usable.h - kFrameRoom))
-        --zoom;
-    int w = pictureW * zoom, h = pictureH * zoom;
-    SDL_Point at = WindowPlacement(screen.w, screen.h, w, h);
+    SDL_Point size = FittingSize();
+    WindowPoint at = WindowPlacement(screen.w, screen.h, size.x, size.y);
     // Keep the title bar on the screen.
-    window_.reset(
-        SDL_CreateWindow("velnor", screen.x + at.x, screen.y + std::max(at.y, 0), w, h, 0));
+    window_.reset(SDL_CreateWindow(
+        "velnor", screen.x + std::max(at.x, 0), screen.y + std::max(at.y, 0), size.x, size.y,
+        SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) Fail("cannot open the game window");
+    SDL_SetWindowMinimumSize(window_.get(), plan_.screenW, plan_.screenH);
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (!renderer_) Fail("cannot draw into the game window");
-    // Whole zoom, nearest pixel: the picture stays sharp.
+    // Whole zoom, nearest pixel: the picture stays sharp, black around it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_RenderSetLogicalSize(renderer_.get(), pictureW, pictureH);
+    SDL_RenderSetLogicalSize(renderer_.get(), plan_.screenW, plan_.screenH);
     SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-    MakeTexture(pictureW, pictureH);
     // The mouse pointer is invisible over the game.
     SDL_ShowCursor(SDL_DISABLE);
 }
 
-void SdlWindow::MakeTexture(int w, int h) {
-    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                     SDL_TEXTUREACCESS_STREAMING, w, h));
-    if (!texture_) Fail("cannot make the picture of the game window");
-    textureW_ = w;
-    textureH_ = h;
+// The player's screen at the largest whole zoom that leaves room for the window frame and the
+// desktop's panels.
+SDL_Point SdlWindow::FittingSize() const {
+    SDL_Rect usable{0, 0, plan_.screenW, plan_.screenH};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    int zoom = WindowZoom(plan_.screenW, plan_.screenH, usable.w, usable.h - kFrameRoom);
+    return {plan_.screenW * zoom, plan_.screenH * zoom};
+}
+
+void SdlWindow::Apply(const GameWindowPlan& plan, const Surface& backdrop) {
+    plan_ = plan;
+    SDL_SetWindowAlwaysOnTop(window_.get(), plan_.topmost ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowMinimumSize(window_.get(), plan_.screenW, plan_.screenH);
+    // In full screen, this is the size the window comes back to.
+    SDL_Point size = FittingSize();
+    SDL_SetWindowSize(window_.get(), size.x, size.y);
+    SDL_RenderSetLogicalSize(renderer_.get(), plan_.screenW, plan_.screenH);
+    backdrop_.reset();
+    if (plan_.backdrop) {
+        backdrop_.reset(MakeTexture(backdrop.Width(), backdrop.Height()));
+        SDL_UpdateTexture(backdrop_.get(), nullptr, backdrop.Pixels().data(),
+                          backdrop.Width() * static_cast<int>(sizeof(uint32_t)));
+    }
+    if (plan_.fullScreen &&
+        SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Fail("cannot show the game full screen");
+}
+
+SDL_Texture* SdlWindow::MakeTexture(int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
+                                       SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!t) Fail("cannot make the picture of the game window");
+    return t;
 }
 
 void SdlWindow::Present(const Surface& picture) {
-    if (picture.Width() != textureW_ || picture.Height() != textureH_)
-        MakeTexture(picture.Width(), picture.Height());
+    if (!shown_) {
+        // The window shows when there is something to see, and takes the keys.
+        SDL_ShowWindow(window_.get());
+        SDL_RaiseWindow(window_.get());
+        shown_ = true;
+    }
+    if (picture.Width() != textureW_ || picture.Height() != textureH_) {
+        texture_.reset(MakeTexture(picture.Width(), picture.Height()));
+        textureW_ = picture.Width();
+        textureH_ = picture.Height();
+    }
     // Our pixels are 0x00RRGGBB words, which is SDL's RGB888.
     SDL_UpdateTexture(texture_.get(), nullptr, picture.Pixels().data(),
                       picture.Width() * static_cast<int>(sizeof(uint32_t)));
+    Redraw();
+}
+
+void SdlWindow::Redraw() {
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+    if (backdrop_) {
+        SDL_Rect screen{0, 0, plan_.screenW, plan_.screenH};
+        SDL_RenderCopy(renderer_.get(), backdrop_.get(), &screen, &screen);
+    }
+    if (texture_) {
+        SDL_Rect at{plan_.gameX, plan_.gameY, textureW_, textureH_};
+        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, &at);
+    }
     SDL_RenderPresent(renderer_.get());
+}
+
+void SdlWindow::LeaveFullScreen() {
+    if (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN)
+        SDL_SetWindowFullscreen(window_.get(), 0);
+    Redraw();
 }
 
 void SdlWindow::SetCaption(const std::string& text) {

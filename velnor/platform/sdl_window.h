@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/surface.h"
+#include "platform/display_modes.h"
 
 #include <SDL.h>
 
@@ -20,28 +21,39 @@ class SdlSession {
     ~SdlSession();
 };
 
-// Top-left corner of a window of the given size on a screen: centred horizontally, its top
-// 200 twips above the vertical centre, both halves whole twips rounded towards zero.
-SDL_Point WindowPlacement(int screenW, int screenH, int windowW, int windowH);
-
-// A fixed-size window showing a picture of the given size at a whole zoom, sharp pixels.
+// The game window: a window, or the whole desktop, showing the player's screen at the largest
+// whole zoom that fits, sharp pixels, black around it. On the backdrop screen the game's
+// picture sits on the backdrop.
 class SdlWindow {
   public:
-    SdlWindow(int pictureW, int pictureH);
+    // Opens the window as window mode plans it; it shows with the first picture.
+    explicit SdlWindow(const GameWindowPlan& plan);
 
+    // Makes the window what a full-screen choice planned: the desktop's full screen showing
+    // the planned screen, or the bordered fallback, which keeps its place.
+    void Apply(const GameWindowPlan& plan, const Surface& backdrop);
     void Present(const Surface& picture);
+    // Draws the last picture again (after the window was uncovered or resized).
+    void Redraw();
+    // Back from the desktop's full screen to a window; a window stays as it is.
+    void LeaveFullScreen();
     void SetCaption(const std::string& text);
 
   private:
-    void MakeTexture(int w, int h);
+    SDL_Point FittingSize() const;
+    SDL_Texture* MakeTexture(int w, int h);
 
     template <typename T, void (*Destroy)(T*)> struct Deleter {
         void operator()(T* p) const { Destroy(p); }
     };
     std::unique_ptr<SDL_Window, Deleter<SDL_Window, SDL_DestroyWindow>> window_;
     std::unique_ptr<SDL_Renderer, Deleter<SDL_Renderer, SDL_DestroyRenderer>> renderer_;
-    std::unique_ptr<SDL_Texture, Deleter<SDL_Texture, SDL_DestroyTexture>> texture_;
+    using Texture = std::unique_ptr<SDL_Texture, Deleter<SDL_Texture, SDL_DestroyTexture>>;
+    GameWindowPlan plan_;
+    Texture texture_;
+    Texture backdrop_;
     int textureW_ = 0, textureH_ = 0;
+    bool shown_ = false;
 };
 
 } // namespace velnor

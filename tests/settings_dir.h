@@ -1,0 +1,42 @@
+// A fresh folder for one test's config.cfg, removed afterwards, with byte-level read and write.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace velnor {
+
+namespace fs = std::filesystem;
+
+struct SettingsDir {
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("velnor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    SettingsDir() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~SettingsDir() {
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    std::string File(const std::string& name = "config.cfg") const { return (dir / name).string(); }
+    void Write(const std::vector<uint8_t>& bytes, const std::string& name = "config.cfg") const {
+        std::ofstream(File(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    std::vector<uint8_t> Read(const std::string& name = "config.cfg") const {
+        std::ifstream in(File(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+} // namespace velnor
