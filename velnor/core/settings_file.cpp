@@ -66,8 +66,6 @@ bool Writable(const std::string& path) {
     return create.is_open();
 }
 
-} // namespace
-
 // When the program folder cannot be written, the settings move to the fallback file, which
 // starts as a copy of what could be read; failing that they stay in memory. Once chosen, the
 // choice stands: a second call changes nothing and says nothing.
@@ -99,6 +97,8 @@ void ChooseSettingsFile(Game& g) {
     }
     g.settingsPath = to;
 }
+
+} // namespace
 
 void LoadSettings(Game& g) {
     ChooseSettingsFile(g);

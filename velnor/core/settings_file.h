@@ -5,9 +5,10 @@
 
 namespace velnor {
 
-// Picks the file the settings live in: config.cfg beside the program, the fallback file when
-// that cannot be written, or memory alone when neither can (then the old bytes are read once).
-void ChooseSettingsFile(Game& g);
+// The settings live in config.cfg beside the program, in the fallback file when that cannot
+// be written, or in memory alone when neither can (then the old bytes are read once); the
+// first of these calls to run makes that choice for the run.
+
 // The launcher's two bytes: bytes 0 and 1 of SettingsBytes from the file, missing bytes 0.
 void ReadLauncherBytes(Game& g);
 // Writes bytes 0 and 1 of SettingsBytes in place, nothing else.
