@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 using namespace velnor;
 
@@ -105,4 +107,72 @@ TEST(Canvas, PrintUsesTheFontStateAndBgrColour) {
     canvas.fontSize = 16;
     canvas.Print(5, 5, "SCORE", kBgrBlue);
     EXPECT_GT(ExtentOf(canvas.surface).Width(), small.Width() * 3 / 2);
+}
+
+namespace {
+
+// Offsets from the centre, along one axis, of the pixels that differ from the fill.
+std::vector<int> RayPixels(const Surface& s, int cx, int cy, int dx, int dy, int reach) {
+    std::vector<int> out;
+    for (int i = 0; i <= reach; ++i)
+        if (s.Pixel(cx + i * dx, cy + i * dy) != kBlack) out.push_back(i);
+    return out;
+}
+
+std::vector<int> Range(int from, int to) {
+    std::vector<int> out;
+    for (int i = from; i <= to; ++i) out.push_back(i);
+    return out;
+}
+
+} // namespace
+
+// The pen's width lies across the outline, half inside and half outside, on every side.
+TEST(Canvas, WidePenCircleIsARingCentredOnTheRadius) {
+    struct Case {
+        double radius, aspect;
+        int width;
+        std::vector<int> across, down; // pixels right of and below the centre
+    } cases[] = {
+        {20, 1.0, 1, {20}, {20}},
+        {20, 1.0, 2, {19, 20}, {19, 20}},
+        {20, 1.0, 3, Range(19, 21), Range(19, 21)},
+        {20, 1.0, 10, Range(15, 24), Range(15, 24)},
+        {0, 1.0, 20, Range(0, 9), Range(0, 9)},    // a disc
+        {5, 1.0, 20, Range(0, 14), Range(0, 14)},  // the hole is closed
+        {20, 0.5, 5, Range(18, 22), Range(8, 12)}, // flattened: the pen is not
+        {30, 0.25, 1, {30}, {7}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas = MakeCanvas(100, 100);
+        canvas.penWidth = c.width;
+        canvas.Circle(50, 50, c.radius, kBgrWhite, c.aspect);
+        const Surface& s = canvas.surface;
+        SCOPED_TRACE(::testing::Message()
+                     << "radius " << c.radius << " width " << c.width << " aspect " << c.aspect);
+        EXPECT_EQ(RayPixels(s, 50, 50, 1, 0, 49), c.across);
+        EXPECT_EQ(RayPixels(s, 50, 50, -1, 0, 49), c.across);
+        EXPECT_EQ(RayPixels(s, 50, 50, 0, 1, 49), c.down);
+        EXPECT_EQ(RayPixels(s, 50, 50, 0, -1, 49), c.down);
+        EXPECT_EQ(canvas.penWidth, c.width) << "the pen stays as it was set";
+    }
+}
+
+TEST(Canvas, WideRingMergesAndClips) {
+    Canvas canvas = MakeCanvas(40, 30, 0x00FF00);
+    canvas.drawMode = DrawMode::Merge;
+    canvas.penWidth = 6;
+    canvas.Circle(20, 15, 12, kBgrBlue);
+    EXPECT_EQ(canvas.surface.Pixel(32, 15), 0x00FFFFu);
+    EXPECT_EQ(canvas.surface.Pixel(20, 15), 0x00FF00u);
+    // Centres far off the surface and rings far larger than it draw only what shows.
+    canvas.surface.Fill({0, 0, 40, 30}, kBlack);
+    canvas.penWidth = 4;
+    canvas.Circle(-1000000, 15, 1000020, kBgrBlue);
+    EXPECT_EQ(RayPixels(canvas.surface, 0, 15, 1, 0, 39), Range(18, 21));
+    canvas.Circle(20, 15, 1e12, kBgrBlue);
+    canvas.Circle(20, 15, std::numeric_limits<double>::infinity(), kBgrBlue);
+    canvas.Circle(20, 15, std::numeric_limits<double>::quiet_NaN(), kBgrBlue);
+    canvas.Circle(20, 15, -3, kBgrBlue);
+    EXPECT_EQ(RayPixels(canvas.surface, 0, 15, 1, 0, 39), Range(18, 21));
 }

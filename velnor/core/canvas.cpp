@@ -2,10 +2,8 @@
 #include "canvas.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <numbers>
 
 namespace velnor {
 
@@ -64,22 +62,56 @@ void Canvas::Line(int x1, int y1, int x2, int y2, int32_t bgr) {
     }
 }
 
+namespace {
+
+// Half the width of the row dy of an ellipse with half-axes a and b; negative when the row
+// misses it. A circle is computed without the division so that whole radii stay exact.
+double HalfSpan(double a, double b, double dy) {
+    if (a <= 0 || b <= 0) return -1;
+    double t = a == b ? a * a - dy * dy : a * a * (1 - (dy / b) * (dy / b));
+    return t > 0 ? std::sqrt(t) : -1;
+}
+
+} // namespace
+
+void Canvas::Span(int y, int64_t x0, int64_t x1, uint32_t rgb) {
+    x0 = std::max<int64_t>(x0, 0);
+    x1 = std::min<int64_t>(x1, surface.Width() - 1);
+    if (x0 > x1) return;
+    uint32_t* row = surface.Row(y);
+    if (drawMode == DrawMode::Merge)
+        for (int64_t x = x0; x <= x1; ++x) row[x] |= rgb;
+    else
+        std::fill(row + x0, row + x1 + 1, rgb);
+}
+
 void Canvas::Circle(int cx, int cy, double radius, int32_t bgr, double aspect) {
-    if (radius < 0) return;
+    // The pen's width is laid across the outline, half inside and half outside: a pixel
+    // belongs to the ring when its centre lies inside the outer ellipse (border excluded)
+    // and not inside the inner one (border included).
     uint32_t rgb = RgbFromBgr(bgr);
+    double half = std::max(penWidth, 1) / 2.0;
     double rx = radius, ry = radius * (aspect > 0 ? aspect : 1.0);
-    // Walk the outline finely enough that neighbouring points touch, stamping the pen.
-    int steps = std::max(8, static_cast<int>(std::ceil(2 * std::numbers::pi * std::max(rx, ry))));
-    int lastX = INT_MIN, lastY = INT_MIN;
-    for (int i = 0; i < steps; ++i) {
-        double a = 2 * std::numbers::pi * i / steps;
-        int px = cx + static_cast<int>(std::lround(rx * std::cos(a)));
-        int py = cy + static_cast<int>(std::lround(ry * std::sin(a)));
-        if (px == lastX && py == lastY) continue;
-        // Copy mode would not notice a double stamp, but merge mode must stay idempotent too.
-        Dot(px, py, rgb);
-        lastX = px;
-        lastY = py;
+    double outerX = rx + half, outerY = ry + half, innerX = rx - half, innerY = ry - half;
+    if (!(radius >= 0) || !std::isfinite(outerX) || !std::isfinite(outerY)) return;
+    // Only the rows on the surface are visited, however large the ring.
+    double reach = std::ceil(outerY);
+    int top = static_cast<int>(std::max(cy - reach, 0.0));
+    int bottom = static_cast<int>(std::min(cy + reach, surface.Height() - 1.0));
+    for (int y = top; y <= bottom; ++y) {
+        double dy = y - cy;
+        double outer = HalfSpan(outerX, outerY, dy);
+        if (outer <= 0) continue;
+        auto lastIn = static_cast<int64_t>(std::min(std::ceil(outer) - 1, 1e9));
+        double inner = HalfSpan(innerX, innerY, dy);
+        auto firstOut = inner < 0 ? 0 : static_cast<int64_t>(std::min(std::ceil(inner), 1e9));
+        if (firstOut > lastIn) continue;
+        if (firstOut == 0) {
+            Span(y, cx - lastIn, cx + lastIn, rgb);
+        } else {
+            Span(y, cx - lastIn, cx - firstOut, rgb);
+            Span(y, cx + firstOut, cx + lastIn, rgb);
+        }
     }
 }
 

@@ -41,13 +41,14 @@ class Canvas {
     void PrintShadowed(int x, int y, std::string_view text, int32_t bgr, int32_t shadowBgr);
     // Straight line with the current pen width and draw mode.
     void Line(int x1, int y1, int x2, int y2, int32_t bgr);
-    // Circle outline; an aspect below 1 flattens it to an ellipse whose vertical half-axis
-    // is radius × aspect.
+    // Circle outline as a ring of the pen's width centred on the radius; an aspect below 1
+    // flattens it to an ellipse whose vertical half-axis is radius × aspect.
     void Circle(int cx, int cy, double radius, int32_t bgr, double aspect = 1.0);
 
   private:
     void Plot(int x, int y, uint32_t rgb);
-    void Dot(int x, int y, uint32_t rgb); // one pen stamp
+    void Dot(int x, int y, uint32_t rgb);                   // one pen stamp
+    void Span(int y, int64_t x0, int64_t x1, uint32_t rgb); // one row, clipped
 };
 
 } // namespace velnor
