@@ -4,6 +4,7 @@
 #include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
+#include "core/trail.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
@@ -246,5 +247,15 @@ TEST(Flash, SegmentWidthAndColoursByPlaceInTheTrail) {
             EXPECT_EQ(s.Pixel(90 * scale, 50 * scale), kBlack);
             EXPECT_EQ(s.Pixel(150 * scale, 50 * scale), kBlack);
         }
+    }
+}
+
+// Trails end when they read as the number 0, which a sign in the middle also makes true.
+TEST(Trail, ReadsZeroExactlyWhenItsValueIsZero) {
+    const std::string zeros(120, '0');
+    for (const std::string& trail :
+         {std::string(126, '0'), "000000" + zeros, "000001" + zeros, "000000-003150" + zeros,
+          "-00315" + zeros, std::string(""), "100000" + zeros, "000000000000" + zeros + "7"}) {
+        EXPECT_EQ(TrailReadsZero(trail), Val(trail) == 0) << trail;
     }
 }

@@ -5,32 +5,20 @@
 #include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
+#include "core/trail.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <string_view>
 
 namespace velnor {
 
 namespace {
 
-constexpr int kPointChars = 6;   // "XXXYYY", whole pixels
-constexpr int kTrailPoints = 21; // newest first
-
 // Three digits of a trail coordinate. Held to 0..999 so that a tip that strays far off
 // screen can never widen a point and shift the rest of the trail.
-std::string TrailDigits(double pixels) {
+std::string PointDigits(double pixels) {
     return FormatDigits(std::clamp(pixels, 0.0, 999.0), 3);
-}
-
-// Three characters of the trail from pos; past its end there is nothing.
-std::string_view Digits(std::string_view trail, size_t pos) {
-    return pos < trail.size() ? trail.substr(pos, 3) : std::string_view();
-}
-
-int TrailValue(std::string_view trail, size_t pos) {
-    return static_cast<int>(Val(Digits(trail, pos)));
 }
 
 void SpawnFork(Game& g, const Entity& f) {
@@ -95,13 +83,14 @@ void DrawSegment(Canvas& canvas, int x1, int y1, int x2, int y2, int width, int3
 // towards its end.
 void DrawTrail(Game& g, const std::string& trail) {
     const double length = static_cast<double>(trail.size());
-    for (size_t i = 0; i < trail.size(); i += kPointChars) {
+    for (size_t i = 0; i < trail.size(); i += kTrailPointChars) {
         const double pos = static_cast<double>(i + 1); // counted from 1
         if (pos < length * 0.5) continue;
-        if (Digits(trail, i) == "000" || Digits(trail, i + 3) == "000") continue;
-        int x2 = TrailValue(trail, i + kPointChars), y2 = TrailValue(trail, i + kPointChars + 3);
+        if (TrailDigits(trail, i) == "000" || TrailDigits(trail, i + 3) == "000") continue;
+        int x2 = TrailNumber(trail, i + kTrailPointChars);
+        int y2 = TrailNumber(trail, i + kTrailPointChars + 3);
         if (x2 == 0 || y2 == 0) continue;
-        int x1 = TrailValue(trail, i) * g.Scale, y1 = TrailValue(trail, i + 3) * g.Scale;
+        int x1 = TrailNumber(trail, i) * g.Scale, y1 = TrailNumber(trail, i + 3) * g.Scale;
         x2 *= g.Scale;
         y2 *= g.Scale;
         Canvas& c = g.canvas;
@@ -127,8 +116,8 @@ void UpdateFlash(Game& g, int k) {
         f.points = 0;
         f.param = f.vx;
         f.realA = CSng(f.vy);
-        f.textA = TrailDigits(f.vx / 10) + TrailDigits(f.vy / 10) +
-                  std::string((kTrailPoints - 1) * kPointChars, '0');
+        f.textA = PointDigits(f.vx / 10) + PointDigits(f.vy / 10) +
+                  std::string(kTrailChars - kTrailPointChars, '0');
     }
     if (f.hp > 1 && f.vx >= 0 && f.vx <= 3200 && f.vy >= 0 && f.vy <= 2800) {
         MoveTip(g, k);
@@ -137,11 +126,10 @@ void UpdateFlash(Game& g, int k) {
         f.realA = 0;
     }
     std::string& trail = f.textA;
-    trail.resize(trail.size() >= kPointChars ? trail.size() - kPointChars : 0);
-    trail.insert(0, TrailDigits(std::fabs(f.param) / 10) + TrailDigits(std::fabs(f.realA) / 10.0f));
+    PushTrailPoint(trail, PointDigits(std::fabs(f.param) / 10),
+                   PointDigits(std::fabs(f.realA) / 10.0f));
     if (!g.NoRealtimeEffects && g.Presented()) DrawTrail(g, trail);
-    // The trail holds only digits, so its value is 0 exactly when every point is empty.
-    if (trail.find_first_not_of('0') == std::string::npos) {
+    if (TrailReadsZero(trail)) {
         trail.clear();
         f.active = false;
     }
