@@ -1,11 +1,15 @@
-// The multiplier label (kind 11): shrinking text, lifetime, drift and unpresented passes.
+// The multiplier label (kind 11): shrinking text, lifetime, drift and unpresented passes; the
+// simple label (kind 36) and its glyphs (kind 37).
 #include "behaviours/labels.h"
+#include "core/anim.h"
 #include "core/spawn.h"
+#include "core/update.h"
 #include "recording_font.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 using namespace velnor;
@@ -120,4 +124,96 @@ TEST_F(Label, UnpresentedPassPrintsNothingButMovesAndAges) {
     ASSERT_EQ(font.printed.size(), 2u);
     EXPECT_EQ(font.printed.back().points, 16);
     EXPECT_EQ(font.printed.back().x, 160); // 1595 tenths: 159.5 rounds to even
+}
+
+namespace {
+
+struct Glyph {
+    int anim, frame;
+    double x, y;
+    bool operator==(const Glyph&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Glyph& g) {
+    return out << "{" << g.anim << ", " << g.frame << ", " << g.x << ", " << g.y << "}";
+}
+
+std::vector<int> LiveOfKind(const Game& g, int kind) {
+    std::vector<int> out;
+    for (int k = 1; k <= kLastSlot; ++k)
+        if (g.entities[k].active && g.entities[k].kind == kind) out.push_back(k);
+    return out;
+}
+
+} // namespace
+
+// A kill with multiplier m under the simple display: the label becomes glyphs at once.
+TEST(SimpleMultiplier, GlyphsSixPixelsApart) {
+    struct Case {
+        int m;
+        std::vector<Glyph> glyphs; // relative to the wreck's centre (1080, 580)
+    } cases[] = {
+        {7, {{78, 11, 0, 0}, {78, 8, 60, 0}}},
+        {42, {{78, 11, 0, 0}, {78, 5, 60, 0}, {78, 3, 120, 0}}},
+        {100, {{79, 1, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        TestGame t;
+        t.g.SimpleMultiplier = true;
+        SpawnPlayer(t.g);
+        SpawnEntity(
+            t.g, 10,
+            {.active = true, .hp = 1, .anim = 2, .hittable = true, .kind = 9, .x = 1000, .y = 500});
+        t.g.Slot(10).age = c.m == 100 ? 5 : 101 - c.m;
+        t.g.Slot(10).hp = 0;
+        UpdateEntity(t.g, 10);
+        std::vector<int> labels = LiveOfKind(t.g, 36);
+        ASSERT_EQ(labels.size(), 1u) << c.m;
+        UpdateSimpleMultiplier(t.g, labels[0]);
+        EXPECT_FALSE(t.g.Slot(labels[0]).active);
+        std::vector<Glyph> seen;
+        for (int k : LiveOfKind(t.g, 37)) {
+            const Entity& e = t.g.Slot(k);
+            seen.push_back({e.anim, e.frame, e.x - 1080, e.y - 580});
+            EXPECT_EQ(e.hp, 100);
+            EXPECT_EQ(e.tick, 0);
+            EXPECT_FALSE(e.animLoop);
+        }
+        EXPECT_EQ(seen, c.glyphs) << "x" << c.m;
+    }
+}
+
+TEST(SimpleMultiplier, GlyphKeepsItsCellAndDriftsForItsLife) {
+    TestGame t;
+    SpawnEntity(t.g, 3,
+                {.active = true,
+                 .hp = 100,
+                 .anim = 78,
+                 .frame = 4,
+                 .tick = 0,
+                 .kind = 37,
+                 .x = 1000,
+                 .y = 500});
+    int passes = 0;
+    while (t.g.Slot(3).active) {
+        UpdateMultiplierGlyph(t.g, 3);
+        DrawEntity(t.g, 3);
+        ++passes;
+        ASSERT_EQ(t.g.Slot(3).frame, 4);
+    }
+    EXPECT_EQ(passes, 100);
+    EXPECT_EQ(t.g.Slot(3).x, 500);
+    EXPECT_EQ(t.g.Slot(3).y, 800);
+}
+
+TEST(SimpleMultiplier, NoFreeSlotDropsOnlyThatGlyph) {
+    TestGame t;
+    for (int k = 1; k <= kLastSlot; ++k) SpawnEntity(t.g, k, {.active = true, .kind = 30});
+    t.g.Slot(1400).active = false;
+    SpawnEntity(t.g, 1500, {.active = true, .hp = 100, .kind = 36, .x = 100, .y = 100});
+    t.g.Slot(1500).textA = "x42";
+    UpdateSimpleMultiplier(t.g, 1500);
+    EXPECT_EQ(t.g.Slot(1400).kind, 37);
+    EXPECT_EQ(t.g.Slot(1400).frame, 11);
+    EXPECT_EQ(LiveOfKind(t.g, 37).size(), 1u);
 }

@@ -1,8 +1,10 @@
-// Multiplier labels: the kill multiplier's text, shrinking from large to its final size.
+// Multiplier labels: the kill multiplier's text, shrinking from large to its final size, or
+// with the simple display, small digit sprites that drift away.
 #include "labels.h"
 
 #include "core/canvas.h"
 #include "core/numbers.h"
+#include "core/spawn.h"
 
 namespace velnor {
 
@@ -20,6 +22,54 @@ void UpdateMultiplierLabel(Game& g, int k) {
                                label.textA, kBgrWhite, kBgrBlack);
     label.y += 3;
     label.x -= 5;
+}
+
+namespace {
+
+// A glyph of the small font (row 78) or the "x100" picture (row 79), in a free slot only.
+void SpawnGlyph(Game& g, const Entity& label, int anim, int frame, double x) {
+    SpawnEntity(g, FindFreeSlot(g, 1, true),
+                {.active = true,
+                 .hp = CInt(label.hp),
+                 .points = 0,
+                 .anim = anim,
+                 .animLoop = false,
+                 .frame = frame,
+                 .tick = 0,
+                 .kind = 37,
+                 .x = x,
+                 .y = label.y});
+}
+
+// The cell of a digit of the label's text: cells 1..10 are "0".."9".
+int DigitCell(const std::string& text, size_t pos) {
+    std::string_view digit = pos < text.size() ? std::string_view(text).substr(pos, 1) : "";
+    return static_cast<int>(Val(digit)) + 1;
+}
+
+} // namespace
+
+void UpdateSimpleMultiplier(Game& g, int k) {
+    Entity& label = g.Slot(k);
+    if (label.textA.starts_with("x100")) {
+        SpawnGlyph(g, label, 79, 1, label.x);
+    } else {
+        // The multiplication sign, then the digits, 6 pixels apart.
+        SpawnGlyph(g, label, 78, 11, label.x);
+        SpawnGlyph(g, label, 78, DigitCell(label.textA, 1), label.x + 60);
+        if (label.textA.size() == 3)
+            SpawnGlyph(g, label, 78, DigitCell(label.textA, 2), label.x + 120);
+    }
+    label.active = false;
+}
+
+void UpdateMultiplierGlyph(Game& g, int k) {
+    Entity& glyph = g.Slot(k);
+    glyph.tick = 1; // the cell never advances
+    glyph.hp -= 1;
+    if (glyph.hp < 1) glyph.active = false; // it still moves on its last pass
+    glyph.y += 3;
+    glyph.x -= 5;
 }
 
 } // namespace velnor
