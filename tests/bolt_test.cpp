@@ -331,11 +331,14 @@ TEST(Bolt, DrawingNeverChangesItsLife) {
         }
         EXPECT_GT(mostBolts, 1); // it forked
         EXPECT_TRUE(b.Live().empty());
-        if (run.noRealtime)
+        if (run.noRealtime) {
             EXPECT_EQ(drawnPasses, 0);
-        else
+        } else {
             EXPECT_GT(drawnPasses, run.frameSkip == 1 ? 20 : 10);
-        if (run.frameSkip == 2) EXPECT_LE(drawnPasses, 30);
+        }
+        if (run.frameSkip == 2) {
+            EXPECT_LE(drawnPasses, 30);
+        }
         if (firstRun.empty())
             firstRun = history;
         else

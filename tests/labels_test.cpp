@@ -3,7 +3,7 @@
 #include "behaviours/labels.h"
 #include "core/anim.h"
 #include "core/spawn.h"
-#include "core/update.h"
+#include "game/update.h"
 #include "recording_font.h"
 #include "test_game.h"
 

@@ -1,9 +1,9 @@
 // The ship's death rings (kind 22) and the blast ring of a large wreck (kind 24): radii and
 // pen widths in pixels, lifetimes, the size that earns a blast ring, no real-time effects.
 #include "behaviours/rings.h"
-#include "core/player_hit.h"
 #include "core/spawn.h"
-#include "core/update.h"
+#include "game/player_hit.h"
+#include "game/update.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "labels.h"
 
 #include "core/canvas.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -36,7 +37,7 @@ void SpawnGlyph(Game& g, const Entity& label, int anim, int frame, double x) {
                  .animLoop = false,
                  .frame = frame,
                  .tick = 0,
-                 .kind = 37,
+                 .kind = kKindGlyph,
                  .x = x,
                  .y = label.y});
 }

@@ -1,18 +1,23 @@
 // The table of kinds: every kind's name and behaviour in one place.
 #include "game/kinds.h"
 
+#include "behaviours/definition_spawner.h"
 #include "behaviours/descent.h"
 #include "behaviours/flash.h"
 #include "behaviours/gun.h"
 #include "behaviours/labels.h"
 #include "behaviours/movers.h"
 #include "behaviours/particles.h"
+#include "behaviours/rings.h"
 #include "behaviours/scenery.h"
 #include "behaviours/turrets.h"
 #include "behaviours/waves.h"
 #include "core/kinds.h"
+#include "player/beam.h"
+#include "player/bolt.h"
 #include "player/ship.h"
 #include "player/shot.h"
+#include "player/sparks.h"
 #include "screens/game_over.h"
 #include "screens/selection.h"
 #include "screens/title_menu.h"
@@ -36,8 +41,8 @@ constexpr std::array kKinds{
     KindInfo{kKindDrifter, "drifter", UpdateDrifter},
     KindInfo{kKindSparkEmitter, "spark emitter", UpdateSparkEmitter},
     KindInfo{kKindParticle, "particle", UpdateParticle},
-    KindInfo{kKindLightningSpark, "lightning spark", nullptr},
-    KindInfo{kKindImpactRing, "impact ring", nullptr},
+    KindInfo{kKindLightningSpark, "lightning spark", UpdateLightningSpark},
+    KindInfo{kKindImpactRing, "impact ring", UpdateImpactRing},
     KindInfo{kKindExplosionEmitter, "explosion emitter", UpdateExplosionEmitter},
     KindInfo{kKindLightningFlash, "lightning flash", UpdateFlash},
     KindInfo{kKindMover, "mover", UpdateMover},
@@ -51,14 +56,14 @@ constexpr std::array kKinds{
     KindInfo{kKindDescent, "descent", UpdateDescent},
     KindInfo{kKindRingTurretA, "ring turret", UpdateRingTurret},
     KindInfo{kKindRingTurretB, "ring turret", UpdateRingTurret},
-    KindInfo{kKindBeam, "charge beam", nullptr},
-    KindInfo{kKindLightningBolt, "lightning bolt", nullptr},
-    KindInfo{kKindExpandingRing, "expanding ring", nullptr},
+    KindInfo{kKindBeam, "charge beam", UpdateBeam},
+    KindInfo{kKindLightningBolt, "lightning bolt", UpdateBolt},
+    KindInfo{kKindExpandingRing, "expanding ring", UpdateExpandingRing},
     KindInfo{kKindSelectionCursor, "selection cursor", UpdateSelectionCursor},
-    KindInfo{kKindBlastRing, "blast ring", nullptr},
-    KindInfo{kKindDefinitionSpawner, "definition spawner", nullptr},
-    KindInfo{kKindSimpleLabel, "simple multiplier label", nullptr},
-    KindInfo{kKindGlyph, "multiplier glyph", nullptr},
+    KindInfo{kKindBlastRing, "blast ring", UpdateBlastRing},
+    KindInfo{kKindDefinitionSpawner, "definition spawner", UpdateDefinitionSpawner},
+    KindInfo{kKindSimpleLabel, "simple multiplier label", UpdateSimpleMultiplier},
+    KindInfo{kKindGlyph, "multiplier glyph", UpdateMultiplierGlyph},
 };
 
 static_assert(std::is_sorted(kKinds.begin(), kKinds.end(),

@@ -3,6 +3,7 @@
 #include "player/beam.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -76,7 +77,7 @@ void HitTarget(Game& g, const Entity& head, Entity& ship, Entity& target, double
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 4,
+                 .kind = kKindParticle,
                  .x = ship.x + r1 * 80.0f,
                  .y = sparkY,
                  .vy = r2 * 10.0f - 40.0f,
@@ -95,7 +96,7 @@ void MaybeBolt(Game& g, const Entity& ship, double originY) {
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 21,
+                 .kind = kKindLightningBolt,
                  .x = ship.x + 80,
                  .y = originY,
                  .vx = ship.x + r1 * 160.0f,

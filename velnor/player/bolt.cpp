@@ -4,6 +4,7 @@
 #include "player/bolt.h"
 
 #include "core/gamemath.h"
+#include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "core/trail.h"
@@ -37,7 +38,7 @@ void Fork(Game& g, const Entity& b) {
                  .animLoop = true,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 21,
+                 .kind = kKindLightningBolt,
                  .x = b.x,
                  .y = b.y});
     Entity& f = g.Slot(s);
@@ -115,8 +116,11 @@ void UpdateBolt(Game& g, int k) {
         b.points = 0;
         b.param = b.vx;
         b.realA = CSng(b.vy);
-        b.textA = PointDigits(b.vx / 10) + PointDigits(b.vy / 10) +
-                  std::string(kTrailChars - kTrailPointChars, '0');
+        // Built in place: a slot that held a trail before keeps its room for the next one.
+        b.textA.clear();
+        b.textA += PointDigits(b.vx / 10);
+        b.textA += PointDigits(b.vy / 10);
+        b.textA.append(kTrailChars - kTrailPointChars, '0');
     }
     if (CanGrow(b)) {
         Grow(g, b);

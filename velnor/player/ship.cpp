@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
+#include "player/beam.h"
 #include "player/volleys.h"
 
 #include <string_view>
@@ -82,26 +83,9 @@ void StartBeam(Game& g, Entity& ship) {
                  .kind = kKindBeam,
                  .x = ship.x,
                  .y = ship.y - 160});
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 1; i <= kBeamSegments; ++i) {
         int seg = FindFreeSlot(g, 1, false);
-        Entity& head = g.Slot(h);
-        switch (i) {
-        case 0: head.vx = seg; break;
-        case 1: head.vy = seg; break;
-        case 2: head.param = seg; break;
-        case 3: head.realA = static_cast<float>(seg); break;
-        case 4: head.realB = static_cast<float>(seg); break;
-        case 5: head.realC = static_cast<float>(seg); break;
-        case 6: head.textA = std::to_string(seg); break;
-        case 7: head.textB = std::to_string(seg); break;
-        case 8: head.textC = std::to_string(seg); break;
-        case 9: head.intA = seg; break;
-        case 10: head.intB = seg; break;
-        case 11: head.intC = seg; break;
-        case 12: head.intD = seg; break;
-        case 13: head.intE = seg; break;
-        case 14: head.intF = seg; break;
-        }
+        SetBeamSegmentSlot(g.Slot(h), i, seg);
         SpawnEntity(g, seg,
                     {.active = true,
                      .hp = 1,
