@@ -5,6 +5,7 @@
 #include "surface.h"
 
 #include <string_view>
+#include <vector>
 
 namespace velnor {
 
@@ -46,8 +47,13 @@ class Canvas {
     void Circle(int cx, int cy, double radius, int32_t bgr, double aspect = 1.0);
 
   private:
+    struct PenRow {
+        int dy, first, last;
+    };
+    std::vector<std::vector<PenRow>> pens_; // by width
+
+    const std::vector<PenRow>& Pen();
     void Plot(int x, int y, uint32_t rgb);
-    void Dot(int x, int y, uint32_t rgb);                   // one pen stamp
     void Span(int y, int64_t x0, int64_t x1, uint32_t rgb); // one row, clipped
 };
 
