@@ -175,9 +175,9 @@ TEST(DefinitionSpawner, BadDefinitionSkipsItsChildAndIsReportedOnce) {
         EXPECT_EQ(s.g.Slot(k).kind, 12);
         EXPECT_EQ(s.g.Slot(k).vx, -1);
     }
-    EXPECT_EQ(err, "velnor: definition spawner in slot 1: textA has 10 of its 28 items; that "
-                   "child is skipped\n"
-                   "velnor: definition spawner in slot 1: textC item 15 \"zz\" is not a number; "
+    EXPECT_EQ(err, "velnor: definition spawner in slot 1, textA, item 10: missing, there are 10 "
+                   "of 28 fields; that child is skipped\n"
+                   "velnor: definition spawner in slot 1, textC, item 15: \"zz\" is not a number; "
                    "that child is skipped\n");
 }
 

@@ -156,3 +156,66 @@ TEST(ScriptStep, BooleansAndRoundingFollowTheScriptRules) {
     EXPECT_FALSE(e.hurtsPlayer);
     EXPECT_TRUE(e.hittable);
 }
+
+// A definition spawner's line: the rest of the line after its 20th comma is its text, up to
+// three definitions separated by "|"; other lines still end at their 20th column.
+TEST(ScriptStep, DefinitionSpawnerLineTakesTheRestOfTheLine) {
+    const std::string a = "true,5,10,2,true,1,1,false,true,9,0,0,0,3,20,0,0,0,0,A,0,0,0,0,0,0,0,0";
+    const std::string b = "1,7,0,6,0,2,1,0,0,12,4,1500,100,0,1.5,0,0,0,0,x,y,z,1,2,3,4,5,6";
+    const std::string head = "enemy,4000,2,0,0,0,1,1,0,0,25,0,1000,500,40,-30,100,50,2,0,";
+    struct Case {
+        std::string text;
+        std::string textA, textB, textC;
+    } cases[] = {
+        {a, a, "0", "0"},
+        {a + "|" + b, a, b, "0"},
+        {a + "|" + b + "|" + b, a, b, b},
+    };
+    for (const Case& c : cases) {
+        ScriptedStage s("stage,05,480,0\r\n" + head + c.text + "\r\n");
+        RunPass(s.g);
+        ScriptStep(s.g);
+        const Entity& e = s.g.Slot(1);
+        EXPECT_EQ(e.kind, 25);
+        EXPECT_EQ(e.textA, c.textA);
+        EXPECT_EQ(e.textB, c.textB);
+        EXPECT_EQ(e.textC, c.textC);
+    }
+    ScriptedStage four("stage,05,480,0\r\n" + head + a + "|" + a + "|" + a + "|" + a + "\r\n");
+    RunPass(four.g);
+    try {
+        ScriptStep(four.g);
+        ADD_FAILURE() << "four definitions accepted";
+    } catch (const GameError& e) {
+        EXPECT_NE(std::string(e.what()).find("test.txt, line 2, column 20: \"true\" and what "
+                                             "follows hold 4 definitions separated by \"|\", "
+                                             "at most 3"),
+                  std::string::npos)
+            << e.what();
+    }
+    ScriptedStage other(
+        "stage,05,480,0\r\nenemy,4000,1,0,0,0,0,0,0,1,30,0,0,0,0,0,0,0,0,0,G,H\r\n");
+    RunPass(other.g);
+    ScriptStep(other.g);
+    EXPECT_EQ(other.g.Slot(1).textA, "G");
+    EXPECT_EQ(other.g.Slot(1).textB, "0");
+}
+
+TEST(ScriptStep, PlacedDefinitionSpawnerFiresInPlay) {
+    const std::string a = "true,5,10,2,true,1,1,false,true,9,0,0,0,3,20,0,0,0,0,A,0,0,0,0,0,0,0,0";
+    const std::string b = "1,7,0,6,0,2,1,0,0,30,4,1500,100,0,1.5,0,0,0,0,x,y,z,1,2,3,4,5,6";
+    ScriptedStage s("stage,05,480,0\r\n"
+                    "enemy,4000,2,0,0,0,1,1,0,0,25,0,1000,500,40,-30,100,50,2,0," +
+                    a + "|" + b + "\r\n");
+    for (int pass = 0; pass < 10; ++pass) RunPass(s.g);
+    int movers = 0, parked = 0;
+    for (int k = 1; k <= kLastSlot; ++k) {
+        const Entity& e = s.g.Slot(k);
+        if (!e.active) continue;
+        movers += e.kind == 9;
+        parked += e.kind == 30;
+        EXPECT_NE(e.kind, 25) << "two firings, then the spawner is gone";
+    }
+    EXPECT_EQ(movers, 2);
+    EXPECT_EQ(parked, 2);
+}

@@ -47,6 +47,20 @@ void StageLine(Game& g, const TextFields& f) {
     g.ScrollSpeed = speed;
 }
 
+// A definition spawner's line keeps everything after its 20th comma as its text, since the
+// definitions hold commas: up to three of them, separated by "|", for textA, textB and textC.
+void PlaceDefinitions(Entity& e, const TextFields& f) {
+    std::string text = f.Text(20);
+    for (size_t col = 21; col < f.Count(); ++col) text += "," + f.Text(col);
+    std::vector<std::string> definitions = SplitText(text, "|");
+    if (definitions.size() > 3)
+        f.Fail(20, "and what follows hold " + std::to_string(definitions.size()) +
+                       " definitions separated by \"|\", at most 3");
+    e.textA = definitions[0];
+    e.textB = definitions.size() > 1 ? definitions[1] : "0";
+    e.textC = definitions.size() > 2 ? definitions[2] : "0";
+}
+
 void EnemyLine(Game& g, const TextFields& f) {
     f.NeedFields(21);
     SpawnArgs a{.active = true,
@@ -75,7 +89,10 @@ void EnemyLine(Game& g, const TextFields& f) {
     e.realA = realA;
     e.realB = realB;
     e.realC = realC;
-    e.textA = f.Text(20);
+    if (a.kind == kKindDefinitionSpawner)
+        PlaceDefinitions(e, f);
+    else
+        e.textA = f.Text(20);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace velnor {
@@ -37,6 +38,19 @@ class TextFields {
     int16_t Integer(size_t col) const;
     bool Boolean(size_t col) const;
     const std::string& Text(size_t col) const;
+    // The field converted for a spawn argument of type T (16-bit range for integers).
+    template <typename T> T As(size_t col) const {
+        if constexpr (std::is_same_v<T, bool>)
+            return Boolean(col);
+        else if constexpr (std::is_same_v<T, int32_t>)
+            return Integer(col);
+        else if constexpr (std::is_same_v<T, double>)
+            return Number(col);
+        else if constexpr (std::is_same_v<T, float>)
+            return Single(col);
+        else
+            return Text(col);
+    }
     [[noreturn]] void Fail(size_t col, const std::string& what) const;
 
   private:
