@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -85,13 +87,13 @@ TEST(Replay, StageOneIdleIsRepeatable) {
     b.Run(3000);
     EXPECT_EQ(a.Digest(), b.Digest());
     EXPECT_EQ(DumpJson(a.g), DumpJson(b.g));
-    EXPECT_EQ(a.Digest(), "404587e665d8626b");
+    EXPECT_EQ(a.Digest(), "143fa654a7cd0372");
 }
 
 TEST(Replay, StageOneBotMatchesItsGoldenDigests) {
     // Digests at every 2500 passes: a change in behaviour shows where the replay parts ways.
-    const std::vector<std::string> golden = {"8d6f75c91080db05", "cd1e204fc39b10fb",
-                                             "6906b277e951859f", "154f80fdffbc1428"};
+    const std::vector<std::string> golden = {"494f88cc12019fc3", "e8c29308cf4ad56b",
+                                             "2299f74a8d1f293b", "df1cc6ce65bb0ae8"};
     Replay r("1");
     r.input = Bot;
     std::vector<std::string> seen;
@@ -168,6 +170,96 @@ TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
     ASSERT_GE(bytes.size(), 15u);
     EXPECT_EQ(bytes[10] | bytes[11] << 8 | bytes[12] << 16 | bytes[13] << 24, r.g.HiScore);
     fs::remove(config);
+}
+
+namespace {
+
+// The most updates an effect of the charge weapons or of a death lives: sparks 30, impact
+// ring 26, a bolt 15 steps and 21 to fade, death rings 40, a blast ring its life L (at most
+// 256 for the largest sprite).
+int MaxLife(int32_t kind) {
+    switch (kind) {
+    case kKindLightningSpark: return 30;
+    case kKindImpactRing: return 26;
+    case kKindLightningBolt: return 36;
+    case kKindExpandingRing: return 40;
+    case kKindBlastRing: return 256;
+    default: return 0;
+    }
+}
+
+// Runs the replay and fails at the first effect older than its life; gives the most of each
+// kind seen alive at once.
+std::map<int32_t, int> RunWatchingEffects(Replay& r, int64_t passes) {
+    std::map<int32_t, int> most;
+    for (int64_t i = 0; i < passes; ++i) {
+        r.Run(1);
+        std::map<int32_t, int> now;
+        for (int k = 1; k <= kLastSlot; ++k) {
+            const Entity& e = r.g.entities[k];
+            if (!e.active) continue;
+            ++now[e.kind];
+            if (MaxLife(e.kind)) {
+                EXPECT_LE(e.age, MaxLife(e.kind))
+                    << KindName(e.kind) << " in slot " << k << " at pass " << r.g.passNumber;
+            }
+        }
+        for (auto [kind, n] : now) most[kind] = std::max(most[kind], n);
+    }
+    return most;
+}
+
+int CountLive(const Replay& r, std::initializer_list<int32_t> kinds) {
+    int n = 0;
+    for (int k = 1; k <= kLastSlot; ++k)
+        for (int32_t kind : kinds) n += r.g.entities[k].active && r.g.entities[k].kind == kind;
+    return n;
+}
+
+// Button 1 held from pass 5 for 300 passes, then released.
+InputRecord HoldThreeHundred(int64_t pass) {
+    return {0, 0, pass >= 5 && pass < 305 ? 1 : 0};
+}
+
+} // namespace
+
+TEST(Replay, SwordHeldAndReleasedLeavesNothingBehind) {
+    Replay r("1"); // no loadout chosen: the sword
+    r.input = HoldThreeHundred;
+    std::map<int32_t, int> most = RunWatchingEffects(r, 304);
+    EXPECT_EQ(most[kKindBeam], 16) << "one head and fifteen segments";
+    EXPECT_GE(most[kKindLightningBolt], 1);
+    EXPECT_EQ(CountLive(r, {kKindBeam}), 16);
+    RunWatchingEffects(r, 1); // released: the beam goes in the same pass
+    EXPECT_EQ(CountLive(r, {kKindBeam}), 0);
+    RunWatchingEffects(r, 60);
+    EXPECT_EQ(CountLive(r, {kKindBeam, kKindLightningBolt, kKindParticle}), 0);
+}
+
+TEST(Replay, ArrowsOnALargeEnemyLeaveNothingBehind) {
+    // A 96 × 64 target above the ship that stays put until the arrows destroy it.
+    Replay r("1");
+    r.g.loadout = {1, 2, 0};
+    r.g.scripts[1].text = "stage,01,4000,0.5\r\nplayer\r\n"
+                          "enemy,3760,300,10,35,0,1,1,0,1,30,0,1000,200,0,0,0,0,0,0,0\r\n";
+    r.g.ReloadStage = true;
+    r.input = HoldThreeHundred;
+    std::map<int32_t, int> most = RunWatchingEffects(r, 305);
+    EXPECT_GE(most[kKindLightningSpark], 2);
+    EXPECT_GE(most[kKindImpactRing], 1);
+    EXPECT_EQ(most[kKindBlastRing], 1) << "the target was destroyed";
+    RunWatchingEffects(r, 256);
+    EXPECT_EQ(CountLive(r, {kKindLightningSpark, kKindImpactRing, kKindBlastRing,
+                            kKindLightningBolt, kKindBeam, kKindExpandingRing}),
+              0);
+}
+
+TEST(Replay, DeathRingsGoWithinFortyPasses) {
+    Replay r("1");
+    ASSERT_TRUE(r.RunUntil([&] { return r.Has(kKindExpandingRing); }, 5000));
+    EXPECT_EQ(CountLive(r, {kKindExpandingRing}), 2);
+    RunWatchingEffects(r, 40);
+    EXPECT_EQ(CountLive(r, {kKindExpandingRing}), 0);
 }
 
 TEST(Robustness, LongRandomPlayVisitsEveryScreenWithKnownKinds) {
