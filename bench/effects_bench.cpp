@@ -1,0 +1,133 @@
+// A whole pass at 640×480 with the charge weapons' and deaths' real-time effects on screen:
+// the sword's beam on a target, 20 lightning bolts and 40 rings, with the heap allocations
+// the pass makes once warm.
+#include "core/kinds.h"
+#include "core/spawn.h"
+#include "game/headless.h"
+#include "game/main_loop.h"
+#include "game/startup.h"
+#include "player/beam.h"
+#include "player/ship.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace {
+
+std::atomic<int64_t> allocations{0};
+
+} // namespace
+
+// Every heap allocation of the benchmark program is counted. The replaced operators pair
+// malloc with free, which the compiler cannot see across its own new-expressions.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+using namespace velnor;
+
+namespace {
+
+struct EffectsGame {
+    std::unique_ptr<Game> owned = std::make_unique<Game>();
+    Game& g = *owned;
+    HeadlessServices services{g};
+
+    explicit EffectsGame(bool effects) {
+        g.services = &services;
+        g.chip.Resize(1280, 1024, kBlack);
+        g.msk.Resize(1280, 1024, kWhite);
+        LoadGame(g, {.GameScreenSize = 2});
+        g.canvas.drawMode = DrawMode::Merge;
+        SpawnPlayer(g);
+        if (effects) AddEffects();
+        // Warm: every effect has made its trail and its first circles.
+        for (int i = 0; i < 8; ++i) RunPass(g);
+    }
+
+    void AddEffects() {
+        // The sword held until its beam is up, then a target above the ship.
+        g.InputButtons = g.ShotButton;
+        for (int i = 0; i < 31; ++i) UpdatePlayerShip(g, 0);
+        SpawnEntity(g, 1400,
+                    {.active = true,
+                     .hp = 30000,
+                     .anim = 2,
+                     .hittable = true,
+                     .kind = kKindMover,
+                     .x = 1440,
+                     .y = 600});
+        for (int i = 0; i < 20; ++i)
+            SpawnEntity(g, 1000 + i,
+                        {.active = true,
+                         .hp = 15,
+                         .points = 1,
+                         .animLoop = true,
+                         .frame = 1,
+                         .tick = 1,
+                         .kind = kKindLightningBolt,
+                         .x = 400.0 + 120 * i,
+                         .y = 150,
+                         .vx = 400.0 + 120 * i,
+                         .vy = 2000});
+        for (int i = 0; i < 20; ++i) {
+            SpawnEntity(g, 1100 + i,
+                        {.active = true,
+                         .hp = 40,
+                         .points = 10 + i,
+                         .kind = kKindExpandingRing,
+                         .x = 1600,
+                         .y = 1200,
+                         .param = 10.0 * i,
+                         .realA = 20,
+                         .realB = i % 2 ? 1.0f : 0.0f});
+            SpawnEntity(g, 1200 + i,
+                        {.active = true,
+                         .hp = 64,
+                         .points = 1,
+                         .kind = kKindBlastRing,
+                         .x = 300.0 + 130 * i,
+                         .y = 300.0 + 90 * i,
+                         .vx = 10,
+                         .vy = 0.5,
+                         .realB = 50});
+        }
+    }
+};
+
+// state.range(0): 1 with the effects, 0 for the same pass without them.
+void BM_EffectsPass(benchmark::State& state) {
+    EffectsGame e(state.range(0) != 0);
+    const EntityTable start = e.g.entities;
+    const float seed = e.g.Seed;
+    int64_t allocated = 0, passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.g.entities = start; // the same 20 bolts, beam and 40 rings every time
+        e.g.Seed = seed;
+        int64_t before = allocations.load();
+        state.ResumeTiming();
+        RunPass(e.g);
+        state.PauseTiming();
+        allocated += allocations.load() - before;
+        ++passes;
+        state.ResumeTiming();
+    }
+    state.counters["allocs_per_pass"] = static_cast<double>(allocated) / passes;
+}
+BENCHMARK(BM_EffectsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
