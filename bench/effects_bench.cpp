@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -59,9 +60,10 @@ struct EffectsGame {
     }
 
     void AddEffects() {
-        // The sword held until its beam is up, then a target above the ship.
+        // The sword held until its beam is up, and held on in every pass; a target above the ship.
         g.InputButtons = g.ShotButton;
         for (int i = 0; i < 31; ++i) UpdatePlayerShip(g, 0);
+        services.inputs.assign(64, {0, 0, static_cast<int32_t>(g.ShotButton)});
         SpawnEntity(g, 1400,
                     {.active = true,
                      .hp = 30000,
@@ -113,11 +115,16 @@ void BM_EffectsPass(benchmark::State& state) {
     EffectsGame e(state.range(0) != 0);
     const EntityTable start = e.g.entities;
     const float seed = e.g.Seed;
+    const int64_t pass = e.g.passNumber;
+    const std::string history = e.g.ButtonHistory;
     int64_t allocated = 0, passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        e.g.entities = start; // the same 20 bolts, beam and 40 rings every time
+        // The same beam, 20 bolts and 40 rings every time.
+        e.g.entities = start;
         e.g.Seed = seed;
+        e.g.passNumber = pass;
+        e.g.ButtonHistory = history;
         int64_t before = allocations.load();
         state.ResumeTiming();
         RunPass(e.g);
@@ -127,6 +134,16 @@ void BM_EffectsPass(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["allocs_per_pass"] = static_cast<double>(allocated) / passes;
+    int beam = 0, bolts = 0, rings = 0;
+    for (int k = 1; k <= kLastSlot; ++k) {
+        const Entity& x = e.g.entities[k];
+        beam += x.active && x.kind == kKindBeam;
+        bolts += x.active && x.kind == kKindLightningBolt;
+        rings += x.active && (x.kind == kKindExpandingRing || x.kind == kKindBlastRing);
+    }
+    state.counters["beam"] = beam;
+    state.counters["bolts"] = bolts;
+    state.counters["rings"] = rings;
 }
 BENCHMARK(BM_EffectsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
