@@ -33,7 +33,8 @@ void FreeInFirstUpdate(Game& g, int k) {
     g.Slot(k).active = false;
 }
 
-// Kinds with nullptr are known but do nothing beyond the common update.
+// A row with nullptr would be a known kind that does nothing beyond the common update; every
+// kind the game spawns has its behaviour.
 constexpr std::array kKinds{
     KindInfo{kKindOnePass, "one pass", FreeInFirstUpdate},
     KindInfo{kKindShip, "player ship", UpdatePlayerShip},
