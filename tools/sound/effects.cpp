@@ -21,10 +21,11 @@ double Hit(double t, double tau) {
 Mono Chime() {
     Osc a, b;
     Svf lp;
-    return Render(0.42, [&](double t) {
-        bool second = t >= 0.07;
+    // Short enough to ring out within the 300 ms the game waits before it ends.
+    return Render(0.28, [&](double t) {
+        bool second = t >= 0.06;
         double hz = NoteHz(second ? 95 : 88);
-        double env = Hit(second ? t - 0.07 : t, second ? 0.11 : 0.05);
+        double env = Hit(second ? t - 0.06 : t, second ? 0.06 : 0.045);
         double v = 0.6 * a.Pulse(hz, 0.25) + 0.4 * b.Sine(hz / 2);
         return lp.Run(static_cast<float>(v * env), 7000, 0.7).low;
     });
