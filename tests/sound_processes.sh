@@ -22,6 +22,10 @@ work=$(mktemp -d)
 export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+# A private copy of the program folder whose stored choice is window mode, past the launcher.
+cp -r "$build/dist" "$work/dist"
+printf '\x01\x00' >"$work/dist/config.cfg"
+game="$work/dist/velnor"
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
@@ -35,12 +39,16 @@ fail() {
     exit 1
 }
 
-channels() { pgrep -P "$1" -x brumo | sort -n | tr '\n' ' '; }
+# The brumo processes whose parent is the pid given.
+channels() {
+    awk -v parent="$1" '$4 == parent && $2 == "(brumo)" { print $1 }' /proc/[0-9]*/stat 2>/dev/null |
+        sort -n | tr '\n' ' '
+}
 link_of() { tr '\0' '\n' < "/proc/$1/environ" | sed -n 's/^VELNOR_LINK=//p'; }
 
 # Starts a game; its pid in $started once its four channel programs run.
 start_game() {
-    SDL_AUDIODRIVER=$2 "$game" 2>"$work/err$1" &
+    SDL_AUDIODRIVER=$2 "$game" --no-launcher 2>"$work/err$1" &
     started=$!
     pids+=("$started")
     for _ in $(seq 100); do
