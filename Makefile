@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= 2
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev \
-	libfreetype-dev libfontconfig-dev libpng-dev fonts-ipafont-gothic libgtk-3-dev \
+	libfreetype-dev libfontconfig-dev libpng-dev fonts-ipafont-gothic libgtk-3-dev libvorbis-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
 CMAKE_FLAGS := $(if $(CI),-DVELNOR_WERROR=ON,)
 

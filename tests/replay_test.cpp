@@ -18,6 +18,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -311,4 +312,122 @@ TEST(Robustness, FullTableOnlyDropsSpawns) {
     int live = 0;
     for (int k = 1; k <= kLastSlot; ++k) live += r.g.entities[k].active;
     EXPECT_GT(live, 1490);
+}
+
+namespace {
+
+// The sound table: the codes each channel carries, and the waves the game plays itself.
+const std::map<std::string, std::set<std::string>> kChannelCodes = {
+    {"ch1", {"0", "1", "10", "17", "18"}},
+    {"ch2", {"0", "6", "7", "16", "19"}},
+    {"ch3", {"0", "8", "9", "11"}},
+    {"ch4", {"0", "15"}},
+};
+const std::set<std::string> kDirectWaves = {"wave brumo/se03.wav", "wave brumo/se05.wav",
+                                            "wave brumo/se12.wav", "wave brumo/se20.wav loop",
+                                            "wave brumo/se21.wav", "wave brumo/se00.wav"};
+
+// A log line without its pass number.
+std::string Request(const std::string& line) {
+    return line.substr(line.find(' ') + 1);
+}
+
+// Every request is one the table allows, and every code on a channel is cleared with the
+// empty text before the pass ends (6 or 7 with 9: ch2, ch3, ch3 cleared, ch2 cleared).
+void ExpectOnlyTheSoundTable(const std::vector<std::string>& log) {
+    std::map<std::string, std::string> pending; // channel → code not yet cleared
+    std::string pass;
+    for (const std::string& line : log) {
+        const std::string now = line.substr(0, line.find(' ')), r = Request(line);
+        if (now != pass) {
+            EXPECT_TRUE(pending.empty()) << "not cleared by the end of pass " << pass;
+            pending.clear();
+            pass = now;
+        }
+        if (r.starts_with("music ") || r.starts_with("start ch")) continue;
+        if (r.starts_with("wave ")) {
+            EXPECT_TRUE(kDirectWaves.count(r)) << line;
+            continue;
+        }
+        const std::string channel = r.substr(0, 3);
+        const std::string code = r.substr(5, r.size() - 6);
+        ASSERT_TRUE(kChannelCodes.count(channel)) << line;
+        if (code.empty()) {
+            EXPECT_TRUE(pending.erase(channel)) << "a clear with nothing to clear: " << line;
+        } else if (code != "0" && code != "END") {
+            EXPECT_TRUE(kChannelCodes.at(channel).count(code)) << line;
+            EXPECT_FALSE(pending.count(channel)) << "set twice before a clear: " << line;
+            pending[channel] = code;
+        }
+    }
+}
+
+struct SoundCase {
+    const char* what;
+    int32_t weapon;
+    std::function<InputRecord(int64_t)> input;
+    int64_t passes;
+    std::vector<std::string> heard;
+    std::string script = ""; // stage 1's script, when not the shipped one
+};
+
+// A still small (16 × 16) target, then eight medium (32 × 32) ones in a column over the ship.
+std::string MediumColumn() {
+    std::string script = "stage,01,4000,0.5\nplayer\n"
+                         "enemy,4000,1,100,2,false,1,1,false,true,9,0,1520,1250,0,0,0,0,0,0,0\n";
+    for (int i = 0; i < 8; ++i)
+        script += "enemy,4000,1,100,9,false,1,1,false,true,9,0,1440," + std::to_string(i * 330) +
+                  ",0,0,0,0,0,0,0\n";
+    return script;
+}
+
+} // namespace
+
+// Real play on stage 1 reaches every entry of the sound table, each on its own channel.
+TEST(Replay, SoundRequestsFollowTheSoundTable) {
+    const SoundCase cases[] = {
+        {"volleys, kills, enemy fire, hits on the ship and its destruction",
+         0,
+         Bot,
+         6000,
+         {"start ch1", "start ch2", "start ch3", "start ch4", "ch1 \"0\"", "ch4 \"0\"",
+          "music brumo/bgm01", "wave brumo/se03.wav", "ch1 \"1\"", "ch4 \"15\"", "ch2 \"6\"",
+          "ch2 \"7\"", "ch3 \"9\"", "ch3 \"11\"", "wave brumo/se12.wav", "music pause"}},
+        {"a small target, then a column of medium ones",
+         0,
+         [](int64_t) {
+             return InputRecord{0, 0, 4};
+         },
+         600,
+         {"ch1 \"1\"", "ch1 \"10\"", "ch1 \"17\"", "ch1 \"18\""},
+         MediumColumn()},
+        {"sword charge held and let go",
+         1,
+         HoldThreeHundred,
+         400,
+         {"wave brumo/se20.wav loop", "ch2 \"19\"", "wave brumo/se21.wav"}},
+        {"arrow charge into a large target",
+         2,
+         [](int64_t) {
+             return InputRecord{0, 0, 1};
+         },
+         600,
+         {"wave brumo/se05.wav", "ch2 \"16\"", "ch3 \"8\""},
+         // A still, large (96 × 64) target with room for two arrows, straight ahead.
+         "stage,01,4000,0.5\nplayer\n"
+         "enemy,4000,30,100,35,false,1,1,false,true,9,0,1120,300,0,0,0,0,0,0,0\n"},
+    };
+    for (const SoundCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Replay r("1");
+        r.g.loadout.weapon = c.weapon;
+        if (!c.script.empty())
+            r.g.scripts[1].text = std::regex_replace(c.script, std::regex("\n"), "\r\n");
+        r.input = c.input;
+        r.Run(c.passes);
+        std::set<std::string> heard;
+        for (const std::string& line : r.services.soundLog) heard.insert(Request(line));
+        for (const std::string& wanted : c.heard) EXPECT_TRUE(heard.count(wanted)) << wanted;
+        ExpectOnlyTheSoundTable(r.services.soundLog);
+    }
 }

@@ -3,17 +3,28 @@
 
 #include "platform/data_files.h"
 
-#include <filesystem>
-#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace velnor {
+
+namespace {
+
+// The user's private runtime folder, where the sound link's socket belongs; "" when unset.
+std::string RuntimeDir() {
+    const char* dir = std::getenv("XDG_RUNTIME_DIR");
+    return dir ? dir : "";
+}
+
+} // namespace
 
 SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
                          std::string programFolder, const Game& game)
     : window_(window), input_(input), inputState_(inputState),
       programFolder_(std::move(programFolder)), game_(game),
-      counter_([&window](const std::string& text) { window.SetCaption(text); }), debug_(game) {}
+      counter_([&window](const std::string& text) { window.SetCaption(text); }), debug_(game),
+      sound_(programFolder_, RuntimeDir(), "/tmp") {}
 
 InputRecord SdlServices::PollInput() {
     // Read the devices as they are now, not as the last frame's event handling left them.
@@ -24,18 +35,32 @@ InputRecord SdlServices::PollInput() {
 }
 
 bool SdlServices::ChannelProgramPresent() {
-    std::string path = programFolder_ + "/brumo/brumo";
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
+    return sound_.ChannelProgramPresent();
 }
 
-// Sound is not wired to the window yet: these requests are dropped.
-void SdlServices::SetChannelText(int, std::string_view) {}
-void SdlServices::StartChannelProgram(int) {}
-void SdlServices::PlayWave(std::string_view, bool) {}
-void SdlServices::PlayMusic(std::string_view) {}
-void SdlServices::DisableMusic() {}
-void SdlServices::PauseMusic() {}
+void SdlServices::StartChannelProgram(int channel) {
+    sound_.StartChannelProgram(channel);
+}
+
+void SdlServices::SetChannelText(int channel, std::string_view text) {
+    sound_.SetChannelText(channel, text);
+}
+
+void SdlServices::PlayWave(std::string_view file, bool loop) {
+    sound_.PlayWave(file, loop);
+}
+
+void SdlServices::PlayMusic(std::string_view file) {
+    sound_.PlayMusic(file);
+}
+
+void SdlServices::DisableMusic() {
+    sound_.StopMusic();
+}
+
+void SdlServices::PauseMusic() {
+    sound_.PauseMusic();
+}
 
 void SdlServices::Present(const Surface& picture) {
     window_.Present(debug_.Decorate(picture));
@@ -48,6 +73,7 @@ bool SdlServices::IsClose(const SDL_Event& e) {
 }
 
 bool SdlServices::DoEvents() {
+    sound_.Service();
     bool close = std::exchange(closeWhilePaused_, false);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -75,8 +101,14 @@ void SdlServices::WaitForFrame(int frameSkip) {
     pacer_.Restart();
 }
 
+// The game waits before it ends so that the channel programs hear "END": one still linking
+// must be let in meanwhile.
 void SdlServices::Sleep(int milliseconds) {
-    if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+    const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        sound_.Service();
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(10, end - now)));
+    }
 }
 
 } // namespace velnor

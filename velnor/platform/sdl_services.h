@@ -8,6 +8,7 @@
 #include "platform/sdl_display_modes.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_window.h"
+#include "sound/game_sound.h"
 
 #include <string>
 
@@ -52,6 +53,7 @@ class SdlServices : public Services {
     FramePacer pacer_;
     FrameCounter counter_;
     DebugControls debug_;
+    GameSound sound_;
     bool closeWhilePaused_ = false;
 };
 

@@ -1,0 +1,88 @@
+// brumo: the sound channel program. The game starts one copy per channel; each plays the
+// effects its item of the game's link asks for, one at a time, from its own folder.
+#include "link_client.h"
+#include "sound/link_protocol.h"
+#include "sound/mixer.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace velnor;
+
+// The folder brumo lives in, where its waves are, with a trailing slash.
+std::string OwnFolder() {
+    char* base = SDL_GetBasePath();
+    std::string folder = base ? base : "./";
+    SDL_free(base);
+    return folder;
+}
+
+class Channel {
+  public:
+    explicit Channel(const std::string& item)
+        : folder_(OwnFolder()), output_("brumo " + item, 1), voice_(output_, 0) {}
+
+    void Play(int code) { voice_.Play(folder_ + link::WaveFileName(code), false); }
+
+    // One text of the item. Returns false on "END". A text that is not a sound code plays
+    // nothing and is never used as a file name.
+    bool Handle(std::string_view text) {
+        if (text == "END") return false;
+        if (auto code = link::ParseSoundCode(text)) Play(*code);
+        return true;
+    }
+
+  private:
+    std::string folder_;
+    AudioOutput output_;
+    WaveVoice voice_;
+};
+
+// Follows the item until "END" or until the game closes the link (it ended or died).
+void Follow(int fd, Channel& channel) {
+    link::LineReader reader;
+    bool running = true;
+    char buf[4096];
+    while (running) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        reader.Feed(std::string_view(buf, static_cast<size_t>(n)),
+                    [&](std::string_view text, bool tooLong) {
+                        if (running && !tooLong) running = channel.Handle(text);
+                    });
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || link::ItemNumber(argv[1]) == 0) {
+        std::cerr << "usage: brumo ch1|ch2|ch3|ch4 (the game starts it by itself)\n";
+        return 2;
+    }
+    const std::string item = argv[1];
+    const char* socketPath = std::getenv(link::kSocketVariable);
+    if (!socketPath || !*socketPath) {
+        std::cerr << "brumo " << item << ": no game to link to (velnor starts brumo by itself)\n";
+        return 1;
+    }
+    std::string why;
+    int fd = brumo::ConnectToGame(socketPath, item, why);
+    if (fd < 0) {
+        std::cerr << "brumo " << item << ": no game to link to: " << why << '\n';
+        return 1;
+    }
+    Channel channel(item);
+    channel.Play(0);
+    Follow(fd, channel);
+    close(fd);
+    return 0;
+}

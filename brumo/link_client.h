@@ -1,0 +1,12 @@
+// The channel program's end of the link: connects to the game and names its item.
+#pragma once
+
+#include <string>
+
+namespace brumo {
+
+// Connects to the game's socket and subscribes to item. Returns the connection, or -1 with
+// why set to a one-line reason.
+int ConnectToGame(const std::string& socketPath, const std::string& item, std::string& why);
+
+} // namespace brumo

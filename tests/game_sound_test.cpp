@@ -1,0 +1,167 @@
+// The game's side of sound with real channel programs: started in order and linked, told to
+// end at the unload in its order, and nothing but one line when they cannot run.
+#include "core/sound_requests.h"
+#include "game/main_loop.h"
+#include "sound/game_sound.h"
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace velnor;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Headless services whose sound goes to a GameSound, recording the unload's steps as well.
+struct LinkedServices : HeadlessServices {
+    GameSound& sound;
+    LinkedServices(const Game& g, GameSound& s) : HeadlessServices(g), sound(s) {}
+
+    bool ChannelProgramPresent() override { return sound.ChannelProgramPresent(); }
+    void StartChannelProgram(int channel) override {
+        HeadlessServices::StartChannelProgram(channel);
+        sound.StartChannelProgram(channel);
+    }
+    void SetChannelText(int channel, std::string_view text) override {
+        HeadlessServices::SetChannelText(channel, text);
+        sound.SetChannelText(channel, text);
+    }
+    void PlayWave(std::string_view file, bool loop) override {
+        HeadlessServices::PlayWave(file, loop);
+        sound.PlayWave(file, loop);
+    }
+    void RestoreDisplayMode() override { soundLog.push_back("restore"); }
+    bool DoEvents() override {
+        soundLog.push_back("events");
+        sound.Service();
+        return false;
+    }
+    void Sleep(int ms) override { soundLog.push_back("sleep " + std::to_string(ms)); }
+};
+
+// A program folder with brumo and its waves copied from the build, or without brumo.
+struct ProgramFolder {
+    fs::path dir;
+    explicit ProgramFolder(bool withBrumo) {
+        std::string t = (fs::temp_directory_path() / "velnor-game-XXXXXX").string();
+        dir = mkdtemp(t.data());
+        fs::create_directory(dir / "brumo");
+        fs::create_directory(dir / "run");
+        if (withBrumo) fs::copy_file(VELNOR_BRUMO, dir / "brumo" / "brumo");
+        fs::copy_file(std::string(VELNOR_SOUND_DIR) + "/se00.wav", dir / "brumo" / "se00.wav");
+    }
+    ~ProgramFolder() { fs::remove_all(dir); }
+};
+
+std::string ProcText(pid_t pid, const char* what) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + what, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Waits (up to a generous limit) until done() holds.
+template <class Done> bool Eventually(Done done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+void Unload(Game& g) {
+    try {
+        UnloadGame(g);
+    } catch (const ProgramEnded&) {
+    }
+}
+
+std::vector<std::string> Requests(const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (const std::string& line : log)
+        out.push_back(line.find(' ') != std::string::npos && isdigit(line[0])
+                          ? line.substr(line.find(' ') + 1)
+                          : line);
+    return out;
+}
+
+} // namespace
+
+TEST(GameSound, FourLinkedChannelProgramsInOrderEndedByTheUnload) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ProgramFolder folder(true);
+    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string());
+    TestGame t;
+    LinkedServices services(t.g, sound);
+    t.g.services = &services;
+    ActivateMainLoop(t.g);
+    EXPECT_EQ(
+        Requests(services.soundLog),
+        (std::vector<std::string>{"start ch1", "start ch2", "start ch3", "start ch4", "ch1 \"0\"",
+                                  "ch2 \"0\"", "ch3 \"0\"", "ch4 \"0\"", "events"}));
+    std::vector<pid_t> programs = sound.ChannelPrograms();
+    ASSERT_EQ(programs.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        // Right after the start the new program's arguments may not be in place yet.
+        const std::string item = "ch" + std::to_string(i + 1);
+        EXPECT_TRUE(Eventually([&] {
+            return ProcText(programs[i], "cmdline").ends_with(item + '\0');
+        })) << item;
+        EXPECT_NE(
+            ProcText(programs[i], "environ").find("VELNOR_LINK=" + (folder.dir / "run").string()),
+            std::string::npos);
+    }
+
+    services.soundLog.clear();
+    Unload(t.g);
+    EXPECT_EQ(
+        Requests(services.soundLog),
+        (std::vector<std::string>{"restore", "ch1 \"END\"", "ch2 \"END\"", "ch3 \"END\"",
+                                  "ch4 \"END\"", "wave brumo/se00.wav", "events", "sleep 300"}));
+    // Still linked to a living game, which lets late ones in each pass: they can only end on
+    // "END". The game collects them, so no zombie is left.
+    EXPECT_TRUE(Eventually([&] {
+        sound.Service();
+        return sound.ChannelPrograms().empty();
+    }));
+    for (pid_t pid : programs) EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid)));
+}
+
+TEST(GameSound, WithoutTheChannelProgramNoEffectsAndOneLine) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ProgramFolder folder(false);
+    testing::internal::CaptureStderr();
+    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string());
+    TestGame t;
+    LinkedServices services(t.g, sound);
+    t.g.services = &services;
+    ActivateMainLoop(t.g);
+    Unload(t.g);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(t.g.NoSE);
+    EXPECT_TRUE(sound.ChannelPrograms().empty());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("brumo/brumo is missing"), std::string::npos) << err;
+}
+
+TEST(GameSound, WithoutALinkFolderNoEffectsOneLineAndTheGamePlaysOn) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ProgramFolder folder(true);
+    testing::internal::CaptureStderr();
+    GameSound sound(folder.dir.string(), "/nonexistent/run", "/nonexistent/tmp");
+    TestGame t;
+    LinkedServices services(t.g, sound);
+    t.g.services = &services;
+    ActivateMainLoop(t.g);
+    SendSound(t.g, 4, "15");         // the texts go nowhere
+    PlayWave(t.g, "brumo/se42.wav"); // effects are off: not even looked for
+    Unload(t.g);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(sound.ChannelPrograms().empty());
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("no sound effects"), std::string::npos) << err;
+}

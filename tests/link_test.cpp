@@ -1,0 +1,206 @@
+// The link between the game and its channel programs: codes, framing, and the game's server.
+#include "sound/link_protocol.h"
+#include "sound/link_server.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace velnor;
+namespace fs = std::filesystem;
+
+TEST(LinkProtocol, OnlyOneToThreeDigitsAreSoundCodes) {
+    const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+        {"0", 0},
+        {"7", 7},
+        {"15", 15},
+        {"007", 7},
+        {"123", 123},
+        {"", std::nullopt},
+        {"7a", std::nullopt},
+        {"../x", std::nullopt},
+        {"9999", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"0x1", std::nullopt},
+        {"END", std::nullopt},
+        {"\xef\xbc\x91", std::nullopt}, // a full-width one
+    };
+    for (const auto& [text, code] : cases) EXPECT_EQ(link::ParseSoundCode(text), code) << text;
+}
+
+TEST(LinkProtocol, WaveNamesHaveAtLeastTwoDigits) {
+    EXPECT_EQ(link::WaveFileName(0), "se00.wav");
+    EXPECT_EQ(link::WaveFileName(7), "se07.wav");
+    EXPECT_EQ(link::WaveFileName(15), "se15.wav");
+    EXPECT_EQ(link::WaveFileName(123), "se123.wav");
+}
+
+TEST(LinkProtocol, ItemsAreCh1ToCh4) {
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(link::ItemNumber(link::ItemName(i)), i);
+    for (const char* bad : {"ch0", "ch5", "ch", "CH1", "ch1 ", "ch12", ""})
+        EXPECT_EQ(link::ItemNumber(bad), 0) << bad;
+}
+
+TEST(LinkProtocol, LinesSurviveAnySplitAndOverlongOnesAreSkippedWhole) {
+    link::LineReader reader;
+    std::vector<std::string> lines;
+    int tooLong = 0;
+    auto collect = [&](std::string_view line, bool overlong) {
+        if (overlong)
+            ++tooLong;
+        else
+            lines.emplace_back(line);
+    };
+    reader.Feed("1", collect);
+    reader.Feed("5\n\nE", collect);
+    reader.Feed(std::string(100000, '9'), collect);
+    reader.Feed(std::string(100, '9') + "\nEND\n", collect);
+    EXPECT_EQ(lines, (std::vector<std::string>{"15", "", "END"}));
+    EXPECT_EQ(tooLong, 1);
+}
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "velnor-test-XXXXXX").string();
+        path = mkdtemp(t.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+// A channel program's end, driven by the test.
+struct Client {
+    int fd = -1;
+    explicit Client(const std::string& socketPath) {
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        socketPath.copy(addr.sun_path, sizeof addr.sun_path - 1);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ADD_FAILURE();
+    }
+    ~Client() { close(fd); }
+    void Say(const std::string& bytes) const {
+        ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    // Everything received so far, without waiting.
+    std::string Heard() const {
+        std::string out;
+        char buf[4096];
+        ssize_t n;
+        while ((n = recv(fd, buf, sizeof buf, MSG_DONTWAIT)) > 0)
+            out.append(buf, static_cast<size_t>(n));
+        return out;
+    }
+    // True once the server has closed the connection (a reset when it left our bytes unread).
+    bool Closed() const {
+        char c;
+        ssize_t n = recv(fd, &c, 1, MSG_DONTWAIT);
+        return n == 0 || (n < 0 && errno == ECONNRESET);
+    }
+};
+
+mode_t Mode(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode;
+}
+
+} // namespace
+
+TEST(LinkServer, PrivateFolderInTheRuntimeDirAndGoneAfterwards) {
+    TempDir runtime, tmp;
+    std::string socketPath, folder;
+    {
+        LinkServer server(runtime.path.string(), tmp.path.string());
+        socketPath = server.SocketPath();
+        folder = fs::path(socketPath).parent_path().string();
+        EXPECT_EQ(fs::path(folder).parent_path(), runtime.path);
+        EXPECT_EQ(Mode(folder) & 0777, 0700u);
+        EXPECT_TRUE(S_ISSOCK(Mode(socketPath)));
+        EXPECT_EQ(Mode(socketPath) & 0777, 0600u);
+    }
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST(LinkServer, FallsBackWhenTheRuntimeDirIsUnusableAndFailsWhenNoFolderCanBeMade) {
+    TempDir tmp;
+    LinkServer server("/nonexistent/run", tmp.path.string());
+    EXPECT_EQ(fs::path(server.SocketPath()).parent_path().parent_path(), tmp.path);
+    LinkServer unset("", tmp.path.string());
+    EXPECT_NE(unset.SocketPath(), server.SocketPath()); // one socket per game
+    EXPECT_THROW(LinkServer("/nonexistent/run", "/nonexistent/tmp"), std::system_error);
+}
+
+TEST(LinkServer, ClientHearsTheCurrentTextThenEveryChangeOfItsItemInOrder) {
+    TempDir tmp;
+    LinkServer server("", tmp.path.string());
+    for (int i = 1; i <= 4; ++i) server.SetItem(i, "0");
+    Client ch1(server.SocketPath()), ch3(server.SocketPath());
+    ch1.Say("ch1\n");
+    ch3.Say("ch3\n");
+    server.Service();
+    server.Service();
+    server.SetItem(1, "15");
+    server.SetItem(1, "");
+    server.SetItem(2, "6");
+    server.SetItem(3, "9");
+    server.SetItem(1, "15");
+    server.SetItem(1, "");
+    server.SetItem(3, "END");
+    EXPECT_EQ(ch1.Heard(), "0\n15\n\n15\n\n");
+    EXPECT_EQ(ch3.Heard(), "0\n9\nEND\n");
+    EXPECT_EQ(server.Subscribers(1), 1);
+    EXPECT_EQ(server.Subscribers(2), 0);
+}
+
+TEST(LinkServer, MisbehavingClientsAreDroppedAndTheOthersPlayOn) {
+    TempDir tmp;
+    LinkServer server("", tmp.path.string());
+    Client good(server.SocketPath()), unknown(server.SocketPath()), chatty(server.SocketPath()),
+        endless(server.SocketPath()), late(server.SocketPath());
+    good.Say("ch2\n");
+    unknown.Say("ch9\n");
+    chatty.Say("ch2\nch3\n");
+    endless.Say(std::string(1000, 'c'));
+    late.Say("ch2\n");
+    server.Service();
+    late.Say("more\n"); // a subscriber has nothing more to say
+    server.Service();
+    server.SetItem(2, "16");
+    EXPECT_TRUE(unknown.Closed());
+    EXPECT_TRUE(chatty.Closed());
+    EXPECT_TRUE(endless.Closed());
+    EXPECT_EQ(late.Heard(), "0\n");
+    EXPECT_TRUE(late.Closed());
+    EXPECT_EQ(good.Heard(), "0\n16\n");
+    EXPECT_EQ(server.Subscribers(2), 1);
+}
+
+TEST(LinkServer, AClientThatStopsReadingIsDroppedWithoutEverBlockingTheGame) {
+    TempDir tmp;
+    LinkServer server("", tmp.path.string());
+    Client stuck(server.SocketPath()), gone(server.SocketPath());
+    stuck.Say("ch4\n");
+    gone.Say("ch4\n");
+    server.Service();
+    close(gone.fd);
+    gone.fd = -1;
+    // Far more than any socket buffer holds: every write must return at once.
+    for (int i = 0; i < 200000 && server.Subscribers(4) > 0; ++i) server.SetItem(4, "15");
+    EXPECT_EQ(server.Subscribers(4), 0);
+    EXPECT_TRUE(stuck.Heard().starts_with("0\n15\n15\n"));
+}

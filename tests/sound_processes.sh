@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The game and its channel programs as real processes under a virtual X display: four brumo
+# per game, each game on its own link; a killed game takes its brumo with it; a closed game
+# leaves no brumo and no link behind; without a sound device every process says so once.
+# Usage: bash sound_processes.sh <build dir>
+set -u
+
+build=${1:?usage: sound_processes.sh <build dir>}
+game="$build/dist/velnor"
+
+if [ "${2:-}" != --inside-x ]; then
+    if ! command -v xvfb-run >/dev/null 2>&1; then
+        echo "sound_processes: skipped, xvfb-run is not installed"
+        exit 0
+    fi
+    [ -x "$game" ] && [ -x "$build/dist/brumo/brumo" ] || { echo "sound_processes: no game"; exit 1; }
+    exec timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside-x
+fi
+
+work=$(mktemp -d)
+# Links go to a folder of our own, so that a killed game's leftovers are ours to remove.
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+# A private copy of the program folder whose stored choice is window mode, past the launcher.
+cp -r "$build/dist" "$work/dist"
+printf '\x01\x00' >"$work/dist/config.cfg"
+game="$work/dist/velnor"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "sound_processes: $*"
+    for f in "$work"/err*; do echo "--- $f:"; cat "$f"; done
+    exit 1
+}
+
+# The brumo processes whose parent is the pid given.
+channels() {
+    awk -v parent="$1" '$4 == parent && $2 == "(brumo)" { print $1 }' /proc/[0-9]*/stat 2>/dev/null |
+        sort -n | tr '\n' ' '
+}
+link_of() { tr '\0' '\n' < "/proc/$1/environ" | sed -n 's/^VELNOR_LINK=//p'; }
+
+# Starts a game; its pid in $started once its four channel programs run.
+start_game() {
+    SDL_AUDIODRIVER=$2 "$game" --no-launcher 2>"$work/err$1" &
+    started=$!
+    pids+=("$started")
+    for _ in $(seq 100); do
+        [ "$(channels "$started" | wc -w)" -eq 4 ] && return 0
+        kill -0 "$started" 2>/dev/null || fail "game $1 ended at start"
+        sleep 0.1
+    done
+    fail "game $1 has $(channels "$started" | wc -w) channel programs, not 4"
+}
+
+# True while pid runs; an ended process that its new parent has not collected yet is a zombie.
+running() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) && [ "$state" != Z ]
+}
+
+# Waits for every pid given to end.
+gone() {
+    for _ in $(seq 100); do
+        local alive=0
+        for p in "$@"; do running "$p" && alive=1; done
+        [ "$alive" -eq 0 ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+start_game 1 dummy
+g1=$started
+start_game 2 dummy
+g2=$started
+c1=$(channels "$g1")
+c2=$(channels "$g2")
+l1=$(for c in $c1; do link_of "$c"; done | sort -u)
+l2=$(for c in $c2; do link_of "$c"; done | sort -u)
+[ "$(wc -l <<< "$l1")" -eq 1 ] && [ "$(wc -l <<< "$l2")" -eq 1 ] || fail "one game, several links"
+[ "$l1" != "$l2" ] || fail "two games share the link $l1"
+[ -S "$l1" ] && [ -S "$l2" ] || fail "a link socket is missing"
+[ "$(stat -c %a "$(dirname "$l1")")" = 700 ] || fail "the link folder is open to others"
+
+# A game that is killed outright: its channel programs see the link close and end.
+start=$(date +%s%N)
+kill -9 "$g1"
+# shellcheck disable=SC2086
+gone $c1 || fail "channel programs outlived their killed game: $(channels 1)"
+echo "channel programs ended $(( ($(date +%s%N) - start) / 1000000 )) ms after their game was killed"
+for c in $c2; do running "$c" || fail "the other game lost its channel program $c"; done
+rm -rf "$(dirname "$l1")"
+
+# A game closed as the desktop closes it: everything goes, the link folder too.
+kill -TERM "$g2"
+wait "$g2"
+status=$?
+# shellcheck disable=SC2086
+gone $c2 || fail "channel programs outlived their closed game"
+[ "$status" -eq 0 ] || fail "the closed game ended with status $status"
+[ -e "$(dirname "$l2")" ] && fail "the link folder $(dirname "$l2") is left behind"
+
+# No sound device: one line from the game and one from each channel program, and play goes on.
+start_game 3 none
+g3=$started
+sleep 1
+kill -0 "$g3" 2>/dev/null || fail "the game without a sound device ended"
+kill -TERM "$g3"
+wait "$g3" || fail "the game without a sound device ended badly"
+lines=$(grep -v '^CRITICAL' "$work/err3" | wc -l)
+[ "$lines" -eq 5 ] || fail "without a sound device: $lines lines, not 5"
+[ "$(grep -c 'no sound device' "$work/err3")" -eq 5 ] || fail "the lines do not say why"
+echo "sound_processes: passed"

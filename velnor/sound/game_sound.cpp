@@ -1,0 +1,81 @@
+// The game's sound in the window: the four channel programs and their link, the direct waves
+// and the stage music.
+#include "sound/game_sound.h"
+
+#include "sound/link_protocol.h"
+
+#include <exception>
+#include <filesystem>
+#include <unistd.h>
+#include <utility>
+
+namespace velnor {
+
+GameSound::GameSound(std::string programFolder, std::string linkRuntimeDir, std::string linkTmpDir)
+    : folder_(std::move(programFolder)), runtimeDir_(std::move(linkRuntimeDir)),
+      tmpDir_(std::move(linkTmpDir)), output_("velnor", 1), voice_(output_, 0), music_(output_) {}
+
+GameSound::~GameSound() {
+    link_.reset();
+    children_.CollectEnded();
+}
+
+bool GameSound::ChannelProgramPresent() const {
+    const std::string path = folder_ + "/brumo/brumo";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0) return true;
+    output_.Warn(path + " is missing or cannot be run: no sound effects");
+    return false;
+}
+
+void GameSound::EffectsOff(const std::string& why) {
+    if (!effectsOff_) output_.Warn(why + ": no sound effects");
+    effectsOff_ = true;
+}
+
+bool GameSound::OpenLink() {
+    if (link_ || effectsOff_) return !effectsOff_;
+    try {
+        link_ = std::make_unique<LinkServer>(runtimeDir_, tmpDir_);
+    } catch (const std::exception& e) {
+        EffectsOff(e.what());
+    }
+    return link_ != nullptr;
+}
+
+void GameSound::StartChannelProgram(int channel) {
+    if (!OpenLink()) return;
+    try {
+        children_.Start(folder_ + "/brumo/brumo", {link::ItemName(channel)},
+                        {std::string(link::kSocketVariable) + "=" + link_->SocketPath()});
+    } catch (const std::exception& e) {
+        EffectsOff(e.what());
+    }
+}
+
+void GameSound::SetChannelText(int channel, std::string_view text) {
+    if (link_) link_->SetItem(channel, text);
+}
+
+void GameSound::PlayWave(std::string_view file, bool loop) {
+    if (!effectsOff_) voice_.Play(folder_ + "/" + std::string(file), loop);
+}
+
+void GameSound::PlayMusic(std::string_view file) {
+    music_.Play(folder_ + "/" + std::string(file));
+}
+
+void GameSound::PauseMusic() {
+    music_.Pause();
+}
+
+void GameSound::StopMusic() {
+    music_.Stop();
+}
+
+void GameSound::Service() {
+    if (link_) link_->Service();
+    children_.CollectEnded();
+}
+
+} // namespace velnor

@@ -1,0 +1,58 @@
+// The game's sound in the window: the four channel programs and their link, the direct waves
+// and the stage music.
+#pragma once
+
+#include "platform/process.h"
+#include "sound/link_server.h"
+#include "sound/mixer.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velnor {
+
+class GameSound {
+  public:
+    // programFolder holds brumo/; the link's private folder goes under linkRuntimeDir when that
+    // is usable, else under linkTmpDir. Opens the sound device (or says once that there is none).
+    GameSound(std::string programFolder, std::string linkRuntimeDir, std::string linkTmpDir);
+    // Ends the link (a channel program still running ends with it) and collects the children.
+    ~GameSound();
+    GameSound(const GameSound&) = delete;
+    GameSound& operator=(const GameSound&) = delete;
+
+    // brumo/brumo is there and may be run; says so in one line when it is not.
+    bool ChannelProgramPresent() const;
+    // Starts brumo for channel 1..4 without waiting, linked to this game. When the link or the
+    // program cannot be started, says why in one line and plays no effects for this run.
+    void StartChannelProgram(int channel);
+    // The channel's link item gets the text; every linked channel program hears it.
+    void SetChannelText(int channel, std::string_view text);
+    // A wave of the sound folder ("brumo/se03.wav") on the game's own voice.
+    void PlayWave(std::string_view file, bool loop);
+    // The piece file + "." + its extension ("brumo/bgm01"), repeated from its start.
+    void PlayMusic(std::string_view file);
+    void PauseMusic();
+    void StopMusic();
+    // Once a pass: channel programs that have connected, and children that have ended.
+    void Service();
+    // The channel programs started and still running, in the order they were started.
+    const std::vector<pid_t>& ChannelPrograms() const { return children_.Running(); }
+
+  private:
+    bool OpenLink();
+    void EffectsOff(const std::string& why);
+
+    std::string folder_, runtimeDir_, tmpDir_;
+    ChildProcesses children_;
+    std::unique_ptr<LinkServer> link_;
+    bool effectsOff_ = false;
+    // Before the players, so that it closes only after they are gone.
+    AudioOutput output_;
+    WaveVoice voice_;
+    MusicPlayer music_;
+};
+
+} // namespace velnor

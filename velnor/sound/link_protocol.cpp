@@ -1,0 +1,36 @@
+// The text link between the game and its channel programs: items, framing and sound codes.
+#include "link_protocol.h"
+
+namespace velnor::link {
+
+int ItemNumber(std::string_view name) {
+    if (name.size() == 3 && name.substr(0, 2) == "ch" && name[2] >= '1' && name[2] <= '4')
+        return name[2] - '0';
+    return 0;
+}
+
+std::string ItemName(int item) {
+    return "ch" + std::to_string(item);
+}
+
+bool IsFrameable(std::string_view text) {
+    return text.size() <= kMaxText && text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+std::optional<int> ParseSoundCode(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int code = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
+
+std::string WaveFileName(int code) {
+    std::string digits = std::to_string(code);
+    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+    return "se" + digits + ".wav";
+}
+
+} // namespace velnor::link

@@ -1,0 +1,165 @@
+// The game's end of the link: serves the items ch1..ch4 to the channel programs over a private
+// Unix-domain socket, without ever waiting for them.
+#include "link_server.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace velnor {
+
+namespace {
+
+constexpr const char* kSocketName = "/link";
+
+// A fresh folder only this user can enter, or "" (with errno set) when root cannot hold one.
+std::string MakePrivateFolder(const std::string& root) {
+    if (root.empty() || root[0] != '/') {
+        errno = ENOENT;
+        return "";
+    }
+    std::string path = root + "/velnor-XXXXXX";
+    if (path.size() + std::strlen(kSocketName) >= sizeof(sockaddr_un::sun_path)) {
+        errno = ENAMETOOLONG;
+        return "";
+    }
+    if (!mkdtemp(path.data())) return "";
+    // mkdtemp leaves the umask's mark on the mode; the folder must be ours alone, and enterable.
+    if (chmod(path.c_str(), 0700) != 0) {
+        int e = errno;
+        rmdir(path.c_str());
+        errno = e;
+        return "";
+    }
+    return path;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
+
+} // namespace
+
+LinkServer::LinkServer(const std::string& runtimeDir, const std::string& tmpDir) {
+    texts_.fill("0");
+    folder_ = MakePrivateFolder(runtimeDir);
+    if (folder_.empty()) folder_ = MakePrivateFolder(tmpDir);
+    if (folder_.empty()) Fail("cannot make a private folder for the sound link in " + tmpDir);
+    socketPath_ = folder_ + kSocketName;
+    try {
+        Listen();
+    } catch (...) {
+        if (listenFd_ >= 0) close(listenFd_);
+        unlink(socketPath_.c_str());
+        rmdir(folder_.c_str());
+        throw;
+    }
+}
+
+void LinkServer::Listen() {
+    listenFd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) Fail("cannot open the sound link socket");
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
+    if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+        Fail("cannot make the sound link socket " + socketPath_);
+    if (chmod(socketPath_.c_str(), 0600) != 0 || listen(listenFd_, 16) != 0)
+        Fail("cannot listen on the sound link socket " + socketPath_);
+}
+
+LinkServer::~LinkServer() {
+    for (Client& c : clients_) close(c.fd);
+    close(listenFd_);
+    unlink(socketPath_.c_str());
+    rmdir(folder_.c_str());
+}
+
+void LinkServer::SetItem(int item, std::string_view text) {
+    if (item < 1 || item > link::kItems || !link::IsFrameable(text))
+        throw std::invalid_argument("no link item " + std::to_string(item) + " for \"" +
+                                    std::string(text.substr(0, link::kMaxText)) + "\"");
+    texts_[static_cast<size_t>(item)] = text;
+    bool dropped = false;
+    for (Client& c : clients_)
+        if (c.item == item) dropped |= !Send(c, text);
+    if (dropped) ForgetDropped();
+}
+
+bool LinkServer::Send(Client& c, std::string_view text) {
+    char frame[link::kMaxText + 1];
+    std::memcpy(frame, text.data(), text.size());
+    frame[text.size()] = '\n';
+    const ssize_t size = static_cast<ssize_t>(text.size() + 1);
+    if (send(c.fd, frame, static_cast<size_t>(size), MSG_DONTWAIT | MSG_NOSIGNAL) == size)
+        return true;
+    Drop(c);
+    return false;
+}
+
+void LinkServer::Service() {
+    AcceptClients();
+    polls_.clear();
+    for (const Client& c : clients_) polls_.push_back({c.fd, POLLIN, 0});
+    if (polls_.empty() || poll(polls_.data(), polls_.size(), 0) <= 0) return;
+    for (size_t i = 0; i < polls_.size(); ++i)
+        if (polls_[i].revents != 0) ReadClient(clients_[i]);
+    ForgetDropped();
+}
+
+void LinkServer::AcceptClients() {
+    for (;;) {
+        int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) return;
+        clients_.push_back({fd, 0, {}});
+    }
+}
+
+// A client says one thing: the name of its item. A name that is not an item, a second line,
+// anything after subscribing, or a hang-up ends the connection.
+void LinkServer::ReadClient(Client& c) {
+    char buf[256];
+    ssize_t n = recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    if (n <= 0 || c.item != 0) {
+        Drop(c);
+        return;
+    }
+    bool bad = false;
+    c.reader.Feed(std::string_view(buf, static_cast<size_t>(n)),
+                  [&](std::string_view line, bool tooLong) {
+                      if (tooLong || c.item != 0 || link::ItemNumber(line) == 0)
+                          bad = true;
+                      else
+                          c.item = link::ItemNumber(line);
+                  });
+    if (bad)
+        Drop(c);
+    else if (c.item != 0)
+        Send(c, texts_[static_cast<size_t>(c.item)]);
+}
+
+void LinkServer::Drop(Client& c) {
+    close(c.fd);
+    c.fd = -1;
+}
+
+void LinkServer::ForgetDropped() {
+    std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
+}
+
+int LinkServer::Subscribers(int item) const {
+    return static_cast<int>(
+        std::count_if(clients_.begin(), clients_.end(),
+                      [item](const Client& c) { return c.item == item && c.fd >= 0; }));
+}
+
+} // namespace velnor

@@ -1,0 +1,56 @@
+// The game's end of the link: serves the items ch1..ch4 to the channel programs over a private
+// Unix-domain socket, without ever waiting for them.
+#pragma once
+
+#include "link_protocol.h"
+
+#include <array>
+#include <poll.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velnor {
+
+class LinkServer {
+  public:
+    // Makes a private folder (mode 0700) under runtimeDir when that is usable, else under
+    // tmpDir, and listens on a socket in it (mode 0600). Throws std::system_error naming what
+    // failed when neither folder can be made.
+    LinkServer(const std::string& runtimeDir, const std::string& tmpDir);
+    // Closes every connection and removes the socket and its folder.
+    ~LinkServer();
+    LinkServer(const LinkServer&) = delete;
+    LinkServer& operator=(const LinkServer&) = delete;
+
+    const std::string& SocketPath() const { return socketPath_; }
+    // Sets the text of item 1..4 and sends it to the item's subscribers: one non-blocking
+    // write each. A subscriber that cannot take it whole has stopped reading and is dropped.
+    void SetItem(int item, std::string_view text);
+    // Accepts new clients, reads the item each one names and sends it the item's current text;
+    // drops clients that hang up or misbehave. Never blocks.
+    void Service();
+    int Subscribers(int item) const;
+
+  private:
+    struct Client {
+        int fd = -1;
+        int item = 0; // 0 until the client has named its item
+        link::LineReader reader;
+    };
+    void Listen();
+    void AcceptClients();
+    void ReadClient(Client& c);
+    bool Send(Client& c, std::string_view text);
+    void Drop(Client& c);
+    void ForgetDropped();
+
+    std::string folder_;
+    std::string socketPath_;
+    int listenFd_ = -1;
+    std::vector<Client> clients_;
+    std::vector<pollfd> polls_; // kept between passes, so servicing allocates nothing
+    std::array<std::string, link::kItems + 1> texts_; // [1..4]
+};
+
+} // namespace velnor

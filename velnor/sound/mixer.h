@@ -1,0 +1,82 @@
+// Playing waves and music through SDL2_mixer: the sound device, one-voice wave players and the
+// stage music. Without a sound device everything stays silent and nothing fails.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace velnor {
+
+// The sound device, opened through SDL2_mixer with the given number of voices. When it cannot
+// be opened, one warning line says so and every player on it stays silent.
+class AudioOutput {
+  public:
+    // The mixer's buffer: 512 frames at 44.1 kHz is 11.6 ms from a request to the device.
+    static constexpr int kRate = 44100;
+    static constexpr int kBufferFrames = 512;
+
+    // who: the program's name at the start of warnings ("velnor", "brumo ch1").
+    AudioOutput(std::string who, int voices);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    bool IsOpen() const { return open_; }
+    // Prints one warning line, starting with the program's name.
+    void Warn(const std::string& what) const;
+
+  private:
+    std::string who_;
+    bool open_ = false;
+};
+
+// Waves on one voice: a new wave cuts the one playing. Each file is loaded on first use and
+// kept; one that is missing or unreadable is reported once and then stays silent.
+class WaveVoice {
+  public:
+    WaveVoice(const AudioOutput& output, int voice) : output_(output), voice_(voice) {}
+    ~WaveVoice();
+    WaveVoice(const WaveVoice&) = delete;
+    WaveVoice& operator=(const WaveVoice&) = delete;
+
+    // Plays the wave file at path once, or over and over with loop until the next wave.
+    void Play(const std::string& path, bool loop);
+
+  private:
+    Mix_Chunk* Load(const std::string& path);
+    const AudioOutput& output_;
+    int voice_;
+    std::map<std::string, Mix_Chunk*> chunks_; // null where the file would not load
+};
+
+// One piece of music at a time, repeated from its start until it is replaced or stopped.
+class MusicPlayer {
+  public:
+    explicit MusicPlayer(const AudioOutput& output) : output_(output) {}
+    ~MusicPlayer();
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    // Replaces the piece with the file named base + "." + any extension SDL2_mixer reads
+    // (".ogg" preferred). A missing or unreadable piece is reported once and leaves silence.
+    void Play(const std::string& base);
+    // Holds the piece where it is until the next Play.
+    void Pause();
+    // Stops and unloads the piece.
+    void Stop();
+
+  private:
+    const AudioOutput& output_;
+    Mix_Music* music_ = nullptr;
+    std::set<std::string> reported_;
+};
+
+// The file that holds the piece base ("…/brumo/bgm01" → "…/brumo/bgm01.ogg"): ".ogg" when
+// there is one, else the first file of that name with any extension; "" when there is none.
+std::string FindMusicFile(const std::string& base);
+
+} // namespace velnor
