@@ -1,6 +1,7 @@
 // The sword's charge beam (kind 20): it follows the ship, hurts the nearest enemy above it,
 // cuts off there with an impact piece and throws sparks and now and then a bolt.
 #include "player/beam.h"
+#include "player/bolt.h"
 
 #include "core/gamemath.h"
 #include "core/kinds.h"
@@ -88,19 +89,8 @@ void MaybeBolt(Game& g, const Entity& ship, double originY) {
     if (!(NextRandom(g) < 0.05)) return;
     int s = FindFreeSlot(g, 1, true);
     float r1 = NextRandom(g), r2 = NextRandom(g);
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = 8,
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindLightningBolt,
-                 .x = ship.x + 80,
-                 .y = originY,
-                 .vx = ship.x + r1 * 160.0f,
-                 .vy = ship.y + 80 - r2 * 1600.0f});
+    SpawnLightningBolt(g, s, 8, ship.x + 80, originY, ship.x + r1 * 160.0f,
+                       ship.y + 80 - r2 * 1600.0f);
 }
 
 } // namespace

@@ -30,20 +30,8 @@ bool CanGrow(const Entity& b) {
 void Fork(Game& g, const Entity& b) {
     int s = FindFreeSlot(g, 1, false);
     if (s <= 0) return;
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = CLng(b.hp / 2),
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindLightningBolt,
-                 .x = b.x,
-                 .y = b.y});
+    SpawnLightningBolt(g, s, CLng(b.hp / 2), b.x, b.y, b.param, b.realA);
     Entity& f = g.Slot(s);
-    f.vx = b.param;
-    f.vy = b.realA;
     f.realB = -b.realB / 2;
     f.realC = b.realC;
 }
@@ -109,6 +97,22 @@ void DrawBolt(Game& g, const Entity& b) {
 }
 
 } // namespace
+
+void SpawnLightningBolt(Game& g, int s, int32_t hp, double x, double y, double tipX, double tipY) {
+    SpawnEntity(g, s,
+                {.active = true,
+                 .hp = hp,
+                 .points = 1,
+                 .anim = 0,
+                 .animLoop = true,
+                 .frame = 1,
+                 .tick = 1,
+                 .kind = kKindLightningBolt,
+                 .x = x,
+                 .y = y,
+                 .vx = tipX,
+                 .vy = tipY});
+}
 
 void UpdateBolt(Game& g, int k) {
     Entity& b = g.Slot(k);

@@ -6,5 +6,7 @@
 namespace velnor {
 
 void UpdateBolt(Game& g, int k);
+// A bolt of `hp` steps into slot s, starting at (x, y) and growing towards (tipX, tipY).
+void SpawnLightningBolt(Game& g, int s, int32_t hp, double x, double y, double tipX, double tipY);
 
 } // namespace velnor

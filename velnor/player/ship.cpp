@@ -1,5 +1,6 @@
 // The player ship (kind 0): sprite row, movement, fire-button history, tap fire and charges.
 #include "player/ship.h"
+#include "player/bolt.h"
 
 #include "core/gamemath.h"
 #include "core/kinds.h"
@@ -54,19 +55,7 @@ void FireArrow(Game& g, Entity& ship, int s) {
 void StartBeam(Game& g, Entity& ship) {
     int bolt = FindFreeSlot(g, 1, false);
     float r = NextRandom(g);
-    SpawnEntity(g, bolt,
-                {.active = true,
-                 .hp = 15,
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindLightningBolt,
-                 .x = ship.x + 80,
-                 .y = 150,
-                 .vx = ship.x + r * 160.0f,
-                 .vy = ship.y + 160});
+    SpawnLightningBolt(g, bolt, 15, ship.x + 80, 150, ship.x + r * 160.0f, ship.y + 160);
     PlayWave(g, "brumo/se20.wav", true);
     SendSound(g, 2, "19");
     ship.vy = 0;
