@@ -90,15 +90,6 @@ namespace {
 
 constexpr const char* kRebuild = " (rebuild the game with make to restore its data)";
 
-// The sheets are exactly as the animation table expects them; a map may be as tall as the
-// tallest stage line allows.
-constexpr PictureSize kSheetSize{
-    .minWidth = 1280, .maxWidth = 1280, .minHeight = 1024, .maxHeight = 1024};
-constexpr PictureSize kMapSize{
-    .minWidth = 320, .maxWidth = 320, .minHeight = 240, .maxHeight = 32767};
-constexpr PictureSize kBackdropSize{
-    .minWidth = 640, .maxWidth = 640, .minHeight = 480, .maxHeight = 480};
-
 // Every error about the game's own data says how to get it back.
 [[noreturn]] void RethrowWithRebuildHint(const GameError& e) {
     std::string what = e.what();
@@ -110,11 +101,11 @@ constexpr PictureSize kBackdropSize{
 
 void LoadGameData(Game& g, const std::string& dataDir) {
     try {
-        g.chip = LoadPng(dataDir + "/chip.png", kSheetSize);
-        g.msk = LoadPng(dataDir + "/msk.png", kSheetSize);
+        g.chip = LoadPng(dataDir + "/chip.png", kSheetPicture);
+        g.msk = LoadPng(dataDir + "/msk.png", kSheetPicture);
         for (int stage : {0, 1, 99}) {
             std::string number = FormatDigits(stage, 2);
-            g.maps[stage] = LoadPng(dataDir + "/map" + number + ".png", kMapSize);
+            g.maps[stage] = LoadPng(dataDir + "/map" + number + ".png", kMapPicture);
             std::string name = "stage" + number + ".txt";
             g.scripts[stage] = {name, ReadFile(dataDir + "/" + name, kStageScriptFile)};
         }
@@ -125,7 +116,7 @@ void LoadGameData(Game& g, const std::string& dataDir) {
 
 Surface LoadBackdrop(const std::string& dataDir) {
     try {
-        return LoadPng(dataDir + "/backdrop.png", kBackdropSize);
+        return LoadPng(dataDir + "/backdrop.png", kBackdropPicture);
     } catch (const GameError& e) {
         RethrowWithRebuildHint(e);
     }

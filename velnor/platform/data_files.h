@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "png_file.h"
 
 #include <cstddef>
 #include <string>
@@ -19,6 +20,16 @@ inline constexpr FileLimit kStageScriptFile{"stage script", size_t{1} << 20};
 inline constexpr FileLimit kInputFile{"input file", size_t{64} << 20};
 // The largest picture the game takes (a map 32767 rows tall) compresses far below this.
 inline constexpr FileLimit kPictureFile{"picture", size_t{64} << 20};
+
+// The sheets are exactly as the animation table expects them; a map may be as tall as the
+// tallest stage line allows.
+inline constexpr PictureSize kSheetPicture{
+    .minWidth = 1280, .maxWidth = 1280, .minHeight = 1024, .maxHeight = 1024};
+inline constexpr PictureSize kMapPicture{
+    .minWidth = 320, .maxWidth = 320, .minHeight = 240, .maxHeight = 32767};
+// The backdrop around the game in full screen.
+inline constexpr PictureSize kBackdropPicture{
+    .minWidth = 640, .maxWidth = 640, .minHeight = 480, .maxHeight = 480};
 
 // Folder of the running program (from /proc/self/exe), never the current directory.
 std::string ProgramFolder();
