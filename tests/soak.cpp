@@ -55,11 +55,11 @@ struct Lcg {
     }
 };
 
-// Input that wanders: each choice is held for a few passes, so that menus are walked, the
-// ship crosses the screen and charges its weapon.
+// Input that wanders: each choice is held for a few passes, so that the ship crosses the
+// screen and charges its weapon; on the title, briefly, so that the menus move on.
 class SoakServices : public HeadlessServices {
   public:
-    SoakServices(const Game& g, Lcg& rng) : HeadlessServices(g), rng_(rng) {
+    SoakServices(const Game& g, Lcg& rng) : HeadlessServices(g), game_(g), rng_(rng) {
         soundSink = [](const std::string&) {};
     }
     InputRecord PollInput() override {
@@ -68,12 +68,13 @@ class SoakServices : public HeadlessServices {
             held_ = {static_cast<int16_t>(static_cast<int>(v % 3) - 1),
                      static_cast<int16_t>(static_cast<int>(v / 3 % 3) - 1),
                      static_cast<int32_t>(v / 9 % 16)};
-            hold_ = static_cast<int>(v / 144 % 40);
+            hold_ = static_cast<int>(v / 144 % (game_.StageId == "0" ? 8 : 40));
         }
         return held_;
     }
 
   private:
+    const Game& game_;
     Lcg& rng_;
     InputRecord held_;
     int hold_ = 0;
