@@ -5,10 +5,15 @@ BUILD ?= build
 JOBS ?= 2
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev \
 	libfreetype-dev libfontconfig-dev libpng-dev fonts-ipafont-gothic libgtk-3-dev libvorbis-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox
+	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox \
+	clang libclang-rt-14-dev
 CMAKE_FLAGS := $(if $(CI),-DVELNOR_WERROR=ON,)
 
-.PHONY: play test build deps configure bench sanitize clean
+# Seconds each fuzz target runs in make fuzz (CI: 30), and the length of make soak.
+FUZZ_SECONDS ?= 600
+SOAK_SECONDS ?= 3600
+
+.PHONY: play test build deps configure bench sanitize fuzz soak clean
 
 play: build
 	$(BUILD)/dist/velnor
@@ -16,6 +21,7 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	$(if $(CI),$(MAKE) sanitize,)
+	$(if $(CI),$(MAKE) fuzz FUZZ_SECONDS=30,)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer (CI runs it).
 sanitize: deps
@@ -24,6 +30,20 @@ sanitize: deps
 	cd $(BUILD)-sanitize && \
 		LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS, one after the other, built with clang in $(BUILD)-fuzz.
+fuzz: deps
+	cmake -S . -B $(BUILD)-fuzz $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DVELNOR_FUZZ=ON \
+		-DVELNOR_TESTS=OFF -DVELNOR_BENCH=OFF
+	cmake --build $(BUILD)-fuzz --target velnor-fuzz -j$(JOBS)
+	bash tests/fuzz/run.sh $(BUILD)-fuzz $(FUZZ_SECONDS)
+
+# An hour of seeded random play under the sanitizers, with memory figures (not in CI).
+soak: deps
+	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DVELNOR_SANITIZE=ON -DVELNOR_BENCH=OFF
+	cmake --build $(BUILD)-sanitize --target velnor-soak -j$(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+		UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-sanitize/velnor-soak --seconds $(SOAK_SECONDS)
 
 bench: build
 	$(BUILD)/velnor-bench
@@ -50,4 +70,4 @@ deps:
 	fi
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 using namespace velnor;
 
@@ -158,4 +159,37 @@ TEST(Font, ClipsAtEveryEdge) {
     f.Draw(s, 5, -10000, "SCORE", kWhite, 8, false);
     f.Draw(s, 0, 0, "SCORE", kWhite, 0, false);
     EXPECT_GT(InkOf(s).count, 0);
+}
+
+TEST(Font, GlyphCacheStaysWithinItsLimitAsSizesSlide) {
+    // A label whose size slides a little every pass asks for a new size every pass.
+    constexpr size_t kLimit = 512 << 10;
+    auto font = Font::Open(FindGameFont(), kLimit);
+    Surface s(320, 240);
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    font->Draw(s, 0, 0, text, kWhite, 40, false);
+    const Surface first = s;
+    size_t most = 0;
+    for (int pass = 0; pass < 300; ++pass) {
+        Surface other(320, 240);
+        font->Draw(other, 0, 0, text, kWhite, 40 - pass * 0.017, pass % 2 == 1);
+        most = std::max(most, font->CacheBytes());
+    }
+    EXPECT_LE(most, kLimit);
+    EXPECT_GT(most, kLimit / 2); // the cache was used, not bypassed
+    Surface again(320, 240);
+    font->Draw(again, 0, 0, text, kWhite, 40, false); // its glyphs were dropped: drawn afresh
+    EXPECT_EQ(again.Pixels(), first.Pixels());
+}
+
+TEST(Font, HugeTextFarOffThePictureCostsNothing) {
+    // A long text at the largest size: only the glyphs up to the picture's edge are made.
+    auto font = Font::Open(FindGameFont());
+    Surface s(400, 400);
+    const std::string many(100000, 'H');
+    font->Draw(s, 0, -900, many, kWhite, 1000, true);
+    font->Draw(s, INT32_MAX, INT32_MAX, many, kWhite, 1000, false);
+    font->Draw(s, INT32_MIN, INT32_MIN, "HH", kWhite, 1000, false);
+    EXPECT_GT(InkOf(s).count, 0);
+    EXPECT_LT(font->CacheBytes(), size_t{16} << 20);
 }

@@ -2,6 +2,7 @@
 #include "behaviours/gun.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
+#include "game/update.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
@@ -163,11 +164,11 @@ TEST(Gun, SpeedThatIsNotANumberIsAnError) {
     s.Gun().textA = "fast";
     s.Gun().realC = 9999;
     try {
-        UpdateGun(s.g, 2);
+        UpdateEntity(s.g, 2); // the update names the slot and the kind
         FAIL() << "no error";
     } catch (const GameError& err) {
         std::string what = err.what();
-        EXPECT_NE(what.find("kind 13"), std::string::npos) << what;
+        EXPECT_NE(what.find("gun, kind 13"), std::string::npos) << what;
         EXPECT_NE(what.find("slot 2"), std::string::npos) << what;
         EXPECT_NE(what.find("\"fast\""), std::string::npos) << what;
     }

@@ -2,6 +2,7 @@
 #include "behaviours/movers.h"
 #include "core/gamemath.h"
 #include "core/spawn.h"
+#include "game/update.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
@@ -228,11 +229,11 @@ TEST(Drifter, ShotRowThatIsNotANumberIsAnError) {
     e.realA = 1;
     e.textA = "big";
     try {
-        UpdateDrifter(g, 1);
+        UpdateEntity(g, 1); // the update names the slot and the kind
         FAIL() << "no error";
     } catch (const GameError& err) {
         std::string what = err.what();
-        EXPECT_NE(what.find("kind 2"), std::string::npos) << what;
+        EXPECT_NE(what.find("drifter, kind 2"), std::string::npos) << what;
         EXPECT_NE(what.find("slot 1"), std::string::npos) << what;
         EXPECT_NE(what.find("\"big\""), std::string::npos) << what;
     }

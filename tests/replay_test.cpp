@@ -301,7 +301,7 @@ TEST(Robustness, LongRandomPlayVisitsEveryScreenWithKnownKinds) {
 
 TEST(Robustness, FullTableOnlyDropsSpawns) {
     // Stage 1 with 1490 extra hittable entities parked off screen: the table stays full.
-    std::string script = ReadFile(std::string(VELNOR_DATA_DIR) + "/stage01.txt");
+    std::string script = ReadFile(std::string(VELNOR_DATA_DIR) + "/stage01.txt", kStageScriptFile);
     for (int i = 0; i < 1490; ++i)
         script += "enemy,4000,1000,1,2,1,1,1,0,1,30,0,-4000,-4000,0,0,0,0,0,0,0\r\n";
     Replay r("1");

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -137,4 +138,47 @@ TEST(Settings, NoWritableFileKeepsSettingsInMemory) {
     EXPECT_TRUE(t.g.settingsPath.empty());
     SaveSettings(t.g); // nothing to write to, and no crash
     EXPECT_EQ(t.g.ShotButton, 1);
+}
+
+TEST(Settings, ConfigThatIsNotAPlainFileIsLeftAloneForTheFallback) {
+    // A folder, a pipe or a device in the place of config.cfg is neither read nor written:
+    // the settings start from the defaults and go to the fallback file.
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+    } cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"device", [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsDir d;
+        c.make(d.File());
+        const auto type = fs::status(d.File()).type();
+        TestGame t;
+        t.g.settingsPath = d.File();
+        t.g.settingsFallbackPath = d.File("fallback.cfg");
+        LoadSettings(t.g);
+        EXPECT_EQ(t.g.settingsPath, d.File("fallback.cfg"));
+        EXPECT_EQ(t.g.ShotButton, 1);
+        EXPECT_EQ(t.g.HiScore, 0);
+        t.g.HiScore = 77;
+        SaveSettings(t.g);
+        EXPECT_EQ(d.Read("fallback.cfg")[10], 77);
+        EXPECT_EQ(fs::status(d.File()).type(), type);
+    }
+}
+
+TEST(Settings, HugeFileIsReadForItsFirstBytesAndNeverShortened) {
+    SettingsDir d;
+    d.Write(Bytes({{2, 0x40}, {10, 5}}));
+    fs::resize_file(d.File(), uintmax_t{1} << 32); // sparse: costs no disk
+    TestGame t;
+    t.g.settingsPath = d.File();
+    LoadSettings(t.g);
+    EXPECT_EQ(t.g.Difficulty, "HARD");
+    EXPECT_EQ(t.g.HiScore, 5);
+    SaveSettings(t.g);
+    EXPECT_EQ(fs::file_size(d.File()), uintmax_t{1} << 32);
 }

@@ -95,7 +95,7 @@ TEST(ScriptStep, ScriptWithoutFinalLineEndJustEnds) {
 }
 
 TEST(ScriptStep, SelectionCursorKeepsItsQuotedText) {
-    ScriptedStage s("stage,99,720,0\r\n"
+    ScriptedStage s("stage,99,480,0\r\n" // the fixture's map is 480 rows tall
                     "enemy,999,1,0,86,false,1,1,false,false,23,0,500,750,0,0,0,0,0,0,\"BB\"\r\n");
     RunPass(s.g);
     ScriptStep(s.g); // the cursor's own update would start rewriting its text

@@ -1,14 +1,17 @@
 // velnor-sim: runs passes of the real main loop with no window, no sound and no waiting.
 #include "core/errors.h"
 #include "core/numbers.h"
+#include "core/text_fields.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
 #include "game/state_dump.h"
 #include "platform/data_files.h"
 #include "platform/png_file.h"
+#include "platform/program_main.h"
 #include "platform/start_game.h"
 
-#include <cstdio>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -36,20 +39,23 @@ struct Options {
 };
 
 [[noreturn]] void Usage(const std::string& why) {
-    throw GameError(why + "\n" + kUsage);
+    throw GameError(why + " (velnor-sim --help lists the options)");
 }
 
+// Checked against the range before it is converted: no text can overflow the conversion.
 long WholeNumber(const std::string& option, const std::string& text, long lo, long hi) {
     auto v = ParseNumber(text);
-    if (!v || *v != static_cast<long>(*v) || *v < lo || *v > hi)
+    if (!v || !(*v >= static_cast<double>(lo) && *v <= static_cast<double>(hi)) ||
+        *v != std::floor(*v))
         Usage(option + " needs a whole number from " + std::to_string(lo) + " to " +
-              std::to_string(hi) + ", not \"" + text + "\"");
+              std::to_string(hi) + ", not " + QuotedText(text));
     return static_cast<long>(*v);
 }
 
 std::pair<std::string, std::string> NameValue(const std::string& option, const std::string& s) {
     size_t eq = s.find('=');
-    if (eq == std::string::npos || eq == 0) Usage(option + " needs NAME=VALUE, not \"" + s + "\"");
+    if (eq == std::string::npos || eq == 0)
+        Usage(option + " needs NAME=VALUE, not " + QuotedText(s));
     return {s.substr(0, eq), s.substr(eq + 1)};
 }
 
@@ -89,7 +95,7 @@ Options ParseOptions(int argc, char** argv) {
             auto [id, file] = NameValue(a, v);
             o.scripts.emplace_back(static_cast<int>(WholeNumber(a, id, 0, 32767)), file);
         } else
-            Usage("unknown option " + a);
+            Usage("unknown option " + QuotedText(a));
     }
     return o;
 }
@@ -102,33 +108,67 @@ void ApplySetting(LaunchChoices& c, const std::string& name, const std::string& 
     for (size_t i = 0; i < std::size(names); ++i) {
         if (name != names[i]) continue;
         auto b = ParseBoolean(value);
-        if (!b) Usage("--set " + name + " needs true, false or a number, not \"" + value + "\"");
+        if (!b) Usage("--set " + name + " needs true, false or a number, not " + QuotedText(value));
         *flags[i] = *b;
         return;
     }
     Usage("--set knows NoEffectPictures, NoRealtimeEffects, SimpleMultiplier, NoSE and NoBGM, "
           "not " +
-          name);
+          QuotedText(name));
 }
 
-// One line per pass: "InputX InputY InputButtons"; blank or missing lines are no input.
-std::vector<InputRecord> ReadInputs(const std::string& path) {
+// One field of an input line: a whole number within lo..hi.
+struct InputField {
+    const char* name;
+    long lo, hi;
+};
+constexpr InputField kInputFields[] = {
+    {"InputX", -1, 1}, {"InputY", -1, 1}, {"InputButtons", 0, 15}};
+
+// One line of an input file: blank, or "InputX InputY InputButtons" separated by blanks.
+InputRecord InputLine(std::string_view line, const std::string& place) {
+    long values[3] = {};
+    size_t at = 0, count = 0;
+    auto skipBlanks = [&] {
+        while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    };
+    for (skipBlanks(); at < line.size(); skipBlanks(), ++count) {
+        size_t end = line.find_first_of(" \t", at);
+        if (end == std::string_view::npos) end = line.size();
+        std::string_view text = line.substr(at, end - at);
+        const std::string where = place + ", column " + std::to_string(at + 1) + ": ";
+        if (count == 3) throw GameError(where + QuotedText(text) + " is one field too many");
+        const InputField& f = kInputFields[count];
+        long v = 0;
+        auto [stop, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        if (ec != std::errc() || stop != text.data() + text.size() || v < f.lo || v > f.hi)
+            throw GameError(where + QuotedText(text) + " is not " + f.name + " (a whole number " +
+                            std::to_string(f.lo) + " to " + std::to_string(f.hi) + ")");
+        values[count] = v;
+        at = end;
+    }
+    if (count != 0 && count < 3)
+        throw GameError(place + ", column " + std::to_string(line.size() + 1) + ": " +
+                        kInputFields[count].name +
+                        " is missing; a line is \"InputX InputY InputButtons\"");
+    return {static_cast<int16_t>(values[0]), static_cast<int16_t>(values[1]),
+            static_cast<int32_t>(values[2])};
+}
+
+// One line per pass, blank lines are no input; only the first `passes` lines are kept, but
+// every line is checked.
+std::vector<InputRecord> ReadInputs(const std::string& path, long passes) {
     std::vector<InputRecord> out;
-    std::istringstream lines(ReadFile(path));
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        std::istringstream fields(line);
-        long x = 0, y = 0, b = 0;
-        InputRecord r;
-        if (fields >> x) {
-            if (!(fields >> y >> b) || x < -1 || x > 1 || y < -1 || y > 1 || b < 0 || b > 15)
-                throw GameError(path + ", line " + std::to_string(number) +
-                                ": expected \"InputX InputY InputButtons\" (-1..1 -1..1 0..15)");
-            r = {static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int32_t>(b)};
-        }
-        out.push_back(r);
+    const std::string text = ReadFile(path, kInputFile);
+    size_t from = 0;
+    for (long number = 1; from < text.size(); ++number) {
+        size_t end = text.find('\n', from);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + from, end - from);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        InputRecord r = InputLine(line, path + ", line " + std::to_string(number));
+        if (number <= passes) out.push_back(r);
+        from = end + 1;
     }
     return out;
 }
@@ -167,10 +207,19 @@ int Run(int argc, char** argv) {
     g.services = &services;
     LaunchChoices choices{.GameScreenSize = o.scale, .FrameSkip = o.frameSkip};
     for (auto& [name, value] : o.sets) ApplySetting(choices, name, value);
-    if (!o.input.empty()) services.inputs = ReadInputs(o.input);
+    if (!o.input.empty()) services.inputs = ReadInputs(o.input, o.passes);
+    std::ofstream soundLog;
+    if (!o.soundLog.empty()) {
+        soundLog.open(o.soundLog, std::ios::binary);
+        if (!soundLog) throw GameError("cannot write " + o.soundLog);
+    }
+    services.soundSink = [&soundLog](const std::string& line) {
+        if (soundLog.is_open()) soundLog << line << '\n';
+    };
     // Settings as the game treats its own file; without one, defaults and nothing written.
     auto font = StartGame(g, choices, {.data = DataFolder(o), .settings = o.config});
-    for (auto& [id, file] : o.scripts) g.scripts[id] = {file, WithCrLf(ReadFile(file))};
+    for (auto& [id, file] : o.scripts)
+        g.scripts[id] = {file, WithCrLf(ReadFile(file, kStageScriptFile))};
     g.StageId = o.stage;
     try {
         ActivateMainLoop(g);
@@ -180,21 +229,12 @@ int Run(int argc, char** argv) {
 
     if (!o.dumpJson.empty()) WriteText(o.dumpJson, DumpJson(g));
     if (!o.png.empty()) SavePng(o.png, services.presented ? services.lastFrame : g.canvas.surface);
-    if (!o.soundLog.empty()) {
-        std::string log;
-        for (const std::string& line : services.soundLog) log += line + "\n";
-        WriteText(o.soundLog, log);
-    }
+    if (soundLog.is_open() && !soundLog.flush()) throw GameError("cannot write " + o.soundLog);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const GameError& e) {
-        std::fprintf(stderr, "velnor-sim: %s\n", e.what());
-        return 1;
-    }
+    return RunProgram("velnor-sim", [&] { return Run(argc, argv); });
 }

@@ -6,13 +6,13 @@
 #include "platform/data_files.h"
 #include "platform/display_modes.h"
 #include "platform/input.h"
+#include "platform/program_main.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_services.h"
 #include "platform/sdl_window.h"
 #include "platform/start_game.h"
 
 #include <cstring>
-#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -103,11 +103,8 @@ int main(int argc, char** argv) {
     int status = 0;
     std::optional<Options> options = ParseCommandLine(argc, argv, status);
     if (!options) return status;
-    try {
+    return velnor::RunProgram("velnor", [&] {
         RunGame(*options);
-    } catch (const std::exception& e) {
-        std::cerr << "velnor: " << e.what() << '\n';
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

@@ -1,8 +1,8 @@
 // velnor-art: draws the sprite sheets, stage maps and backdrop into the data folder given.
 #include "art.h"
 #include "platform/png_file.h"
+#include "platform/program_main.h"
 
-#include <exception>
 #include <iostream>
 #include <string>
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dir = std::string(argv[1]) + "/";
-    try {
+    return velnor::RunProgram("velnor-art", [&] {
         velnor::Surface chip(art::kSheetW, art::kSheetH, velnor::kBlack);
         velnor::Surface msk(art::kSheetW, art::kSheetH, velnor::kWhite);
         art::PaintSheets(chip, msk);
@@ -23,9 +23,6 @@ int main(int argc, char** argv) {
         velnor::SavePng(dir + "map99.png", art::PaintSelectionMap());
         velnor::SavePng(dir + "backdrop.png", art::PaintBackdrop());
         velnor::SavePng(argv[2], art::PaintIcon(chip, msk));
-    } catch (const std::exception& e) {
-        std::cerr << "velnor-art: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+        return 0;
+    });
 }

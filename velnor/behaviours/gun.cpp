@@ -3,16 +3,15 @@
 
 #include "core/enemy_shots.h"
 #include "core/numbers.h"
+#include "core/text_fields.h"
 
 namespace velnor {
 
 namespace {
 
-double BaseSpeed(const Entity& gun, int k) {
+double BaseSpeed(const Entity& gun) {
     std::optional<double> v = ParseNumber(gun.textA);
-    if (!v)
-        throw GameError("gun (kind 13) in slot " + std::to_string(k) + ": shot speed \"" +
-                        gun.textA + "\" is not a number");
+    if (!v) throw GameError("shot speed " + QuotedText(gun.textA) + " is not a number");
     return *v;
 }
 
@@ -37,7 +36,7 @@ void UpdateGun(Game& g, int k) {
     int32_t cx = CLng(parent.hitW / 2.0 + parent.x + gun.x);
     int32_t cy = CLng(parent.hitH / 2.0 + parent.y + gun.y);
     // Single × 32-bit integer is a double; the gun's own fields are not touched by the call.
-    double speed = BaseSpeed(gun, k) + static_cast<double>(gun.realA) * gun.intC;
+    double speed = BaseSpeed(gun) + static_cast<double>(gun.realA) * gun.intC;
     FireAimedShot(g, speed, CInt(gun.realB), cx, cy, 0);
     gun.realC = 0;
     gun.intC += 1;

@@ -5,6 +5,7 @@
 #include "core/kinds.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
+#include "core/text_fields.h"
 
 #include <cmath>
 
@@ -47,9 +48,7 @@ void AttachDrifterGun(Game& g, int k) {
     if (s <= 0) return;
     const Entity& e = g.Slot(k);
     std::optional<double> row = ParseNumber(e.textA);
-    if (!row)
-        throw GameError("drifter (kind 2) in slot " + std::to_string(k) + ": shot row \"" +
-                        e.textA + "\" is not a number");
+    if (!row) throw GameError("shot row " + QuotedText(e.textA) + " is not a number");
     SpawnEntity(g, s,
                 {.active = true,
                  .hp = 1,

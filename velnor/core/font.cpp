@@ -22,6 +22,8 @@ constexpr FT_Fixed kItalicShear = 0x3333;
 // A size beyond any the game asks for; larger requests are drawn at this size.
 constexpr double kMaxPoints = 1000;
 constexpr char32_t kReplacement = 0xFFFD;
+// Sizes kept at once: the game's labels use a few dozen in ordinary play.
+constexpr size_t kMaxCachedSizes = 64;
 
 std::string Describe(FT_Error err) {
     if (err == FT_Err_Cannot_Open_Resource) return "missing or unreadable";
@@ -69,9 +71,24 @@ struct SizeMetrics {
     int ascent = 0; // pixels from the top of the text to the baseline
 };
 
-void Blend(Surface& dst, int gx, int gy, const Glyph& g, uint32_t rgb) {
-    const int x0 = std::max(gx, 0), x1 = std::min(gx + g.width, dst.Width());
-    const int y0 = std::max(gy, 0), y1 = std::min(gy + g.height, dst.Height());
+// The glyphs of one pixel size, both styles.
+struct SizeCache {
+    SizeMetrics metrics;
+    std::unordered_map<uint32_t, Glyph> glyphs; // code point, italic in bit 31
+    size_t bytes = 0;
+    uint64_t lastUse = 0;
+};
+
+size_t CostOf(const Glyph& g) {
+    return sizeof(Glyph) + g.coverage.size();
+}
+
+// Positions are 64-bit: text may start anywhere a script puts it.
+void Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
+    const int x0 = static_cast<int>(std::clamp<int64_t>(gx, 0, dst.Width()));
+    const int x1 = static_cast<int>(std::clamp<int64_t>(gx + g.width, 0, dst.Width()));
+    const int y0 = static_cast<int>(std::clamp<int64_t>(gy, 0, dst.Height()));
+    const int y1 = static_cast<int>(std::clamp<int64_t>(gy + g.height, 0, dst.Height()));
     for (int y = y0; y < y1; ++y) {
         uint32_t* row = dst.Row(y);
         const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * g.width;
@@ -95,7 +112,7 @@ void Blend(Surface& dst, int gx, int gy, const Glyph& g, uint32_t rgb) {
 
 class FreeTypeFont final : public Font {
   public:
-    explicit FreeTypeFont(const std::string& path) : path_(path) {
+    FreeTypeFont(const std::string& path, size_t cacheLimit) : path_(path), limit_(cacheLimit) {
         FT_Library lib = nullptr;
         if (FT_Error err = FT_Init_FreeType(&lib))
             throw GameError("cannot start FreeType to open the font " + path + ": " +
@@ -107,33 +124,36 @@ class FreeTypeFont final : public Font {
             throw GameError("font file " + path + " has no outlines to scale");
         if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE))
             throw GameError("font file " + path + " has no Unicode character map");
-        glyphs_.reserve(1024);
-        sizes_.reserve(64);
+        sizes_.reserve(kMaxCachedSizes + 1);
     }
 
     void Draw(Surface& dst, int x, int y, std::string_view text, uint32_t rgb, double points,
               bool italic) override {
         const FT_F26Dot6 size = SizeOf(points);
         if (size <= 0) return;
-        const SizeMetrics& m = MetricsAt(size);
-        const int baseline = y + m.ascent;
-        int pen = x;
+        SizeCache& c = CacheFor(size);
+        const int64_t baseline = int64_t{y} + c.metrics.ascent;
+        int64_t pen = x;
         for (size_t i = 0; i < text.size();) {
-            const Glyph& g = GlyphAt(DecodeUtf8(text, i), size, italic);
+            // No glyph reaches an em left of its pen: the rest of the text is off the picture.
+            if (pen - 2 * c.metrics.cell > dst.Width()) break;
+            const Glyph& g = GlyphIn(c, size, DecodeUtf8(text, i), italic);
             if (!g.coverage.empty()) Blend(dst, pen + g.left, baseline - g.top, g, rgb);
-            pen += g.cells * m.cell;
+            pen += g.cells * c.metrics.cell;
         }
     }
 
     int TextWidth(std::string_view text, double points) override {
         const FT_F26Dot6 size = SizeOf(points);
         if (size <= 0) return 0;
-        const SizeMetrics& m = MetricsAt(size);
+        SizeCache& c = CacheFor(size);
         int cells = 0;
         for (size_t i = 0; i < text.size();)
-            cells += GlyphAt(DecodeUtf8(text, i), size, false).cells;
-        return cells * m.cell;
+            cells += GlyphIn(c, size, DecodeUtf8(text, i), false).cells;
+        return cells * c.metrics.cell;
     }
+
+    size_t CacheBytes() const override { return bytes_; }
 
   private:
     struct LibraryDone {
@@ -153,8 +173,7 @@ class FreeTypeFont final : public Font {
         currentSize_ = size;
     }
 
-    const SizeMetrics& MetricsAt(FT_F26Dot6 size) {
-        if (auto it = sizes_.find(size); it != sizes_.end()) return it->second;
+    SizeMetrics Measure(FT_F26Dot6 size) {
         SetSize(size);
         SizeMetrics m;
         m.ascent = static_cast<int>((face_->size->metrics.ascender + 32) >> 6);
@@ -163,21 +182,58 @@ class FreeTypeFont final : public Font {
             m.cell = std::max(1, static_cast<int>((face_->glyph->advance.x + 32) >> 6));
         else
             m.cell = std::max(1, static_cast<int>((face_->size->metrics.x_ppem + 1) / 2));
-        return sizes_.emplace(size, m).first->second;
+        return m;
     }
 
-    const Glyph& GlyphAt(char32_t cp, FT_F26Dot6 size, bool italic) {
-        const uint64_t key =
-            uint64_t{cp} | (static_cast<uint64_t>(size) << 21) | (uint64_t{italic} << 63);
-        if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-        return glyphs_.emplace(key, Render(cp, size, italic)).first->second;
+    SizeCache& CacheFor(FT_F26Dot6 size) {
+        auto it = sizes_.find(size);
+        if (it == sizes_.end()) {
+            SizeCache fresh;
+            fresh.metrics = Measure(size);
+            it = sizes_.emplace(size, std::move(fresh)).first;
+            while (sizes_.size() > kMaxCachedSizes && DropLeastRecent(it->second)) {
+            }
+        }
+        it->second.lastUse = ++clock_;
+        return it->second;
     }
 
-    Glyph Render(char32_t cp, FT_F26Dot6 size, bool italic) {
+    const Glyph& GlyphIn(SizeCache& c, FT_F26Dot6 size, char32_t cp, bool italic) {
+        const uint32_t key = static_cast<uint32_t>(cp) | (uint32_t{italic} << 31);
+        if (auto it = c.glyphs.find(key); it != c.glyphs.end()) return it->second;
+        Glyph g = Render(cp, size, italic, c.metrics.cell);
+        const size_t cost = CostOf(g);
+        while (bytes_ + cost > limit_ && DropLeastRecent(c)) {
+        }
+        // The size in use alone is over the limit: start it afresh. No glyph of it is held
+        // across this call.
+        if (bytes_ + cost > limit_) {
+            bytes_ -= c.bytes;
+            c.bytes = 0;
+            c.glyphs.clear();
+        }
+        c.bytes += cost;
+        bytes_ += cost;
+        return c.glyphs.emplace(key, std::move(g)).first->second;
+    }
+
+    // Forgets the least recently used size other than `keep`; false when there is none.
+    bool DropLeastRecent(const SizeCache& keep) {
+        auto lru = sizes_.end();
+        for (auto it = sizes_.begin(); it != sizes_.end(); ++it)
+            if (&it->second != &keep &&
+                (lru == sizes_.end() || it->second.lastUse < lru->second.lastUse))
+                lru = it;
+        if (lru == sizes_.end()) return false;
+        bytes_ -= lru->second.bytes;
+        sizes_.erase(lru);
+        return true;
+    }
+
+    Glyph Render(char32_t cp, FT_F26Dot6 size, bool italic, int cell) {
         Glyph g;
         const FT_UInt index = FT_Get_Char_Index(face_, cp);
         if (index == 0) return g; // not in the font: an empty cell
-        const int cell = MetricsAt(size).cell;
         SetSize(size);
         if (FT_Load_Glyph(face_, index, FT_LOAD_NO_BITMAP)) return g;
         FT_GlyphSlot slot = face_->glyph;
@@ -210,14 +266,16 @@ class FreeTypeFont final : public Font {
     std::unique_ptr<FT_LibraryRec_, LibraryDone> library_;
     FT_Face face_ = nullptr;
     FT_F26Dot6 currentSize_ = 0;
-    std::unordered_map<uint64_t, Glyph> glyphs_;
-    std::unordered_map<FT_F26Dot6, SizeMetrics> sizes_;
+    std::unordered_map<FT_F26Dot6, SizeCache> sizes_;
+    size_t limit_;
+    size_t bytes_ = 0; // coverage and records of every cached glyph
+    uint64_t clock_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<Font> Font::Open(const std::string& path) {
-    return std::make_unique<FreeTypeFont>(path);
+std::unique_ptr<Font> Font::Open(const std::string& path, size_t cacheLimit) {
+    return std::make_unique<FreeTypeFont>(path, cacheLimit);
 }
 
 } // namespace velnor

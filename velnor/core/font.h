@@ -1,8 +1,9 @@
-// The game's fixed-pitch text: one FreeType face with a glyph cache per pixel size and style.
+// The game's fixed-pitch text: one FreeType face with a bounded glyph cache per pixel size.
 #pragma once
 
 #include "surface.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,8 +12,13 @@ namespace velnor {
 
 class Font {
   public:
+    // What the glyph cache may hold; when a new glyph would pass it, the least recently used
+    // sizes go. Scripts can ask for a new size every pass; memory stays bounded all the same.
+    static constexpr size_t kGlyphCacheLimit = size_t{32} << 20;
+
     // Opens the font file; a missing or unreadable file is a GameError naming it.
-    static std::unique_ptr<Font> Open(const std::string& path);
+    static std::unique_ptr<Font> Open(const std::string& path,
+                                      size_t cacheLimit = kGlyphCacheLimit);
     virtual ~Font() = default;
 
     // Prints UTF-8 text with the top-left corner of its first cell at (x, y). A point size
@@ -22,6 +28,8 @@ class Font {
                       double points, bool italic) = 0;
     // Width in pixels that Draw would use for the text.
     virtual int TextWidth(std::string_view text, double points) = 0;
+    // Bytes the glyph cache holds now, within the limit given to Open.
+    virtual size_t CacheBytes() const { return 0; }
 };
 
 } // namespace velnor

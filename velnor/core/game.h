@@ -124,6 +124,10 @@ struct Game {
     std::string ButtonHistory = std::string(40, '0');
     std::vector<std::string> StageLines;
     int32_t LineIndex = 0;
+    // For messages: the file name of the running script, and the line (from 1) of it that
+    // placed each slot's entity, 0 when something else spawned it.
+    std::string scriptName;
+    std::array<int32_t, kLastSlot - kFirstSlot + 1> scriptLines{};
     int32_t HudShift = 0;
     int32_t BannerBlink = 0;
     int32_t BannerColour = 0;
@@ -143,6 +147,10 @@ struct Game {
 
     Entity& Slot(int k) { return entities[k]; }
     Entity& Player() { return entities[kPlayerSlot]; }
+    int32_t& ScriptLineOf(int k) {
+        Slot(k); // range check
+        return scriptLines[static_cast<size_t>(k - kFirstSlot)];
+    }
     const AnimDef& Anim(int id) const;
     // A pass that is drawn and presented.
     bool Presented() const { return SkipCounter >= FrameSkip; }

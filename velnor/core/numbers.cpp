@@ -3,6 +3,7 @@
 
 #include "errors.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -135,8 +136,10 @@ std::string FormatAt(std::string_view pattern, std::string_view text) {
 
 std::string FormatDigits(double v, int digits) {
     double r = std::round(v); // the "000" formats round halves away from zero
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%0*.0f", r < 0 ? digits + 1 : digits, r);
+    const int width = r < 0 ? digits + 1 : digits;
+    // Any double fits: the largest has 309 digits.
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%0*.0f", std::clamp(width, 0, 64), r);
     return buf;
 }
 

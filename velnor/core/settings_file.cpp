@@ -40,10 +40,18 @@ std::vector<uint8_t> ReadBytes(const std::string& path, size_t limit) {
 constexpr size_t kSettingsSize = 64;
 constexpr size_t kCopyLimit = 1 << 20; // what moves to the fallback file, extra bytes included
 
+// Only a plain file, or none yet, can hold the settings: a folder, pipe or device cannot.
+bool RegularOrMissing(const std::string& path) {
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    return status.type() == std::filesystem::file_type::regular ||
+           status.type() == std::filesystem::file_type::not_found;
+}
+
 // Writes bytes at the start of the file in place: never shorter than before, nothing beyond
 // the written bytes touched. Creates the file when it is missing.
 bool WriteInPlace(const std::string& path, const uint8_t* bytes, size_t count) {
-    if (path.empty()) return false;
+    if (path.empty() || !RegularOrMissing(path)) return false;
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
     if (!f.is_open()) {
         std::ofstream create(path, std::ios::binary | std::ios::app);
@@ -59,6 +67,7 @@ bool WriteInPlace(const std::string& path, const uint8_t* bytes, size_t count) {
 }
 
 bool Writable(const std::string& path) {
+    if (!RegularOrMissing(path)) return false;
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
     if (f.is_open()) return true;
     if (std::filesystem::exists(path)) return false;

@@ -32,6 +32,7 @@ void SpawnEntity(Game& g, int slot, const SpawnArgs& a) {
     e.hitH = 10 * row.h;
     e.age = 0;
     e.bonusBase = CLng(e.hp + 100);
+    g.ScriptLineOf(slot) = 0;
 }
 
 void SpawnPlayer(Game& g) {

@@ -24,9 +24,7 @@ int StageNumber(const Game& g) {
 // The fields of the current script line; a bad field ends the game with a message that
 // points at it.
 TextFields LineFields(const Game& g, const std::vector<std::string>& fields) {
-    return TextFields("stage script " + ScriptOf(g, StageNumber(g)).name + ", line " +
-                          std::to_string(g.LineIndex + 1),
-                      "column", fields);
+    return TextFields(ScriptPlace(g, g.LineIndex + 1), "column", fields);
 }
 
 void StageLine(Game& g, const TextFields& f) {
@@ -39,6 +37,9 @@ void StageLine(Game& g, const TextFields& f) {
     if (map == g.maps.end()) throw GameError("no map picture for stage " + std::to_string(stage));
     int s = g.Scale;
     int h = CLng(height);
+    if (h > map->second.Height())
+        f.Fail(2, "is taller than the stage's map picture (" +
+                      std::to_string(map->second.Height()) + " rows)");
     g.wkPicture.Resize(322 * s, (h + 2) * s, kBlack);
     g.wkPicture.Fill({0, 0, 320 * s, h * s}, kWhite);
     StretchBlt(g.wkPicture, {0, 0, 320 * s, CLng(height * s)}, map->second, {0, 0, 320, h},
@@ -80,8 +81,10 @@ void EnemyLine(Game& g, const TextFields& f) {
     if (a.kind == kKindDrifter) f.Number(20);
     double vx = f.Number(14), vy = f.Number(15), param = f.Number(16);
     float realA = f.Single(17), realB = f.Single(18), realC = f.Single(19);
+    if (a.anim < 0 || a.anim >= kAnimRows) f.Fail(4, "is not an animation row (0 to 100)");
     int slot = FindFreeSlot(g, 1, false);
     SpawnEntity(g, slot, a);
+    g.ScriptLineOf(slot) = g.LineIndex + 1;
     Entity& e = g.Slot(slot);
     e.vx = vx;
     e.vy = vy;
@@ -96,6 +99,10 @@ void EnemyLine(Game& g, const TextFields& f) {
 }
 
 } // namespace
+
+std::string ScriptPlace(const Game& g, int line) {
+    return "stage script " + g.scriptName + ", line " + std::to_string(line);
+}
 
 const StageScript& ScriptOf(const Game& g, int stage) {
     auto it = g.scripts.find(stage);
@@ -114,6 +121,7 @@ void StartStage(Game& g) {
     g.Score = 0;
     for (int k = 1; k <= kLastSlot; ++k) g.Slot(k).active = false;
     g.StageLines = SplitText(script.text, "\r\n");
+    g.scriptName = script.name;
     g.LineIndex = 0;
     g.ReloadStage = false;
 }

@@ -8,6 +8,21 @@
 
 namespace velnor {
 
+std::string QuotedText(std::string_view text) {
+    constexpr size_t kShown = 40;
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x7F)
+            out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+        else
+            out += static_cast<char>(c);
+    }
+    out += text.size() > kShown ? "\"... (" + std::to_string(text.size()) + " bytes)" : "\"";
+    return out;
+}
+
 std::vector<std::string> SplitText(std::string_view text, std::string_view sep) {
     std::vector<std::string> out;
     size_t from = 0;
@@ -59,7 +74,7 @@ const std::string& TextFields::Text(size_t col) const {
 }
 
 void TextFields::Fail(size_t col, const std::string& what) const {
-    std::string field = col < fields_.size() ? " \"" + fields_[col] + "\"" : "";
+    std::string field = col < fields_.size() ? " " + QuotedText(fields_[col]) : "";
     throw FieldError(place_ + ", " + unit_ + " " + std::to_string(col) + ":" + field + " " + what);
 }
 

@@ -17,6 +17,10 @@ class FieldError : public GameError {
     using GameError::GameError;
 };
 
+// A text as messages show it: in double quotes, bytes outside printable ASCII as \xNN, and a
+// long text cut short, so that a message stays one readable line whatever a file holds.
+std::string QuotedText(std::string_view text);
+
 // Splits at every separator; an empty text gives one empty field.
 std::vector<std::string> SplitText(std::string_view text, std::string_view sep);
 

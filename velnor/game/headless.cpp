@@ -9,7 +9,11 @@ InputRecord HeadlessServices::PollInput() {
 }
 
 void HeadlessServices::Log(const std::string& what) {
-    soundLog.push_back(std::to_string(game_.passNumber) + " " + what);
+    std::string line = std::to_string(game_.passNumber) + " " + what;
+    if (soundSink)
+        soundSink(line);
+    else
+        soundLog.push_back(std::move(line));
 }
 
 void HeadlessServices::SetChannelText(int channel, std::string_view text) {

@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@ class HeadlessServices : public Services {
   public:
     std::vector<InputRecord> inputs;   // one per pass, from pass 1; missing passes: no input
     std::vector<std::string> soundLog; // "<pass> <request>" per channel change, wave, music
-    Surface lastFrame;                 // the last presented picture
+    // When set, each line of the sound log goes here instead of into soundLog, so that a long
+    // run need not keep its log in memory.
+    std::function<void(const std::string&)> soundSink;
+    Surface lastFrame; // the last presented picture
     bool channelProgramPresent = true;
     bool closeRequested = false; // the next DoEvents reports a close
     int presented = 0;

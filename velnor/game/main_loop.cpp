@@ -42,12 +42,17 @@ void UnloadGame(Game& g) {
 
 namespace {
 
+// A sprite that cannot be drawn (an animation row outside the table) names its entity.
+void DrawOne(Game& g, int k) {
+    WithEntityPlace(g, k, [&] { DrawEntity(g, k); });
+}
+
 void UpdatePass(Game& g) {
     for (int k = 0; k <= kLastSlot; ++k) {
         if (!g.Slot(k).active) continue;
         UpdateEntity(g, k);
         // Ground layer, drawn right after its update; tested even if the update freed it.
-        if (g.Slot(k).textA == "G") DrawEntity(g, k);
+        if (g.Slot(k).textA == "G") DrawOne(g, k);
     }
 }
 
@@ -55,14 +60,14 @@ void DrawLayers(Game& g) {
     auto layer = [&g](auto wanted) {
         for (int k = 1; k <= kLastSlot; ++k) {
             const Entity& e = g.Slot(k);
-            if (e.active && e.textA != "G" && wanted(e)) DrawEntity(g, k);
+            if (e.active && e.textA != "G" && wanted(e)) DrawOne(g, k);
         }
     };
     layer([](const Entity& e) { return e.hittable && !e.hurtsPlayer; });
     layer([&g](const Entity& e) {
         return !e.hittable && !e.hurtsPlayer && (!g.NoEffectPictures || e.anim > 80);
     });
-    if (g.Player().active) DrawEntity(g, kPlayerSlot);
+    if (g.Player().active) DrawOne(g, kPlayerSlot);
     layer([](const Entity& e) { return e.hurtsPlayer && !e.hittable; });
 }
 

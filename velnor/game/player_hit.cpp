@@ -8,6 +8,8 @@
 #include "core/settings_file.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
+#include "core/text_fields.h"
+#include "game/update.h"
 
 #include <cmath>
 
@@ -15,11 +17,12 @@ namespace velnor {
 
 namespace {
 
-double HitRadius(const Entity& shot, int k) {
+double HitRadius(Game& g, int k) {
+    const Entity& shot = g.Slot(k);
     auto size = ParseNumber(shot.textA);
     if (!size)
-        throw GameError("enemy shot in slot " + std::to_string(k) + " has the hit size \"" +
-                        shot.textA + "\", which is not a number");
+        throw GameError(EntityPlace(g, k, shot.kind, g.ScriptLineOf(k)) + ": hit size " +
+                        QuotedText(shot.textA) + " of an enemy shot is not a number");
     return *size / 3 + 10;
 }
 
@@ -119,7 +122,7 @@ void PlayerHitTest(Game& g) {
         Entity& ship = g.Player();
         double cx = ship.x + ship.hitW / 2.0, cy = ship.y + ship.hitH / 2.0;
         double dx = shot.x + shot.hitW / 2.0 - cx, dy = shot.y + shot.hitH / 2.0 - cy;
-        if (HitRadius(shot, k) < std::sqrt(dx * dx + dy * dy)) continue;
+        if (HitRadius(g, k) < std::sqrt(dx * dx + dy * dy)) continue;
         ship.hp -= 1000;
         ship.points = CLng(CSng(ship.points) * 0.6722689 - 8.403361);
         if (ship.points < 0) ship.points = 0;

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
+#include "core/stage.h"
 #include "game/kinds.h"
 
 namespace velnor {
@@ -148,9 +149,7 @@ void Die(Game& g, int k) {
                  .vy = vy});
 }
 
-} // namespace
-
-void UpdateEntity(Game& g, int k) {
+void UpdateSteps(Game& g, int k) {
     Entity& e = g.Slot(k);
     if (e.hp <= 0) {
         Die(g, k);
@@ -160,6 +159,19 @@ void UpdateEntity(Game& g, int k) {
     if (e.anim == 30) TurnTurret(g, e);
     const KindInfo* row = FindKind(e.kind);
     if (row && row->update) row->update(g, k);
+}
+
+} // namespace
+
+void UpdateEntity(Game& g, int k) {
+    WithEntityPlace(g, k, [&] { UpdateSteps(g, k); });
+}
+
+std::string EntityPlace(const Game& g, int k, int32_t kind, int32_t scriptLine) {
+    std::string place = "slot " + std::to_string(k) + " (" + KindName(kind);
+    if (FindKind(kind)) place += ", kind " + std::to_string(kind);
+    if (scriptLine > 0) place += ", placed by " + ScriptPlace(g, scriptLine);
+    return place + ")";
 }
 
 } // namespace velnor

@@ -1,16 +1,20 @@
-// Where the game's files are and loading them into the Game.
+// Where the game's files are, reading them within bounds, and loading them into the Game.
 #include "data_files.h"
 
 #include "core/errors.h"
 #include "core/numbers.h"
 #include "png_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace velnor {
 
@@ -29,27 +33,62 @@ std::string SettingsFallbackPath() {
     return "";
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw GameError("cannot read " + path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+namespace {
+
+std::string FileTypeName(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+std::string SizeText(size_t bytes) {
+    if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0)
+        return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+} // namespace
+
+std::string ReadFile(const std::string& path, const FileLimit& limit) {
+    const std::string where = std::string("cannot read ") + limit.what + " " + path + ": ";
+    // Non-blocking, so that opening a pipe with no writer cannot hang the game.
+    Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (file.fd < 0) throw GameError(where + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0) throw GameError(where + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw GameError(where + "it is " + FileTypeName(st.st_mode));
+    const std::string tooLarge =
+        where + "it is larger than " + SizeText(limit.maxBytes) + ", the " + limit.what + " limit";
+    if (static_cast<uintmax_t>(st.st_size) > limit.maxBytes) throw GameError(tooLarge);
+    // Read one byte past the limit, in case the file grew since it was measured.
+    std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(file.fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw GameError(where + std::strerror(errno));
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+        if (got == bytes.size() && got <= limit.maxBytes)
+            bytes.resize(std::min(got * 2, limit.maxBytes + 1));
+    }
+    if (got > limit.maxBytes) throw GameError(tooLarge);
+    bytes.resize(got);
+    return bytes;
 }
 
 namespace {
 
 constexpr const char* kRebuild = " (rebuild the game with make to restore its data)";
-
-// A picture of the expected width and at least the expected height.
-Surface LoadPicture(const std::string& path, int width, int minHeight) {
-    Surface s = LoadPng(path);
-    if (s.Width() != width || s.Height() < minHeight)
-        throw GameError(path + " is " + std::to_string(s.Width()) + "x" +
-                        std::to_string(s.Height()) + " pixels where " + std::to_string(width) +
-                        "x" + std::to_string(minHeight) + " are needed" + kRebuild);
-    return s;
-}
 
 // Every error about the game's own data says how to get it back.
 [[noreturn]] void RethrowWithRebuildHint(const GameError& e) {
@@ -62,13 +101,13 @@ Surface LoadPicture(const std::string& path, int width, int minHeight) {
 
 void LoadGameData(Game& g, const std::string& dataDir) {
     try {
-        g.chip = LoadPicture(dataDir + "/chip.png", 1280, 1024);
-        g.msk = LoadPicture(dataDir + "/msk.png", 1280, 1024);
+        g.chip = LoadPng(dataDir + "/chip.png", kSheetPicture);
+        g.msk = LoadPng(dataDir + "/msk.png", kSheetPicture);
         for (int stage : {0, 1, 99}) {
             std::string number = FormatDigits(stage, 2);
-            g.maps[stage] = LoadPicture(dataDir + "/map" + number + ".png", 320, 240);
+            g.maps[stage] = LoadPng(dataDir + "/map" + number + ".png", kMapPicture);
             std::string name = "stage" + number + ".txt";
-            g.scripts[stage] = {name, ReadFile(dataDir + "/" + name)};
+            g.scripts[stage] = {name, ReadFile(dataDir + "/" + name, kStageScriptFile)};
         }
     } catch (const GameError& e) {
         RethrowWithRebuildHint(e);
@@ -77,7 +116,7 @@ void LoadGameData(Game& g, const std::string& dataDir) {
 
 Surface LoadBackdrop(const std::string& dataDir) {
     try {
-        return LoadPicture(dataDir + "/backdrop.png", 640, 480);
+        return LoadPng(dataDir + "/backdrop.png", kBackdropPicture);
     } catch (const GameError& e) {
         RethrowWithRebuildHint(e);
     }

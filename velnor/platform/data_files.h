@@ -1,11 +1,35 @@
-// Where the game's files are and loading them into the Game.
+// Where the game's files are, reading them within bounds, and loading them into the Game.
 #pragma once
 
 #include "core/game.h"
+#include "png_file.h"
 
+#include <cstddef>
 #include <string>
 
 namespace velnor {
+
+// What a reader takes in: the name its messages give the file and the most bytes it accepts.
+struct FileLimit {
+    const char* what;
+    size_t maxBytes;
+};
+// The shipped scripts are a few hundred bytes; a megabyte is twenty thousand lines.
+inline constexpr FileLimit kStageScriptFile{"stage script", size_t{1} << 20};
+// One short line per pass: 64 MiB is days of play.
+inline constexpr FileLimit kInputFile{"input file", size_t{64} << 20};
+// The largest picture the game takes (a map 32767 rows tall) compresses far below this.
+inline constexpr FileLimit kPictureFile{"picture", size_t{64} << 20};
+
+// The sheets are exactly as the animation table expects them; a map may be as tall as the
+// tallest stage line allows.
+inline constexpr PictureSize kSheetPicture{
+    .minWidth = 1280, .maxWidth = 1280, .minHeight = 1024, .maxHeight = 1024};
+inline constexpr PictureSize kMapPicture{
+    .minWidth = 320, .maxWidth = 320, .minHeight = 240, .maxHeight = 32767};
+// The backdrop around the game in full screen.
+inline constexpr PictureSize kBackdropPicture{
+    .minWidth = 640, .maxWidth = 640, .minHeight = 480, .maxHeight = 480};
 
 // Folder of the running program (from /proc/self/exe), never the current directory.
 std::string ProgramFolder();
@@ -18,7 +42,8 @@ Surface LoadBackdrop(const std::string& dataDir);
 // Where the settings go when the program folder cannot be written:
 // $XDG_CONFIG_HOME/velnor/config.cfg, else ~/.config/velnor/config.cfg; empty if neither is set.
 std::string SettingsFallbackPath();
-// Reads a whole file byte for byte; GameError naming the file when it cannot.
-std::string ReadFile(const std::string& path);
+// A whole regular file of at most limit.maxBytes, byte for byte. Anything else (missing, a
+// folder, a pipe, a device, too large) is a GameError naming the file and saying why.
+std::string ReadFile(const std::string& path, const FileLimit& limit);
 
 } // namespace velnor

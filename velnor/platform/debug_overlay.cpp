@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "game/kinds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -12,23 +13,39 @@ namespace velnor {
 
 namespace {
 
+// Entities may sit anywhere a script or a behaviour puts them; the overlay works in a range
+// around the picture where every sum below stays well inside an int.
+constexpr double kReach = 1 << 20;
+
+int ToPixel(double v) {
+    if (!(v > -kReach)) return static_cast<int>(-kReach);
+    if (!(v < kReach)) return static_cast<int>(kReach);
+    return static_cast<int>(std::lround(v));
+}
+
 void Outline(Surface& s, int x, int y, int w, int h, uint32_t rgb) {
-    for (int i = 0; i < w; ++i) {
-        s.SetPixel(x + i, y, rgb);
-        s.SetPixel(x + i, y + h - 1, rgb);
+    // Only the part of the box that can reach the picture is walked.
+    const int x0 = std::max(x, -1), x1 = std::min(x + w, s.Width() + 1);
+    const int y0 = std::max(y, -1), y1 = std::min(y + h, s.Height() + 1);
+    for (int i = x0; i < x1; ++i) {
+        s.SetPixel(i, y, rgb);
+        s.SetPixel(i, y + h - 1, rgb);
     }
-    for (int i = 0; i < h; ++i) {
-        s.SetPixel(x, y + i, rgb);
-        s.SetPixel(x + w - 1, y + i, rgb);
+    for (int i = y0; i < y1; ++i) {
+        s.SetPixel(x, i, rgb);
+        s.SetPixel(x + w - 1, i, rgb);
     }
 }
 
+// A ring wider than the picture, or centred far off it, is not drawn: it cannot show and its
+// size comes from an entity's text, which may hold any number.
 void Ring(Surface& s, double cx, double cy, double r, uint32_t rgb) {
-    int steps = std::max(8, static_cast<int>(r * 7));
+    const double span = s.Width() + s.Height();
+    if (!(r >= 0 && r <= span) || !(std::fabs(cx) <= 2 * span && std::fabs(cy) <= 2 * span)) return;
+    const int steps = std::max(8, static_cast<int>(r * 7));
     for (int i = 0; i < steps; ++i) {
         double a = 2 * 3.14159265358979 * i / steps;
-        s.SetPixel(static_cast<int>(std::lround(cx + r * std::cos(a))),
-                   static_cast<int>(std::lround(cy + r * std::sin(a))), rgb);
+        s.SetPixel(ToPixel(cx + r * std::cos(a)), ToPixel(cy + r * std::sin(a)), rgb);
     }
 }
 
@@ -41,9 +58,8 @@ void DrawDebugOverlay(const Game& g, Surface& picture) {
         const Entity& e = g.entities[k];
         if (!e.active) continue;
         ++live;
-        int x = static_cast<int>(std::lround(e.x * s)), y = static_cast<int>(std::lround(e.y * s));
-        int w = std::max(1, static_cast<int>(std::lround(e.hitW * s)));
-        int h = std::max(1, static_cast<int>(std::lround(e.hitH * s)));
+        int x = ToPixel(e.x * s), y = ToPixel(e.y * s);
+        int w = std::max(1, ToPixel(e.hitW * s)), h = std::max(1, ToPixel(e.hitH * s));
         if (k == kPlayerSlot) {
             Outline(picture, x, y, w, h, 0x00FFFF);
         } else if (e.hurtsPlayer) {

@@ -2,24 +2,55 @@
 #include "png_file.h"
 
 #include "core/errors.h"
+#include "data_files.h"
 
 #include <png.h>
 #include <vector>
 
 namespace velnor {
 
-Surface LoadPng(const std::string& path) {
+namespace {
+
+std::string Range(int lo, int hi, const char* unit) {
+    if (lo == hi) return std::to_string(lo) + " " + unit;
+    return "from " + std::to_string(lo) + " to " + std::to_string(hi) + " " + unit;
+}
+
+// Refuses a picture outside the accepted sizes, from its header alone.
+void CheckSize(const png_image& image, const std::string& name, const PictureSize& size) {
+    const uint32_t w = image.width, h = image.height;
+    auto within = [](uint32_t v, int lo, int hi) {
+        return v >= static_cast<uint32_t>(lo) && v <= static_cast<uint32_t>(hi);
+    };
+    if (within(w, size.minWidth, size.maxWidth) && within(h, size.minHeight, size.maxHeight))
+        return;
+    throw GameError(name + " is " + std::to_string(w) + "x" + std::to_string(h) +
+                    " pixels; it must be " + Range(size.minWidth, size.maxWidth, "pixels wide") +
+                    " and " + Range(size.minHeight, size.maxHeight, "rows tall"));
+}
+
+struct ImageDone {
+    png_image& image;
+    ~ImageDone() { png_image_free(&image); }
+};
+
+} // namespace
+
+Surface LoadPng(const std::string& path, const PictureSize& size) {
+    return DecodePng(ReadFile(path, kPictureFile), path, size);
+}
+
+Surface DecodePng(std::string_view bytes, const std::string& name, const PictureSize& size) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        throw GameError("cannot read picture " + path + ": " + image.message);
+    ImageDone done{image};
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        throw GameError("cannot read picture " + name + ": " + image.message);
+    CheckSize(image, name, size);
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
-        std::string msg = image.message;
-        png_image_free(&image);
-        throw GameError("cannot decode picture " + path + ": " + msg);
-    }
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+        throw GameError("cannot decode picture " + name + ": " + image.message);
     Surface s(static_cast<int>(image.width), static_cast<int>(image.height));
     const uint8_t* p = rgb.data();
     for (uint32_t& px : s.Pixels()) {

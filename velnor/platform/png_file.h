@@ -4,12 +4,22 @@
 #include "core/surface.h"
 
 #include <string>
+#include <string_view>
 
 namespace velnor {
 
-// Loads a PNG into a surface (alpha dropped); a missing or broken file is a GameError that
-// names it.
-Surface LoadPng(const std::string& path);
+// The sizes a reader accepts. The header is checked against them before any pixel memory is
+// taken, so a small file that claims a huge picture costs nothing.
+struct PictureSize {
+    int minWidth = 1, maxWidth = 8192;
+    int minHeight = 1, maxHeight = 32767;
+};
+
+// Loads a PNG file into a surface (alpha dropped). A missing, broken or oversized file, or a
+// picture outside `size`, is a GameError that names it.
+Surface LoadPng(const std::string& path, const PictureSize& size = {});
+// The same for a PNG held in memory; `name` is what the messages call it.
+Surface DecodePng(std::string_view bytes, const std::string& name, const PictureSize& size);
 // Writes the surface as an 8-bit RGB PNG; failure is a GameError that names the file.
 void SavePng(const std::string& path, const Surface& s);
 

@@ -1,0 +1,69 @@
+// The fuzz targets' stage: a fresh game on blank sheets and maps of the shipped sizes, with
+// the given script as stage 1, played for some passes with wandering input. A script may only
+// end the run with a GameError; anything else escapes to the fuzzer as a finding.
+#pragma once
+
+#include "core/errors.h"
+#include "game/headless.h"
+#include "game/main_loop.h"
+#include "game/startup.h"
+#include "platform/data_files.h"
+#include "platform/font_path.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace velnor {
+
+// What every run starts from: blank sheets, the maps at their shipped sizes, the shipped
+// title and selection scripts (screens lead there), and the game's font.
+struct FuzzStart {
+    std::unique_ptr<Font> font = Font::Open(FindGameFont());
+    Surface chip{1280, 1024, kBlack}, msk{1280, 1024, kWhite};
+    std::map<int, Surface> maps{{0, Surface(320, 240, 0x102030)},
+                                {1, Surface(320, 4000, 0x203040)},
+                                {99, Surface(320, 720, 0x304050)}};
+    std::map<int, StageScript> scripts{
+        {0, {"stage00.txt", ReadFile(VELNOR_SOURCE_DATA "/stage00.txt", kStageScriptFile)}},
+        {99, {"stage99.txt", ReadFile(VELNOR_SOURCE_DATA "/stage99.txt", kStageScriptFile)}}};
+};
+
+// Options pick the launch choices (bits 0..4) and seed the input.
+inline void PlayStage(uint8_t options, std::string script, int passes) {
+    static const FuzzStart start;
+    auto owned = std::make_unique<Game>();
+    Game& g = *owned;
+    HeadlessServices services(g);
+    services.soundSink = [](const std::string&) {};
+    g.services = &services;
+    g.chip = start.chip;
+    g.msk = start.msk;
+    g.maps = start.maps;
+    g.scripts = start.scripts;
+    g.scripts[1] = {"fuzz.txt", std::move(script)};
+    g.canvas.font = start.font.get();
+    LoadGame(g, {.GameScreenSize = 1 + (options & 1),
+                 .FrameSkip = 1 + ((options >> 1) & 1),
+                 .NoEffectPictures = (options & 4) != 0,
+                 .NoRealtimeEffects = (options & 8) != 0,
+                 .SimpleMultiplier = (options & 16) != 0});
+    uint32_t state = options;
+    for (int i = 0; i < passes; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const uint32_t v = state >> 8;
+        services.inputs.push_back({static_cast<int16_t>(static_cast<int>(v % 3) - 1),
+                                   static_cast<int16_t>(static_cast<int>(v / 3 % 3) - 1),
+                                   static_cast<int32_t>(v / 9 % 16)});
+    }
+    g.StageId = "1";
+    try {
+        ActivateMainLoop(g);
+        for (int i = 0; i < passes; ++i) RunPass(g);
+    } catch (const GameError&) {
+    } catch (const ProgramEnded&) {
+    }
+}
+
+} // namespace velnor

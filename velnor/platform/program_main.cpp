@@ -1,0 +1,35 @@
+// Every program's top level: whatever escapes ends the program with one line and status 1.
+#include "program_main.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
+namespace velnor {
+
+namespace {
+
+// One line, whatever the message holds.
+void Report(const char* program, std::string message) {
+    for (char& c : message)
+        if (c == '\n' || c == '\r') c = ' ';
+    std::fprintf(stderr, "%s: %s\n", program, message.c_str());
+}
+
+} // namespace
+
+int RunProgram(const char* program, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        Report(program, "out of memory");
+    } catch (const std::exception& e) {
+        Report(program, e.what());
+    } catch (...) {
+        Report(program, "stopped by an unexpected error");
+    }
+    return 1;
+}
+
+} // namespace velnor
