@@ -88,10 +88,6 @@ WindowReplay::WindowReplay(ReplayOptions options) : options_(std::move(options))
     }
 }
 
-LaunchChoices WindowReplay::Choices(const LaunchChoices& chosen) const {
-    return Watching() ? file_.choices : chosen;
-}
-
 Services& WindowReplay::Attach(Services& window) {
     if (Watching())
         session_ = std::make_unique<ReplaySession>(window, file_, ReplaySession::PlayOptions{});

@@ -34,8 +34,9 @@ class WindowReplay {
     // Reads the replay to watch before any window opens: a replay that cannot be played is a
     // GameError in one line.
     explicit WindowReplay(ReplayOptions options);
-    // The launch choices of the run: the replay's when watching.
-    LaunchChoices Choices(const LaunchChoices& chosen) const;
+    bool Watching() const { return !options_.replay.empty(); }
+    // The launch choices of the replay being watched.
+    const LaunchChoices& Choices() const { return file_.choices; }
     // The services the game gets: the window's, with the replay between.
     Services& Attach(Services& window);
     // The start-up (StartGame); a watched replay brings its own settings and writes none.
@@ -45,7 +46,6 @@ class WindowReplay {
     void Run(Game& g);
 
   private:
-    bool Watching() const { return !options_.replay.empty(); }
     void RunPasses(Game& g);
     // last.rep (a failure is only reported), then the --record file (a failure is an error).
     void SaveRecording();
