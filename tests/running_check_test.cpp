@@ -109,14 +109,21 @@ TEST(RunningCheck, NamesThePassSlotAndFieldWhereRunsPartWays) {
     }
 }
 
-TEST(RunningCheck, EveryPixelCounts) {
-    for (auto [w, h] : {std::pair{1, 1}, {3, 5}, {320, 240}, {640, 480}}) {
-        Surface s(w, h, kBlack);
-        const uint64_t black = PictureHash(s);
+TEST(RunningCheck, EveryPixelCountsTheSameOnEveryMachine) {
+    uint32_t seed = 1;
+    for (auto [w, h] : {std::pair{1, 1}, {3, 5}, {64, 1}, {65, 3}, {320, 240}, {640, 480}}) {
+        Surface s(w, h);
+        for (uint32_t& px : s.Pixels()) px = (seed = seed * 1664525u + 1013904223u) >> 8;
+        const uint64_t hash = PictureHash(s);
+        for (HashUnit unit :
+             {HashUnit::Portable, HashUnit::Aes128, HashUnit::Aes256, HashUnit::Aes512})
+            if (HashUnitPresent(unit)) {
+                EXPECT_EQ(PictureHash(s, unit), hash) << w << "x" << h << " unit " << int(unit);
+            }
         for (int i : {0, w * h / 2, w * h - 1}) {
             Surface t = s;
-            t.SetPixel(i % w, i / w, 1);
-            EXPECT_NE(PictureHash(t), black) << w << "x" << h << " pixel " << i;
+            t.SetPixel(i % w, i / w, t.Pixel(i % w, i / w) ^ 1);
+            EXPECT_NE(PictureHash(t), hash) << w << "x" << h << " pixel " << i;
         }
     }
     EXPECT_NE(PictureHash(Surface(3, 5)), PictureHash(Surface(5, 3))) << "the size counts";

@@ -98,10 +98,11 @@ TEST(Scenarios, ChecksFallInLivePlay) {
         EXPECT_FALSE(file.trace.empty()) << path;
         ASSERT_FALSE(file.checks.empty()) << path;
         // Play is checked every second; every other screen once, when it comes.
-        for (size_t i = 1; i < file.checks.size(); ++i)
-            if (file.checks[i].screen != "play")
-                EXPECT_NE(file.checks[i].screen, file.checks[i - 1].screen)
-                    << path << ": a second check on an idle screen at pass " << file.checks[i].pass;
+        for (size_t i = 1; i < file.checks.size(); ++i) {
+            if (file.checks[i].screen == "play") continue;
+            EXPECT_NE(file.checks[i].screen, file.checks[i - 1].screen)
+                << path << ": a second check on an idle screen at pass " << file.checks[i].pass;
+        }
     }
 }
 

@@ -32,7 +32,8 @@ LaunchChoices ChoicesOf(const Game& g) {
 } // namespace
 
 ReplaySession::ReplaySession(Services& inner, const ReplayFile& file, PlayOptions options)
-    : inner_(inner), playing_(true), played_(&file), play_(options), cursor_(file.inputs) {
+    : inner_(inner), playing_(true), folding_(options.compare || options.keepActual),
+      played_(&file), play_(options), cursor_(file.inputs) {
     if (play_.keepActual) {
         actualChecks_.reserve(file.checks.size());
         actualTrace_.reserve(file.trace.size());
@@ -40,7 +41,8 @@ ReplaySession::ReplaySession(Services& inner, const ReplayFile& file, PlayOption
 }
 
 ReplaySession::ReplaySession(Services& inner, ReplayFile& file, RecordOptions options)
-    : inner_(inner), playing_(false), recorded_(&file), record_(options), cursor_(file.inputs) {}
+    : inner_(inner), playing_(false), folding_(true), recorded_(&file), record_(options),
+      cursor_(file.inputs) {}
 
 LaunchChoices ReplaySession::PrepareLoad(Game& g) const {
     g.SettingsBytes = played_->settings;
@@ -73,6 +75,7 @@ bool ReplaySession::RunPasses(Game& g, int64_t count) {
 
 void ReplaySession::EndPass(const Game& g) {
     ++passes_;
+    if (!folding_) return;
     PassTrace trace = check_.EndPass(g);
     if (playing_) {
         ComparePass(g, trace);
@@ -139,7 +142,7 @@ InputRecord ReplaySession::PollInput() {
 }
 
 void ReplaySession::SetChannelText(int channel, std::string_view text) {
-    check_.Sound(ChannelName(channel), text);
+    if (folding_) check_.Sound(ChannelName(channel), text);
     inner_.SetChannelText(channel, text);
 }
 
@@ -150,32 +153,32 @@ bool ReplaySession::ChannelProgramPresent() {
 }
 
 void ReplaySession::StartChannelProgram(int channel) {
-    check_.Sound("start", ChannelName(channel));
+    if (folding_) check_.Sound("start", ChannelName(channel));
     inner_.StartChannelProgram(channel);
 }
 
 void ReplaySession::PlayWave(std::string_view file, bool loop) {
-    check_.Sound(loop ? "wave loop" : "wave", file);
+    if (folding_) check_.Sound(loop ? "wave loop" : "wave", file);
     inner_.PlayWave(file, loop);
 }
 
 void ReplaySession::PlayMusic(std::string_view file) {
-    check_.Sound("music", file);
+    if (folding_) check_.Sound("music", file);
     inner_.PlayMusic(file);
 }
 
 void ReplaySession::DisableMusic() {
-    check_.Sound("music", "off");
+    if (folding_) check_.Sound("music", "off");
     inner_.DisableMusic();
 }
 
 void ReplaySession::PauseMusic() {
-    check_.Sound("music", "pause");
+    if (folding_) check_.Sound("music", "pause");
     inner_.PauseMusic();
 }
 
 void ReplaySession::Present(const Surface& picture) {
-    check_.Frame(picture);
+    if (folding_) check_.Frame(picture);
     inner_.Present(picture);
 }
 

@@ -14,6 +14,7 @@ namespace velnor {
 
 class ReplaySession : public Services {
   public:
+    // Played without either, the run folds nothing: a plain run of the replay's input.
     struct PlayOptions {
         bool compare = true;     // compare each pass with the file's trace and checks
         bool keepActual = false; // keep this run's checks and trace, to write them back
@@ -71,6 +72,7 @@ class ReplaySession : public Services {
 
     Services& inner_;
     const bool playing_;
+    const bool folding_; // the running check is wanted: recording, comparing or re-recording
     const ReplayFile* played_ = nullptr; // playback
     ReplayFile* recorded_ = nullptr;     // recording
     PlayOptions play_;

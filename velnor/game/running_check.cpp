@@ -2,15 +2,21 @@
 // entries that name the slot and field where two runs part ways.
 #include "game/running_check.h"
 
+#include "core/errors.h"
 #include "core/kinds.h"
 #include "game/kinds.h"
+#include "game/picture_hash.h"
 #include "game/state_dump.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <type_traits>
 
-// The picture hash runs over every presented frame; let the compiler use the widest vector
-// unit the machine has. Every variant computes the same value.
+// The state sketch runs every pass; let the compiler use the widest vector unit the machine
+// has. Every variant computes the same value.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define VELNOR_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
@@ -33,31 +39,74 @@ constexpr uint64_t Mix(uint64_t x) {
     return x;
 }
 
-uint64_t Bits(bool v) {
+// The hash of one element of the state: bijective, so that any change of a value changes it.
+constexpr uint32_t Spread(uint32_t value, uint32_t key) {
+    uint32_t h = (value ^ key) * 0x9E3779B1u;
+    return h ^ (h >> 16);
+}
+
+// A global's value as 32 bits: every bit of it counts.
+uint32_t Word(uint64_t bits) {
+    return static_cast<uint32_t>(bits) ^ Spread(static_cast<uint32_t>(bits >> 32), 0x9E3779B9u);
+}
+uint32_t Word(bool v) {
     return v ? 1 : 0;
 }
-uint64_t Bits(int16_t v) {
+uint32_t Word(int16_t v) {
     return static_cast<uint16_t>(v);
 }
-uint64_t Bits(int32_t v) {
+uint32_t Word(int32_t v) {
     return static_cast<uint32_t>(v);
 }
-uint64_t Bits(float v) {
+uint32_t Word(float v) {
     return std::bit_cast<uint32_t>(v);
 }
-uint64_t Bits(double v) {
-    return std::bit_cast<uint64_t>(v);
+uint32_t Word(double v) {
+    return Word(std::bit_cast<uint64_t>(v));
 }
-uint64_t Bits(std::string_view s) {
-    uint64_t h = 14695981039346656037ull ^ s.size();
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    return h;
+// A text as two words from loads that cover every character (they overlap below 16
+// characters; a longer text folds its first characters into the first word).
+[[gnu::always_inline]] inline void TextLoads(std::string_view s, uint64_t& a, uint64_t& b) {
+    const char* p = s.data();
+    const size_t n = s.size();
+    a = b = 0;
+    if (n > 16) {
+        for (size_t i = 0; i + 8 < n; i += 8) { // eight characters a step
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            a = (a ^ w) * 0x9E3779B97F4A7C15ull;
+        }
+        std::memcpy(&b, p + n - 8, 8);
+    } else if (n >= 8) {
+        std::memcpy(&a, p, 8);
+        std::memcpy(&b, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t x, y;
+        std::memcpy(&x, p, 4);
+        std::memcpy(&y, p + n - 4, 4);
+        a = x;
+        b = y;
+    } else if (n > 0) {
+        a = static_cast<uint8_t>(p[0]) | static_cast<uint8_t>(p[n / 2]) << 8 |
+            static_cast<uint8_t>(p[n - 1]) << 16;
+    }
 }
-uint64_t Bits(const std::array<uint8_t, 64>& bytes) {
-    return Bits(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+
+uint32_t Word(std::string_view s) {
+    uint64_t a, b;
+    TextLoads(s, a, b);
+    uint64_t x = a * 0x9E3779B97F4A7C15ull ^ (b + s.size()) * 0xC2B2AE3D27D4EB4Full;
+    return Word(x ^ (x >> 29));
 }
-uint64_t Bits(DrawMode m) {
-    return static_cast<uint64_t>(m);
+uint32_t Word(const std::array<uint8_t, 64>& bytes) {
+    return Word(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+uint32_t Word(DrawMode m) {
+    return static_cast<uint32_t>(m);
+}
+
+uint32_t LaneKey(uint32_t lane) {
+    return Spread(Spread(lane, 0x7F4A7C15u), 0x2545F491u);
 }
 
 // The state that a pass carries into the next beyond the globals of the dump.
@@ -83,49 +132,161 @@ template <typename Visitor> void ForEachStateGlobal(const Game& g, Visitor&& v) 
     v("italic", g.canvas.italic);
 }
 
-// One row of elements (the globals, or one slot) with the same slot place.
-class RowSketch {
-  public:
-    explicit RowSketch(uint64_t place) : key_(Mix(place + kGolden)) {}
-    template <typename T> void operator()(const char*, const T& v) {
-        ++field_;
-        uint64_t h = Mix(Bits(v) ^ (key_ + field_ * kGolden));
-        sum_ += h;
-        fieldSum_ += field_ * h;
-    }
-    uint64_t Sum() const { return sum_; }
-    uint64_t FieldSum() const { return fieldSum_; }
+// A slot is hashed straight from its bytes: one 32-bit lane per word of the entity, masked to
+// the bytes of the field that word holds, so padding never counts. A field that shares its
+// word with the one before, and the text fields, are elements of their own. The lanes come in
+// four blocks of sixteen words; the last block ends where the entity does, and the words it
+// shares with the block before are off in it.
+constexpr int kLanes = 64;
+constexpr int kLastBlock = 48; // the first lane of the last block
+constexpr int kWords = sizeof(Entity) / 4;
+static_assert(sizeof(Entity) % 4 == 0 && kWords > kLastBlock && kWords <= kLanes);
 
-  private:
-    uint64_t key_;
-    uint64_t field_ = 0;
-    uint64_t sum_ = 0, fieldSum_ = 0;
+constexpr int LaneOfWord(int word) {
+    return word < kLastBlock ? word : word + (kLanes - kWords);
+}
+
+// Elements of their own, sixteen more lanes: a text field takes five (its length and the
+// words of the two loads that cover its characters), a field sharing a word one.
+constexpr int kOwnLanes = 16;
+constexpr int kTextLanes = 5;
+
+struct Lanes {
+    alignas(64) uint32_t mask[kLanes] = {};
+    alignas(64) uint32_t key[kLanes] = {};
+    uint32_t place[kLanes] = {};
+    alignas(64) uint32_t ownKey[kOwnLanes] = {};
+    uint32_t ownPlace[kOwnLanes] = {};
+    uint32_t ownMask[kOwnLanes] = {};
+    int ownWord[kOwnLanes] = {}; // the shared word a field reads
+    int textLane[3] = {};        // the first own lane of textA, textB, textC
+    int owns = 0;
+    int texts = 0;
 };
 
-constexpr uint64_t kGlobalsPlace = 0;
-uint64_t SlotPlace(int k) {
-    return static_cast<uint64_t>(k + 2);
+int AddOwn(Lanes& t, uint32_t place, int lanes) {
+    if (t.owns + lanes > kOwnLanes) throw GameError("the entity has more fields than lanes");
+    for (int i = t.owns; i < t.owns + lanes; ++i) {
+        t.ownPlace[i] = place;
+        t.ownKey[i] = LaneKey(kLanes + static_cast<uint32_t>(i));
+    }
+    t.owns += lanes;
+    return t.owns - lanes;
 }
 
-void AddRow(StateSketch& s, uint64_t place, const RowSketch& row) {
-    s.sum += row.Sum();
-    s.slotSum += place * row.Sum();
-    s.fieldSum += row.FieldSum();
-}
-
-// Sixteen lanes of multiply-accumulate over the pixels, two to a 64-bit word.
-VELNOR_VECTOR_CLONES uint64_t HashWords(const uint64_t* words, size_t count) {
-    constexpr int kLanes = 16;
-    uint64_t acc[kLanes] = {};
-    size_t i = 0;
-    for (; i + kLanes <= count; i += kLanes)
-        for (int j = 0; j < kLanes; ++j) {
-            uint64_t x = words[i + j] ^ (kGolden * static_cast<uint64_t>(j + 1));
-            acc[j] += (x & 0xFFFFFFFFu) * (x >> 32) + words[i + j];
+template <typename Field> void AddField(Lanes& t, uint32_t place, size_t offset, const Field&) {
+    if constexpr (std::is_same_v<Field, std::string>) {
+        t.textLane[t.texts++] = AddOwn(t, place, kTextLanes);
+    } else {
+        for (size_t byte = offset; byte < offset + sizeof(Field); ++byte) {
+            int word = static_cast<int>(byte / 4);
+            int lane = LaneOfWord(word);
+            uint32_t bits = 0xFFu << (8 * (byte % 4));
+            if (t.place[lane] == 0 || t.place[lane] == place) {
+                t.place[lane] = place;
+                t.mask[lane] |= bits;
+                continue;
+            }
+            if (t.owns == 0 || t.ownPlace[t.owns - 1] != place)
+                t.ownWord[AddOwn(t, place, 1)] = word;
+            t.ownMask[t.owns - 1] |= bits;
         }
-    uint64_t h = count;
-    for (; i < count; ++i) h = Mix(h ^ words[i]);
-    for (uint64_t a : acc) h = Mix(h ^ a);
+    }
+}
+
+const Lanes& EntityLanes() {
+    static const Lanes lanes = [] {
+        Lanes t;
+        static const Entity probe{};
+        uint32_t place = 0;
+        ForEachField(probe, [&](const char*, const auto& field) {
+            size_t offset = static_cast<size_t>(reinterpret_cast<const char*>(&field) -
+                                                reinterpret_cast<const char*>(&probe));
+            AddField(t, ++place, offset, field);
+        });
+        for (int i = 0; i < kLanes; ++i) {
+            t.key[i] = LaneKey(static_cast<uint32_t>(i));
+        }
+        return t;
+    }();
+    return lanes;
+}
+
+// A text as five lanes: its length and the two words of TextLoads.
+[[gnu::always_inline]] inline void TextLanes(const std::string& s, uint32_t* lanes) {
+    uint64_t a, b;
+    TextLoads(s, a, b);
+    lanes[0] = static_cast<uint32_t>(s.size());
+    lanes[1] = static_cast<uint32_t>(a);
+    lanes[2] = static_cast<uint32_t>(a >> 32);
+    lanes[3] = static_cast<uint32_t>(b);
+    lanes[4] = static_cast<uint32_t>(b >> 32);
+}
+
+// The values of a slot's elements of their own.
+void OwnValues(const Entity& e, const Lanes& t, uint32_t* values) {
+    TextLanes(e.textA, values + t.textLane[0]);
+    TextLanes(e.textB, values + t.textLane[1]);
+    TextLanes(e.textC, values + t.textLane[2]);
+    for (int i = 3 * kTextLanes; i < t.owns; ++i) {
+        std::memcpy(&values[i], reinterpret_cast<const char*>(&e) + 4 * t.ownWord[i], 4);
+        values[i] &= t.ownMask[i];
+    }
+}
+
+// Sixteen lanes at once; the compiler picks the vector unit.
+using Block = uint32_t __attribute__((vector_size(64)));
+
+// The sums over some live slots (table[live[n]], of place live[n] + 1, with own[n] the values
+// of its elements of their own): each lane's element hashes, and all hashes times the place.
+struct LaneSums {
+    uint32_t words[kLanes] = {};
+    uint32_t own[kOwnLanes] = {};
+    uint32_t slotSum = 0;
+};
+
+VELNOR_VECTOR_CLONES void FoldSlots(const Entity* table, const uint16_t* live,
+                                    const uint32_t (*own)[kOwnLanes], int count, const Lanes& t,
+                                    LaneSums& out) {
+    const Block* mask = reinterpret_cast<const Block*>(t.mask);
+    const Block* key = reinterpret_cast<const Block*>(t.key);
+    const Block ownKey = *reinterpret_cast<const Block*>(t.ownKey);
+    Block sums[4] = {}, ownSums = {}, slotSums = {};
+    for (int n = 0; n < count; ++n) {
+        // Four whole blocks of the entity's bytes, the last one ending with the entity.
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&table[live[n]]);
+        Block row;
+        std::memcpy(&row, own[n], sizeof row);
+        row = (row ^ ownKey) * 0x9E3779B1u;
+        row ^= row >> 16;
+        ownSums += row;
+        for (int k = 0; k < 4; ++k) {
+            Block h;
+            std::memcpy(&h, bytes + (k < 3 ? 64 * k : sizeof(Entity) - 64), sizeof h);
+            // Spread, sixteen lanes at once. A lane that is off hashes its key alone: the same
+            // for every live slot.
+            h = ((h & mask[k]) ^ key[k]) * 0x9E3779B1u;
+            h ^= h >> 16;
+            sums[k] += h;
+            row += h;
+        }
+        slotSums += row * (live[n] + 1u);
+    }
+    for (int i = 0; i < 16; ++i) {
+        for (int k = 0; k < 4; ++k) out.words[16 * k + i] += sums[k][i];
+        out.own[i] += ownSums[i];
+        out.slotSum += slotSums[i];
+    }
+}
+
+constexpr uint32_t kGlobalsPlace = 0;
+uint32_t SlotPlace(int k) {
+    return static_cast<uint32_t>(k + 2);
+}
+
+uint64_t TextHash(std::string_view s) {
+    uint64_t h = 14695981039346656037ull ^ s.size();
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     return h;
 }
 
@@ -136,16 +297,16 @@ uint64_t Fold(uint64_t running, uint64_t value) {
 // Names of the fields of a slot (place 1 up) and of the globals.
 std::string EntityFieldName(uint64_t place) {
     uint64_t i = 0;
-    std::string name;
-    Entity e;
-    ForEachField(e, [&](const char* n, const auto&) {
+    const char* name = "";
+    static const Entity probe{};
+    ForEachField(probe, [&](const char* n, const auto&) {
         if (++i == place) name = n;
     });
     return name;
 }
 std::string GlobalName(const Game& g, uint64_t place) {
     uint64_t i = 0;
-    std::string name;
+    const char* name = "";
     ForEachStateGlobal(g, [&](const char* n, const auto&) {
         if (++i == place) name = n;
     });
@@ -211,28 +372,40 @@ uint64_t StateSketch::Digest() const {
 }
 
 StateSketch SketchState(const Game& g) {
-    StateSketch s;
-    RowSketch globals(kGlobalsPlace);
-    ForEachStateGlobal(g, globals);
-    AddRow(s, kGlobalsPlace, globals);
-    for (int k = kFirstSlot; k <= kLastSlot; ++k) {
-        const Entity& e = g.entities[k];
-        if (!e.active && k != kFirstSlot) continue;
-        RowSketch row(SlotPlace(k));
-        ForEachField(e, row);
-        AddRow(s, SlotPlace(k), row);
+    uint32_t sum = 0, fieldSum = 0, globalPlace = 0;
+    ForEachStateGlobal(g, [&](const char*, const auto& v) {
+        uint32_t h = Spread(Word(v), LaneKey(2 * kLanes + ++globalPlace));
+        sum += h;
+        fieldSum += globalPlace * h;
+    });
+    const Lanes& t = EntityLanes();
+    // The slots lie in one array: walk it directly rather than check every index. The live
+    // ones go to FoldSlots a batch at a time.
+    const Entity* table = &g.entities[kFirstSlot];
+    constexpr int kSlots = kLastSlot - kFirstSlot + 1, kBatch = 128;
+    uint16_t live[kBatch];
+    alignas(64) uint32_t own[kBatch][kOwnLanes] = {};
+    LaneSums lanes;
+    int count = 0;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!table[i].active && i != 0) continue; // slot -1 always counts
+        live[count] = static_cast<uint16_t>(i);
+        OwnValues(table[i], t, own[count++]);
+        if (count == kBatch) {
+            FoldSlots(table, live, own, count, t, lanes);
+            count = 0;
+        }
     }
-    return s;
-}
-
-uint64_t PictureHash(const Surface& picture) {
-    const std::vector<uint32_t>& px = picture.Pixels();
-    uint64_t h = Mix((static_cast<uint64_t>(picture.Width()) << 32) ^
-                     static_cast<uint32_t>(picture.Height()));
-    size_t words = px.size() / 2;
-    h ^= HashWords(reinterpret_cast<const uint64_t*>(px.data()), words);
-    if (px.size() % 2) h = Mix(h ^ px.back());
-    return Mix(h);
+    FoldSlots(table, live, own, count, t, lanes);
+    for (int i = 0; i < kLanes; ++i) {
+        sum += lanes.words[i];
+        fieldSum += t.place[i] * lanes.words[i];
+    }
+    for (int i = 0; i < kOwnLanes; ++i) {
+        sum += lanes.own[i];
+        fieldSum += t.ownPlace[i] * lanes.own[i];
+    }
+    return {sum, lanes.slotSum, fieldSum};
 }
 
 void RunningCheck::Frame(const Surface& picture) {
@@ -240,8 +413,8 @@ void RunningCheck::Frame(const Surface& picture) {
 }
 
 void RunningCheck::Sound(std::string_view what, std::string_view text) {
-    passSound_ = Fold(passSound_, Bits(what));
-    passSound_ = Fold(passSound_, Bits(text));
+    passSound_ = Fold(passSound_, TextHash(what));
+    passSound_ = Fold(passSound_, TextHash(text));
 }
 
 PassTrace RunningCheck::EndPass(const Game& g) {

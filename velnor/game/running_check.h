@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "game/picture_hash.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,9 +13,9 @@
 
 namespace velnor {
 
-// One pass's state as three sums over its elements (each global, and each field of each live
-// slot and of slot -1): the element hashes, the hashes times the element's slot place (0 for
-// the globals, slot + 2 otherwise) and the hashes times its field place (1 up). When the
+// One pass's state as three 32-bit sums over its elements (each global, and each field of each
+// live slot and of slot -1): the element hashes, the hashes times the element's slot place (0
+// for the globals, slot + 2 otherwise) and the hashes times its field place (1 up). When the
 // elements that differ between two runs share one slot, the slot is the quotient of the
 // differences of the second and first sums; the same goes for one field and the third sum.
 // Free slots are left out: a spawn overwrites every field, so what a free slot holds only
@@ -26,9 +27,6 @@ struct StateSketch {
     uint64_t Digest() const;
 };
 StateSketch SketchState(const Game& g);
-
-// A 64-bit hash of a picture: its size and every pixel.
-uint64_t PictureHash(const Surface& picture);
 
 // What a replay file keeps of one pass: the low bits of the state sketch and of the running
 // picture and sound digests. Thirteen characters in the file.
