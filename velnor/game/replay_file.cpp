@@ -209,6 +209,46 @@ void CheckComplete(const Reader& in, const ReplayFile& r) {
 
 } // namespace
 
+namespace {
+
+constexpr const char* kHeader[] = {"program", "choices", "machine", "settings", "stage"};
+
+void ParseHeaderLine(const Reader& in, const std::vector<std::string>& w, ReplayFile& r) {
+    const std::string& key = w[0];
+    if (key == "program" && w.size() == 2)
+        r.program = w[1];
+    else if (key == "choices")
+        ParseChoices(in, w, r.choices);
+    else if (key == "machine" && w.size() == 3) {
+        r.display640 = Flag(in, w[1], "display640");
+        r.channelProgram = Flag(in, w[2], "channelProgram");
+    } else if (key == "settings")
+        ParseSettings(in, w, r);
+    else if (key == "stage" && w.size() == 2)
+        r.stage = w[1];
+    else
+        in.Fail("the " + key + " line is not complete");
+}
+
+// A line after the header; true for the end line.
+bool ParseBodyLine(const Reader& in, const std::vector<std::string>& w, ReplayFile& r) {
+    const std::string& key = w[0];
+    if (key == "input")
+        ParseInput(in, w, r);
+    else if (key == "check")
+        ParseCheck(in, w, r);
+    else if (key == "trace")
+        ParseTrace(in, w, r);
+    else if (key == "end" && w.size() == 2) {
+        r.passes = in.Whole(w[1], 0, INT64_MAX, "the pass count");
+        return true;
+    } else
+        in.Fail("\"" + key + "\" is not a replay line");
+    return false;
+}
+
+} // namespace
+
 ReplayFile ParseReplay(const std::string& text, const std::string& name) {
     Reader in(text, name);
     std::string line;
@@ -216,8 +256,7 @@ ReplayFile ParseReplay(const std::string& text, const std::string& name) {
     ParseFirstLine(in, line, name);
     ReplayFile r;
     r.program.clear();
-    const std::vector<std::string> header = {"program", "choices", "machine", "settings", "stage"};
-    size_t headerSeen = 0; // the header lines come first, in this order
+    size_t headerSeen = 0; // the header lines come first, in their order
     bool ended = false;
     while (in.Next(line)) {
         if (ended) in.Fail("there is more after the end line");
@@ -227,34 +266,14 @@ ReplayFile ParseReplay(const std::string& text, const std::string& name) {
         }
         std::vector<std::string> w = Words(line);
         if (w.empty()) continue;
-        const std::string& key = w[0];
-        if (headerSeen < header.size()) {
-            if (key != header[headerSeen]) in.Fail("expected the " + header[headerSeen] + " line");
+        if (headerSeen < std::size(kHeader)) {
+            if (w[0] != kHeader[headerSeen])
+                in.Fail(std::string("expected the ") + kHeader[headerSeen] + " line");
             ++headerSeen;
-            if (key == "program" && w.size() == 2)
-                r.program = w[1];
-            else if (key == "choices")
-                ParseChoices(in, w, r.choices);
-            else if (key == "machine" && w.size() == 3) {
-                r.display640 = Flag(in, w[1], "display640");
-                r.channelProgram = Flag(in, w[2], "channelProgram");
-            } else if (key == "settings")
-                ParseSettings(in, w, r);
-            else if (key == "stage" && w.size() == 2)
-                r.stage = w[1];
-            else
-                in.Fail("the " + key + " line is not complete");
-        } else if (key == "input")
-            ParseInput(in, w, r);
-        else if (key == "check")
-            ParseCheck(in, w, r);
-        else if (key == "trace")
-            ParseTrace(in, w, r);
-        else if (key == "end" && w.size() == 2) {
-            r.passes = in.Whole(w[1], 0, INT64_MAX, "the pass count");
-            ended = true;
-        } else
-            in.Fail("\"" + key + "\" is not a replay line");
+            ParseHeaderLine(in, w, r);
+        } else {
+            ended = ParseBodyLine(in, w, r);
+        }
     }
     if (!ended) in.FailFile("is cut short: it has no end line");
     CheckComplete(in, r);

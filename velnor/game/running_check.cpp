@@ -140,7 +140,8 @@ template <typename Visitor> void ForEachStateGlobal(const Game& g, Visitor&& v) 
 constexpr int kLanes = 64;
 constexpr int kLastBlock = 48; // the first lane of the last block
 constexpr int kWords = sizeof(Entity) / 4;
-static_assert(sizeof(Entity) % 4 == 0 && kWords > kLastBlock && kWords <= kLanes);
+static_assert(sizeof(Entity) % 4 == 0 && kWords > kLastBlock && kWords <= kLanes,
+              "an entity must fill the last of the four blocks of sixteen words: change kLanes");
 
 constexpr int LaneOfWord(int word) {
     return word < kLastBlock ? word : word + (kLanes - kWords);
