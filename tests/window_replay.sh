@@ -36,6 +36,10 @@ fail() {
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
+# A private copy of the program folder whose stored choice is window mode.
+cp -r "$build/dist" "$work/dist"
+printf '\x01\x00' >"$work/dist/config.cfg"
+game="$work/dist/velnor"
 
 # Starts the game with the arguments given and waits for its window (sets pid and wid).
 start() {
@@ -70,7 +74,7 @@ shot() {
 }
 
 # Play: through the menu and the selection into stage 1, move and fire, then Escape.
-start --record "$work/played.rep"
+start --no-launcher --record "$work/played.rep"
 sleep 1.5
 for key in z z Up z Up z; do
     xdotool key "$key"

@@ -9,6 +9,7 @@
 #include "game/main_loop.h"
 #include "game/replay_session.h"
 #include "platform/data_files.h"
+#include "platform/program_main.h"
 #include "platform/replay_io.h"
 #include "platform/start_game.h"
 #include "scenarios/pilot.h"
@@ -178,22 +179,22 @@ void AnnihilationArrow(Driver& d) {
     d.Play(300, Fire::Tap);
 }
 
+// The sword's beam credits power for every pass it touches a target: it climbs fastest.
 void DestructionSword(Driver& d) {
     FromTitle(d, 2, 1);
     d.Play(300, Fire::Tap);
-    d.Play(300, Fire::Rapid);
-    Charge(d, 100);
-    d.Play(300, Fire::Tap);
-}
-
-// The arrow's charge credits ten times a shot's power: it climbs to the top band fastest.
-void DestructionArrow(Driver& d) {
-    FromTitle(d, 2, 2);
-    d.Play(300, Fire::Rapid);
-    d.Play(9000, Fire::Held, [&] { return d.g.Player().points > 1500; });
+    d.Play(12000, Fire::Held, [&] { return d.g.Player().points > 1500; });
     d.StartTrace();
     d.Play(4, Fire::None);
     d.Play(300, Fire::Rapid);
+    d.Play(300, Fire::Tap);
+}
+
+void DestructionArrow(Driver& d) {
+    FromTitle(d, 2, 2);
+    d.Play(300, Fire::Rapid);
+    Charge(d, 150);
+    d.Play(300, Fire::Tap);
     d.TakeHit(3000);
     d.Play(200, Fire::Rapid);
     while (d.g.Player().active) d.TakeHit(3000);
@@ -246,17 +247,17 @@ std::vector<Scenario> Scenarios() {
          false,
          AnnihilationArrow},
         {"destruction_sword",
-         {"# Destruction type with the sword and no realtime effects: tap fire, rapid fire and a",
-          "# sword charge."},
+         {"# Destruction type with the sword, HARD, no realtime effects: tap fire, the sword's",
+          "# charge held until power reaches its top band (checked every second; the trace",
+          "# starts after it), then rapid and tap fire there."},
          {.NoRealtimeEffects = true},
          0,
-         false,
+         true,
          DestructionSword},
         {"destruction_arrow",
          {"# Destruction type with the arrow, HARD, no effect pictures, a best score of 12345:",
-          "# rapid fire, the arrow charge held until power reaches its top band (checked every",
-          "# second; the trace starts after it), rapid fire there, one hit survived, the ship",
-          "# destroyed, GAME OVER and back to the title."},
+          "# rapid fire, an arrow charge, tap fire, one hit survived, the ship destroyed, GAME",
+          "# OVER and back to the title."},
          {.NoEffectPictures = true},
          12345,
          true,
@@ -309,10 +310,5 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const GameError& e) {
-        std::fprintf(stderr, "velnor-scenarios: %s\n", e.what());
-        return 1;
-    }
+    return RunProgram("velnor-scenarios", [&] { return Run(argc, argv); });
 }
