@@ -15,9 +15,9 @@ if [ "${2:-}" != --inside-x ]; then
         fi
     done
     [ -x "$dist/velnor" ] || { echo "launcher_window: $dist/velnor is missing"; exit 1; }
-    timeout 600 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside-x || exit 1
+    timeout 600 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build" --inside-x || exit 1
     # A desktop too small for a 640x480 screen.
-    exec timeout 120 xvfb-run -a -s "-screen 0 600x400x24" bash "$0" "$build" --inside-x small
+    exec timeout 120 xvfb-run -a -s "-screen 0 600x400x24 -noreset" bash "$0" "$build" --inside-x small
 fi
 
 work=$(mktemp -d)

@@ -14,7 +14,7 @@ if [ "${2:-}" != --inside-x ]; then
         exit 0
     fi
     [ -x "$game" ] && [ -x "$build/dist/brumo/brumo" ] || { echo "sound_processes: no game"; exit 1; }
-    exec timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside-x
+    exec timeout 180 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build" --inside-x
 fi
 
 work=$(mktemp -d)

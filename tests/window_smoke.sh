@@ -14,7 +14,7 @@ if [ "${2:-}" != --inside-x ]; then
         fi
     done
     [ -x "$game" ] || { echo "window_smoke: $game is missing"; exit 1; }
-    exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" "$build" --inside-x
+    exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build" --inside-x
 fi
 
 work=$(mktemp -d)
