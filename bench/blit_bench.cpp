@@ -1,16 +1,15 @@
 // Speed of the sprite pair (mask AND, sprite OR) against plain memcpy of the same rows.
+#include "bench_game.h"
+
 #include "core/surface.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <utility>
-#include <vector>
 
 using namespace velnor;
+using namespace velnor::bench;
 
 namespace {
 
@@ -52,6 +51,7 @@ void SpritePair(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * PairBytes(side));
+    ReportFrameShare(state, 1);
 }
 
 // The floor: the same rows moved from the same surfaces with memcpy.
@@ -69,6 +69,7 @@ void Memcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * PairBytes(side));
+    ReportFrameShare(state, 1);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -80,49 +81,4 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(SpritePair)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
 
-// The usual console output, plus the bytes per second of each run kept for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    // Plain text: the report is often piped into a file.
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto rate = run.counters.find("bytes_per_second");
-            // With repetitions the median stands for the size; a single run stands for itself.
-            bool usable = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-            if (!usable || run.error_occurred || rate == run.counters.end()) continue;
-            if (!speeds_.count(run.run_name.args)) order_.push_back(run.run_name.args);
-            speeds_[run.run_name.args][run.run_name.function_name] = rate->second.value;
-        }
-    }
-
-    void PrintRatios() const {
-        constexpr double kGiB = 1024.0 * 1024.0 * 1024.0; // as the console's G/s
-        std::printf("\n%-18s %13s %13s %7s\n", "sprite", "pair GiB/s", "memcpy GiB/s", "ratio");
-        for (const std::string& args : order_) {
-            const auto& by = speeds_.at(args);
-            auto pair = by.find("SpritePair"), copy = by.find("Memcpy");
-            if (pair == by.end() || copy == by.end() || copy->second <= 0) continue;
-            std::printf("%-18s %13.2f %13.2f %7.2f\n", args.c_str(), pair->second / kGiB,
-                        copy->second / kGiB, pair->second / copy->second);
-        }
-    }
-
-  private:
-    std::vector<std::string> order_; // as run, so sizes come out small to large
-    std::map<std::string, std::map<std::string, double>> speeds_;
-};
-
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}
