@@ -179,6 +179,53 @@ TEST(Surface, CopyTouchesOnlyPixelsInsideBothSurfaces) {
         }
 }
 
+TEST(Surface, MaskedCopyMatchesTheMaskAndSpritePair) {
+    // Same-size sheets go through the one-sweep path, others through the pair itself.
+    struct Case {
+        const char* name;
+        int x, y, w, h, sx, sy, spriteW;
+    } cases[] = {
+        {"inside", 2, 1, 4, 3, 1, 1, 6},
+        {"off the top-left", -2, -1, 5, 4, 0, 0, 6},
+        {"off the bottom-right", 8, 6, 5, 4, 1, 0, 6},
+        {"source off its surface", 1, 1, 6, 5, -2, 2, 6},
+        {"sheets of different sizes", 1, 2, 6, 3, 0, 1, 4},
+    };
+    const Surface mask = Pattern(6, 5, 3);
+    for (const Case& c : cases) {
+        const Surface sprite = Pattern(c.spriteW, 5, 4);
+        Surface dst = Pattern(10, 8, 11);
+        Surface want = Expected(dst, c.x, c.y, c.w, c.h, mask, c.sx, c.sy, Rop::SrcAnd);
+        want = Expected(want, c.x, c.y, c.w, c.h, sprite, c.sx, c.sy, Rop::SrcPaint);
+        MaskedBlt(dst, c.x, c.y, c.w, c.h, mask, sprite, c.sx, c.sy);
+        EXPECT_EQ(Diff(dst, want), "") << c.name;
+    }
+}
+
+TEST(Surface, EnlargedCopyMatchesACopyFromAStretchedPicture) {
+    struct Case {
+        const char* name;
+        int zoom, x, y, w, h, sx, sy;
+    } cases[] = {
+        {"even corner", 2, 0, 0, 10, 8, 0, 0},
+        {"odd corner", 2, 1, 2, 9, 5, 3, 1},
+        {"source above and left", 2, 0, 0, 10, 8, -3, -1},
+        {"past the source's end", 2, 2, 1, 8, 7, 7, 6},
+        {"destination off the edges", 2, -3, -2, 14, 12, 1, 1},
+        {"three times", 3, 1, 0, 9, 8, 2, 4},
+        {"no zoom", 1, 1, 1, 4, 4, 1, 1},
+    };
+    const Surface src = Pattern(5, 4, 9);
+    for (const Case& c : cases) {
+        Surface big(5 * c.zoom, 4 * c.zoom);
+        StretchBlt(big, {0, 0, big.Width(), big.Height()}, src, {0, 0, 5, 4}, Rop::SrcCopy);
+        Surface dst = Pattern(10, 8, 11);
+        Surface want = Expected(dst, c.x, c.y, c.w, c.h, big, c.sx, c.sy, Rop::SrcCopy);
+        ZoomBlt(dst, c.x, c.y, c.w, c.h, src, c.zoom, c.sx, c.sy);
+        EXPECT_EQ(Diff(dst, want), "") << c.name;
+    }
+}
+
 TEST(Surface, StretchTwiceOntoWhiteGivesTwoByTwoBlocks) {
     const Surface pic = Pattern(3, 2, 5);
     struct Case {

@@ -66,11 +66,11 @@ void DrawEntity(Game& g, int k) {
         if (e.flash >= 1) {
             BitBlt(form, x, y, w, h, g.wkMsk, sx, sy, Rop::MergePaint); // white silhouette
             e.flash = -5;
+            BitBlt(form, x, y, w, h, g.wkChip, sx, sy, Rop::SrcPaint);
         } else {
-            BitBlt(form, x, y, w, h, g.wkMsk, sx, sy, Rop::SrcAnd);
+            MaskedBlt(form, x, y, w, h, g.wkMsk, g.wkChip, sx, sy);
             if (e.flash < 0) e.flash += 1;
         }
-        BitBlt(form, x, y, w, h, g.wkChip, sx, sy, Rop::SrcPaint);
     }
     e.tick += 1;
     if (e.tick > r.delay) {
@@ -83,11 +83,11 @@ void DrawEntity(Game& g, int k) {
 void DrawMap(Game& g) {
     if (g.Presented()) {
         if (g.Is640)
-            BitBlt(g.canvas.surface, 0, 0, 640, 480, g.wkPicture, 0,
-                   CLng(static_cast<double>(g.ScrollPos) * g.Scale), Rop::SrcCopy);
+            ZoomBlt(g.canvas.surface, 0, 0, 640, 480, g.wkPicture, g.wkPictureZoom, 0,
+                    CLng(static_cast<double>(g.ScrollPos) * g.Scale));
         else
-            BitBlt(g.canvas.surface, 0, 0, 320, 240, g.wkPicture, 0, CLng(g.ScrollPos),
-                   Rop::SrcCopy);
+            ZoomBlt(g.canvas.surface, 0, 0, 320, 240, g.wkPicture, g.wkPictureZoom, 0,
+                    CLng(g.ScrollPos));
     }
     if (g.ScrollPos > 0) g.ScrollPos = CSng(g.ScrollPos - g.ScrollSpeed);
 }

@@ -138,6 +138,9 @@ struct Game {
     // Sheets, maps and scripts as loaded, and their copies at drawing scale.
     Surface chip, msk;
     Surface wkChip, wkMsk, wkPicture;
+    // The map is kept at its own size and enlarged as it is drawn whenever the drawing scale
+    // is a whole multiple of it; then wkPicture is this many times smaller than drawn.
+    int32_t wkPictureZoom = 1;
     std::map<int, Surface> maps;
     std::map<int, StageScript> scripts;
     Canvas canvas; // the game form

@@ -84,6 +84,32 @@ VELNOR_WIDE_CLONES void RectMerge(uint32_t* d, size_t dPitch, const uint32_t* s,
     RectOp<Rop::MergePaint>(d, dPitch, s, sPitch, w, h);
 }
 
+VELNOR_WIDE_CLONES void RectMasked(uint32_t* __restrict d, size_t dPitch,
+                                   const uint32_t* __restrict m, const uint32_t* __restrict s,
+                                   size_t sPitch, int w, int h) {
+    for (int row = 0; row < h; ++row, d += dPitch, m += sPitch, s += sPitch)
+        for (int i = 0; i < w; ++i) d[i] = (d[i] & m[i]) | s[i];
+}
+
+// Clips a copy of w × h pixels against both surfaces, moving source and destination together;
+// false when nothing is left.
+bool ClipCopy(int& x, int& y, int& w, int& h, int& sx, int& sy, int dstW, int dstH, int srcW,
+              int srcH) {
+    auto clip = [](int& pos, int& other, int& len, int limit) {
+        if (pos < 0) {
+            other -= pos;
+            len += pos;
+            pos = 0;
+        }
+        if (pos + len > limit) len = limit - pos;
+    };
+    clip(x, sx, w, dstW);
+    clip(sx, x, w, srcW);
+    clip(y, sy, h, dstH);
+    clip(sy, y, h, srcH);
+    return w > 0 && h > 0;
+}
+
 template <Rop op>
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy) {
     if (&dst != &src) {
@@ -115,20 +141,7 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
 } // namespace
 
 void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop op) {
-    // Clip against both surfaces, moving source and destination together.
-    auto clip = [](int& pos, int& other, int& len, int limit) {
-        if (pos < 0) {
-            other -= pos;
-            len += pos;
-            pos = 0;
-        }
-        if (pos + len > limit) len = limit - pos;
-    };
-    clip(x, sx, w, dst.Width());
-    clip(sx, x, w, src.Width());
-    clip(y, sy, h, dst.Height());
-    clip(sy, y, h, src.Height());
-    if (w <= 0 || h <= 0) return;
+    if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), src.Width(), src.Height())) return;
     switch (op) {
     case Rop::SrcCopy: Blit<Rop::SrcCopy>(dst, x, y, w, h, src, sx, sy); break;
     case Rop::SrcAnd: Blit<Rop::SrcAnd>(dst, x, y, w, h, src, sx, sy); break;
@@ -137,27 +150,114 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
     }
 }
 
-void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op) {
-    if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return;
-    if (&dst == &src) return; // never needed: scaled copies always go to a work surface
+void MaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask, const Surface& sprite,
+               int sx, int sy) {
+    const bool sameSize = mask.Width() == sprite.Width() && mask.Height() == sprite.Height();
+    if (!sameSize || &dst == &mask || &dst == &sprite) {
+        BitBlt(dst, x, y, w, h, mask, sx, sy, Rop::SrcAnd);
+        BitBlt(dst, x, y, w, h, sprite, sx, sy, Rop::SrcPaint);
+        return;
+    }
+    if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), mask.Width(), mask.Height()))
+        return;
+    RectMasked(dst.Row(y) + x, static_cast<size_t>(dst.Width()), mask.Row(sy) + sx,
+               sprite.Row(sy) + sx, static_cast<size_t>(mask.Width()), w, h);
+}
+
+namespace {
+
+template <Rop op> inline void Apply(uint32_t& d, uint32_t v) {
+    if constexpr (op == Rop::SrcCopy)
+        d = v;
+    else if constexpr (op == Rop::SrcAnd)
+        d &= v;
+    else if constexpr (op == Rop::SrcPaint)
+        d |= v;
+    else
+        d |= ~v & 0xFFFFFFu;
+}
+
+// One stretched row: destination pixel to.x + dx takes source pixel from.x + dx × from.w / to.w,
+// where both exist.
+template <Rop op>
+void StretchRow(uint32_t* d, int dstW, const uint32_t* s, int srcW, Rect to, Rect from) {
+    const int first = std::max(0, -to.x), last = std::min(to.w, dstW - to.x);
+    if (to.w % from.w != 0) {
+        for (int dx = first; dx < last; ++dx) {
+            int sxx = from.x + static_cast<int>(static_cast<int64_t>(dx) * from.w / to.w);
+            if (sxx >= 0 && sxx < srcW) Apply<op>(d[to.x + dx], s[sxx]);
+        }
+        return;
+    }
+    // A whole factor: each source pixel covers `factor` columns, stepped without a divide.
+    const int64_t factor = to.w / from.w;
+    const int lo = static_cast<int>(std::max<int64_t>(first, -int64_t{from.x} * factor));
+    const int hi = static_cast<int>(std::min<int64_t>(last, (int64_t{srcW} - from.x) * factor));
+    if (lo >= hi) return;
+    int sxx = from.x + static_cast<int>(lo / factor), phase = static_cast<int>(lo % factor);
+    for (int dx = lo; dx < hi; ++dx) {
+        Apply<op>(d[to.x + dx], s[sxx]);
+        if (++phase == factor) {
+            phase = 0;
+            ++sxx;
+        }
+    }
+}
+
+template <Rop op> void Stretch(Surface& dst, Rect to, const Surface& src, Rect from) {
     for (int dy = 0; dy < to.h; ++dy) {
         int ty = to.y + dy;
         int syy = from.y + static_cast<int>(static_cast<int64_t>(dy) * from.h / to.h);
         if (ty < 0 || ty >= dst.Height() || syy < 0 || syy >= src.Height()) continue;
-        uint32_t* d = dst.Row(ty);
-        const uint32_t* s = src.Row(syy);
-        for (int dx = 0; dx < to.w; ++dx) {
-            int tx = to.x + dx;
-            int sxx = from.x + static_cast<int>(static_cast<int64_t>(dx) * from.w / to.w);
-            if (tx < 0 || tx >= dst.Width() || sxx < 0 || sxx >= src.Width()) continue;
-            uint32_t v = s[sxx];
-            switch (op) {
-            case Rop::SrcCopy: d[tx] = v; break;
-            case Rop::SrcAnd: d[tx] &= v; break;
-            case Rop::SrcPaint: d[tx] |= v; break;
-            case Rop::MergePaint: d[tx] |= ~v & 0xFFFFFFu; break;
-            }
-        }
+        StretchRow<op>(dst.Row(ty), dst.Width(), src.Row(syy), src.Width(), to, from);
+    }
+}
+
+// One row of the enlarged picture: destination pixel i takes source pixel (sx + i) / zoom.
+void ZoomRow(uint32_t* d, const uint32_t* s, int w, int zoom, int sx) {
+    const uint32_t* from = s + sx / zoom;
+    int i = 0;
+    for (int phase = sx % zoom; phase > 0 && phase < zoom && i < w; ++phase) d[i++] = *from;
+    if (sx % zoom) ++from;
+    if (zoom == 2) {
+        for (; i + 2 <= w; i += 2, ++from) d[i] = d[i + 1] = *from;
+    } else {
+        for (; i + zoom <= w; i += zoom, ++from)
+            for (int k = 0; k < zoom; ++k) d[i + k] = *from;
+    }
+    for (; i < w; ++i) d[i] = *from;
+}
+
+} // namespace
+
+void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op) {
+    if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return;
+    if (&dst == &src) return; // never needed: scaled copies always go to a work surface
+    switch (op) {
+    case Rop::SrcCopy: Stretch<Rop::SrcCopy>(dst, to, src, from); break;
+    case Rop::SrcAnd: Stretch<Rop::SrcAnd>(dst, to, src, from); break;
+    case Rop::SrcPaint: Stretch<Rop::SrcPaint>(dst, to, src, from); break;
+    case Rop::MergePaint: Stretch<Rop::MergePaint>(dst, to, src, from); break;
+    }
+}
+
+void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx,
+             int sy) {
+    if (zoom <= 1) {
+        BitBlt(dst, x, y, w, h, src, sx, sy, Rop::SrcCopy);
+        return;
+    }
+    if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), src.Width() * zoom,
+                  src.Height() * zoom))
+        return;
+    // Rows of one source row come out alike: each after the first is a copy of the one above.
+    const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
+    for (int r = 0; r < h; ++r) {
+        uint32_t* d = dst.Row(y + r) + x;
+        if (r > 0 && (sy + r) % zoom != 0)
+            std::memcpy(d, dst.Row(y + r - 1) + x, rowBytes);
+        else
+            ZoomRow(d, src.Row((sy + r) / zoom), w, zoom, sx);
     }
 }
 
