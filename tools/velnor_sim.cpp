@@ -27,7 +27,8 @@ const char* kUsage =
     "usage: velnor-sim [--stage ID] [--passes N] [--input FILE] [--config FILE]\n"
     "                  [--script ID=FILE]...\n"
     "                  [--scale 1|2] [--frameskip 1|2] [--set NAME=VALUE]...\n"
-    "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n";
+    "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n"
+    "                  [--no-draw]\n";
 
 struct Options {
     std::string stage = "0";
@@ -36,6 +37,7 @@ struct Options {
     std::vector<std::pair<int, std::string>> scripts;
     std::vector<std::pair<std::string, std::string>> sets;
     int scale = 1, frameSkip = 1;
+    bool draw = true;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -67,6 +69,10 @@ Options ParseOptions(int argc, char** argv) {
             std::cout << kUsage;
             std::exit(0);
         }
+        if (a == "--no-draw") {
+            o.draw = false;
+            continue;
+        }
         if (i + 1 >= argc) Usage("missing value after " + a);
         std::string v = argv[++i];
         if (a == "--stage")
@@ -97,6 +103,7 @@ Options ParseOptions(int argc, char** argv) {
         } else
             Usage("unknown option " + QuotedText(a));
     }
+    if (!o.draw && !o.png.empty()) Usage("--png needs the pictures that --no-draw leaves out");
     return o;
 }
 
@@ -218,6 +225,9 @@ int Run(int argc, char** argv) {
     };
     // Settings as the game treats its own file; without one, defaults and nothing written.
     auto font = StartGame(g, choices, {.data = DataFolder(o), .settings = o.config});
+    // State only: a form without pixels takes every drawing call as a no-op.
+    if (!o.draw) g.canvas.surface.Resize(0, 0);
+    services.keepFrames = !o.png.empty();
     for (auto& [id, file] : o.scripts)
         g.scripts[id] = {file, WithCrLf(ReadFile(file, kStageScriptFile))};
     g.StageId = o.stage;

@@ -39,7 +39,7 @@ void HeadlessServices::PauseMusic() {
 }
 
 void HeadlessServices::Present(const Surface& picture) {
-    lastFrame = picture;
+    if (keepFrames) lastFrame = picture;
     ++presented;
 }
 
