@@ -213,6 +213,14 @@ template <Rop op> void Stretch(Surface& dst, Rect to, const Surface& src, Rect f
     }
 }
 
+// n source pixels, each written twice side by side.
+VELNOR_WIDE_CLONES void DoubleRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+    for (int j = 0; j < n; ++j) {
+        d[2 * j] = s[j];
+        d[2 * j + 1] = s[j];
+    }
+}
+
 // One row of the enlarged picture: destination pixel i takes source pixel (sx + i) / zoom.
 void ZoomRow(uint32_t* d, const uint32_t* s, int w, int zoom, int sx) {
     const uint32_t* from = s + sx / zoom;
@@ -220,7 +228,10 @@ void ZoomRow(uint32_t* d, const uint32_t* s, int w, int zoom, int sx) {
     for (int phase = sx % zoom; phase > 0 && phase < zoom && i < w; ++phase) d[i++] = *from;
     if (sx % zoom) ++from;
     if (zoom == 2) {
-        for (; i + 2 <= w; i += 2, ++from) d[i] = d[i + 1] = *from;
+        const int pairs = (w - i) / 2;
+        DoubleRow(d + i, from, pairs);
+        i += 2 * pairs;
+        from += pairs;
     } else {
         for (; i + zoom <= w; i += zoom, ++from)
             for (int k = 0; k < zoom; ++k) d[i + k] = *from;
