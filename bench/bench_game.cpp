@@ -17,7 +17,7 @@ std::string ReplayPath() {
 const std::vector<InputRecord>& StageOneReplay() {
     static const std::vector<InputRecord> replay = [] {
         std::vector<InputRecord> out;
-        std::istringstream lines(ReadFile(ReplayPath()));
+        std::istringstream lines(ReadFile(ReplayPath(), kInputFile));
         int x = 0, y = 0, b = 0;
         while (lines >> x >> y >> b)
             out.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), b});
