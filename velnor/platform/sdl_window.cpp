@@ -59,7 +59,10 @@ SdlWindow::SdlWindow(const GameWindowPlan& plan) : plan_(plan) {
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) Fail("cannot open the game window");
     SDL_SetWindowMinimumSize(window_.get(), plan_.screenW, plan_.screenH);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, RendererFlags()));
+    const Uint32 flags = RendererFlags();
+    // The software renderer's window surface would otherwise be shown through OpenGL too.
+    if (flags & SDL_RENDERER_SOFTWARE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
     if (!renderer_) Fail("cannot draw into the game window");
     // Whole zoom, nearest pixel: the picture stays sharp, black around it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
