@@ -1,4 +1,5 @@
-// Speed of the sprite pair (mask AND, sprite OR) against plain memcpy of the same rows.
+// Speed of the sprite pair (mask AND, sprite OR) against plain memcpy of the same rows, and of
+// a sprite at double size from sheets stored doubled against sheets enlarged as drawn.
 #include "bench_game.h"
 
 #include "core/surface.h"
@@ -71,6 +72,32 @@ void Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * PairBytes(side));
     ReportFrameShare(state, 1);
 }
+
+// A sprite through its mask at double size: from sheets stored doubled (`enlarged` 0) or from
+// sheets at their own size, enlarged as drawn (`enlarged` 1), as the game draws at 640×480.
+void DoubleSizeSprite(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0)), big = 2 * side;
+    const bool enlarged = state.range(1) != 0;
+    Surface dst = MakeDestination(big);
+    auto [sprite, mask] = MakeSprite(side);
+    Surface bigSprite(big, big), bigMask(big, big);
+    StretchBlt(bigSprite, {0, 0, big, big}, sprite, {0, 0, side, side}, Rop::SrcCopy);
+    StretchBlt(bigMask, {0, 0, big, big}, mask, {0, 0, side, side}, Rop::SrcCopy);
+    for (auto _ : state) {
+        if (enlarged)
+            ZoomMaskedBlt(dst, kLeft, kTop, big, big, mask, sprite, 2, 0, 0);
+        else
+            MaskedBlt(dst, kLeft, kTop, big, big, bigMask, bigSprite, 0, 0);
+        benchmark::DoNotOptimize(dst.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    ReportFrameShare(state, 1);
+}
+BENCHMARK(DoubleSizeSprite)
+    ->ArgNames({"size", "enlarged"})
+    ->ArgsProduct({{16, 64, 256}, {0, 1}})
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"size", "scale"});

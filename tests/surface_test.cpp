@@ -209,20 +209,34 @@ TEST(Surface, EnlargedCopyMatchesACopyFromAStretchedPicture) {
     } cases[] = {
         {"even corner", 2, 0, 0, 10, 8, 0, 0},
         {"odd corner", 2, 1, 2, 9, 5, 3, 1},
+        {"half a pair at both ends", 2, 2, 1, 6, 5, 1, 2},
         {"source above and left", 2, 0, 0, 10, 8, -3, -1},
         {"past the source's end", 2, 2, 1, 8, 7, 7, 6},
         {"destination off the edges", 2, -3, -2, 14, 12, 1, 1},
         {"three times", 3, 1, 0, 9, 8, 2, 4},
         {"no zoom", 1, 1, 1, 4, 4, 1, 1},
     };
-    const Surface src = Pattern(5, 4, 9);
+    // Every operation, and the mask-and-sprite pair, as from the stretched pictures.
+    const Surface src = Pattern(5, 4, 9), sprite = Pattern(5, 4, 12);
+    auto enlarged = [](const Surface& pic, int zoom) {
+        Surface big(pic.Width() * zoom, pic.Height() * zoom);
+        StretchBlt(big, {0, 0, big.Width(), big.Height()}, pic, {0, 0, pic.Width(), pic.Height()},
+                   Rop::SrcCopy);
+        return big;
+    };
     for (const Case& c : cases) {
-        Surface big(5 * c.zoom, 4 * c.zoom);
-        StretchBlt(big, {0, 0, big.Width(), big.Height()}, src, {0, 0, 5, 4}, Rop::SrcCopy);
+        const Surface big = enlarged(src, c.zoom), bigSprite = enlarged(sprite, c.zoom);
+        for (Rop op : kAllOps) {
+            Surface dst = Pattern(10, 8, 11);
+            Surface want = Expected(dst, c.x, c.y, c.w, c.h, big, c.sx, c.sy, op);
+            ZoomBlt(dst, c.x, c.y, c.w, c.h, src, c.zoom, c.sx, c.sy, op);
+            EXPECT_EQ(Diff(dst, want), "") << c.name << ", " << OpName(op);
+        }
         Surface dst = Pattern(10, 8, 11);
-        Surface want = Expected(dst, c.x, c.y, c.w, c.h, big, c.sx, c.sy, Rop::SrcCopy);
-        ZoomBlt(dst, c.x, c.y, c.w, c.h, src, c.zoom, c.sx, c.sy);
-        EXPECT_EQ(Diff(dst, want), "") << c.name;
+        Surface want = Expected(dst, c.x, c.y, c.w, c.h, big, c.sx, c.sy, Rop::SrcAnd);
+        want = Expected(want, c.x, c.y, c.w, c.h, bigSprite, c.sx, c.sy, Rop::SrcPaint);
+        ZoomMaskedBlt(dst, c.x, c.y, c.w, c.h, src, sprite, c.zoom, c.sx, c.sy);
+        EXPECT_EQ(Diff(dst, want), "") << c.name << ", mask and sprite";
     }
 }
 

@@ -45,10 +45,10 @@ void DefineAnimationTable(Game& g) {
 }
 
 void PrepareWorkSheets(Game& g) {
-    int s = g.Is640 ? 2 : 1;
-    auto prepare = [s](Surface& work, const Surface& sheet) {
-        work.Resize(1280 * s, 1024 * s, kWhite);
-        StretchBlt(work, {0, 0, 1280 * s, 1024 * s}, sheet, {0, 0, 1280, 1024}, Rop::SrcAnd);
+    g.wkSheetZoom = g.Is640 ? 2 : 1;
+    auto prepare = [](Surface& work, const Surface& sheet) {
+        work.Resize(1280, 1024, kWhite);
+        StretchBlt(work, {0, 0, 1280, 1024}, sheet, {0, 0, 1280, 1024}, Rop::SrcAnd);
     };
     prepare(g.wkChip, g.chip);
     prepare(g.wkMsk, g.msk);
@@ -63,12 +63,13 @@ void DrawEntity(Game& g, int k) {
         int w = r.w * s, h = r.h * s;
         int sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
         Surface& form = g.canvas.surface;
+        const int zoom = g.wkSheetZoom;
         if (e.flash >= 1) {
-            BitBlt(form, x, y, w, h, g.wkMsk, sx, sy, Rop::MergePaint); // white silhouette
+            ZoomBlt(form, x, y, w, h, g.wkMsk, zoom, sx, sy, Rop::MergePaint); // white silhouette
             e.flash = -5;
-            BitBlt(form, x, y, w, h, g.wkChip, sx, sy, Rop::SrcPaint);
+            ZoomBlt(form, x, y, w, h, g.wkChip, zoom, sx, sy, Rop::SrcPaint);
         } else {
-            MaskedBlt(form, x, y, w, h, g.wkMsk, g.wkChip, sx, sy);
+            ZoomMaskedBlt(form, x, y, w, h, g.wkMsk, g.wkChip, zoom, sx, sy);
             if (e.flash < 0) e.flash += 1;
         }
     }

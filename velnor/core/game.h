@@ -138,6 +138,9 @@ struct Game {
     // Sheets, maps and scripts as loaded, and their copies at drawing scale.
     Surface chip, msk;
     Surface wkChip, wkMsk, wkPicture;
+    // The work sheets are kept at the sheets' own size and enlarged this many times as they
+    // are drawn: the same pixels as sheets prepared at drawing size, a quarter of the memory.
+    int32_t wkSheetZoom = 1;
     // The map is kept at its own size and enlarged as it is drawn whenever the drawing scale
     // is a whole multiple of it; then wkPicture is this many times smaller than drawn.
     int32_t wkPictureZoom = 1;

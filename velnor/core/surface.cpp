@@ -252,15 +252,65 @@ void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op) {
     }
 }
 
-void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx,
-             int sy) {
+namespace {
+
+// A row of an operation from an enlarged picture: destination pixel i meets source column
+// (sx + i) / zoom, stepped without a divide.
+template <typename Op> inline void ZoomSpan(uint32_t* d, int w, int zoom, int sx, Op op) {
+    for (int i = 0, j = sx / zoom, phase = sx % zoom; i < w; ++i) {
+        op(d[i], j);
+        if (++phase == zoom) {
+            phase = 0;
+            ++j;
+        }
+    }
+}
+
+// Mask and sprite doubled onto h destination rows: n source pixels a row, each onto two
+// destination pixels side by side; destination row r meets source row (odd + r) / 2 of m and s.
+VELNOR_WIDE_CLONES void DoubledMaskedRect(uint32_t* __restrict d, size_t dPitch,
+                                          const uint32_t* __restrict m,
+                                          const uint32_t* __restrict s, size_t sPitch, int n, int h,
+                                          int odd) {
+    for (int r = 0; r < h; ++r, d += dPitch) {
+        const size_t from = static_cast<size_t>((odd + r) >> 1) * sPitch;
+        const uint32_t* mr = m + from;
+        const uint32_t* sr = s + from;
+        for (int j = 0; j < n; ++j) {
+            uint64_t pair;
+            std::memcpy(&pair, d + 2 * j, sizeof pair);
+            pair = (pair & (uint64_t{mr[j]} * 0x100000001u)) | (uint64_t{sr[j]} * 0x100000001u);
+            std::memcpy(d + 2 * j, &pair, sizeof pair);
+        }
+    }
+}
+
+template <Rop op>
+void ZoomOp(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx,
+            int sy) {
+    for (int r = 0; r < h; ++r) {
+        const uint32_t* s = src.Row((sy + r) / zoom);
+        ZoomSpan(dst.Row(y + r) + x, w, zoom, sx, [s](uint32_t& d, int j) { Apply<op>(d, s[j]); });
+    }
+}
+
+} // namespace
+
+void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx, int sy,
+             Rop op) {
     if (zoom <= 1) {
-        BitBlt(dst, x, y, w, h, src, sx, sy, Rop::SrcCopy);
+        BitBlt(dst, x, y, w, h, src, sx, sy, op);
         return;
     }
     if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), src.Width() * zoom,
                   src.Height() * zoom))
         return;
+    switch (op) {
+    case Rop::SrcCopy: break;
+    case Rop::SrcAnd: ZoomOp<Rop::SrcAnd>(dst, x, y, w, h, src, zoom, sx, sy); return;
+    case Rop::SrcPaint: ZoomOp<Rop::SrcPaint>(dst, x, y, w, h, src, zoom, sx, sy); return;
+    case Rop::MergePaint: ZoomOp<Rop::MergePaint>(dst, x, y, w, h, src, zoom, sx, sy); return;
+    }
     // Rows of one source row come out alike: each after the first is a copy of the one above.
     const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
     for (int r = 0; r < h; ++r) {
@@ -270,6 +320,42 @@ void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int z
         else
             ZoomRow(d, src.Row((sy + r) / zoom), w, zoom, sx);
     }
+}
+
+void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask,
+                   const Surface& sprite, int zoom, int sx, int sy) {
+    if (zoom <= 1) {
+        MaskedBlt(dst, x, y, w, h, mask, sprite, sx, sy);
+        return;
+    }
+    if (mask.Width() != sprite.Width() || mask.Height() != sprite.Height()) {
+        ZoomBlt(dst, x, y, w, h, mask, zoom, sx, sy, Rop::SrcAnd);
+        ZoomBlt(dst, x, y, w, h, sprite, zoom, sx, sy, Rop::SrcPaint);
+        return;
+    }
+    if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), mask.Width() * zoom,
+                  mask.Height() * zoom))
+        return;
+    // Columns col..col + n - 1 of every row, a pixel at a time.
+    auto span = [&](int col, int n) {
+        for (int r = 0; r < h; ++r) {
+            const uint32_t* m = mask.Row((sy + r) / zoom);
+            const uint32_t* s = sprite.Row((sy + r) / zoom);
+            ZoomSpan(dst.Row(y + r) + x + col, n, zoom, sx + col,
+                     [m, s](uint32_t& d, int j) { d = (d & m[j]) | s[j]; });
+        }
+    };
+    if (zoom != 2) {
+        span(0, w);
+        return;
+    }
+    // Whole pairs of columns in one sweep; half a pair at either end where the copy is cut.
+    const int lead = sx % 2, pairs = (w - lead) / 2;
+    if (lead) span(0, 1);
+    DoubledMaskedRect(dst.Row(y) + x + lead, static_cast<size_t>(dst.Width()),
+                      mask.Row(sy / 2) + (sx + lead) / 2, sprite.Row(sy / 2) + (sx + lead) / 2,
+                      static_cast<size_t>(mask.Width()), pairs, h, sy % 2);
+    if (lead + 2 * pairs < w) span(w - 1, 1);
 }
 
 } // namespace velnor

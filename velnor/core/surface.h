@@ -69,10 +69,13 @@ void MaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask, co
 // Stretching copy, nearest pixel: the source rectangle is scaled onto the destination one.
 void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op);
 
-// SrcCopy of w × h pixels from (sx, sy) of src enlarged `zoom` times (each pixel a zoom × zoom
+// Copy of w × h pixels from (sx, sy) of src enlarged `zoom` times (each pixel a zoom × zoom
 // block): the same pixels as BitBlt from a stretched copy of the whole of src, without making
 // one. dst is not src.
-void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx,
-             int sy);
+void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx, int sy,
+             Rop op = Rop::SrcCopy);
+// MaskedBlt from mask and sprite enlarged `zoom` times, as ZoomBlt enlarges. dst is neither.
+void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask,
+                   const Surface& sprite, int zoom, int sx, int sy);
 
 } // namespace velnor
