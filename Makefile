@@ -13,7 +13,7 @@ CMAKE_FLAGS := $(if $(CI),-DVELNOR_WERROR=ON,)
 FUZZ_SECONDS ?= 600
 SOAK_SECONDS ?= 3600
 
-.PHONY: play test build deps configure bench sanitize fuzz soak clean
+.PHONY: play test build deps configure bench sanitize fuzz soak clean regolden scenarios
 
 play: build
 	$(BUILD)/dist/velnor
@@ -45,8 +45,19 @@ soak: deps
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
 		UBSAN_OPTIONS=print_stacktrace=1 $(BUILD)-sanitize/velnor-soak --seconds $(SOAK_SECONDS)
 
+# Re-records the expected digests of the stored replays (tests/replays) after a deliberate
+# change, saying for each replay the first pass that changed.
+regolden: build
+	$(BUILD)/velnor-sim --regolden tests/replays/*.rep
+
+# Plays the stored scenarios again with the pilot, input and all: when a scenario's play has to
+# change (the ship now dies where it lived), not when only the results do.
+scenarios: build
+	$(BUILD)/velnor-scenarios tests/replays
+
 bench: build
 	$(BUILD)/velnor-bench
+	$(BUILD)/velnor-replay-bench
 
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)

@@ -65,7 +65,6 @@ TEST(Lifecycle, ExitShowsNowClosingBeforeTheGameEnds) {
     t.g.canvas.font = &font;
     StepServices steps(t.g);
     steps.font = &font;
-    steps.keepFrames = true;
     t.g.services = &steps;
     SpawnEntity(t.g, 5, {.active = true, .hp = 1, .kind = kKindTitleMenu});
     t.g.Slot(5).vy = 99; // the menu's closing state, reached by choosing EXIT

@@ -1,5 +1,6 @@
-// Whole-game replays on the shipped data: stable digests pass by pass, the ship's death and
-// the way back to the title, the full flow from the title, and long random play.
+// Whole-game runs on the shipped data: the same input gives the same state, the ship's death and
+// the way back to the title, the full flow from the title, and long random play. The stored
+// scenario replays (tests/replays) hold the expected results pass by pass.
 #include "core/kinds.h"
 #include "core/settings_file.h"
 #include "game/headless.h"
@@ -88,21 +89,6 @@ TEST(Replay, StageOneIdleIsRepeatable) {
     b.Run(3000);
     EXPECT_EQ(a.Digest(), b.Digest());
     EXPECT_EQ(DumpJson(a.g), DumpJson(b.g));
-    EXPECT_EQ(a.Digest(), "143fa654a7cd0372");
-}
-
-TEST(Replay, StageOneBotMatchesItsGoldenDigests) {
-    // Digests at every 2500 passes: a change in behaviour shows where the replay parts ways.
-    const std::vector<std::string> golden = {"494f88cc12019fc3", "e8c29308cf4ad56b",
-                                             "2299f74a8d1f293b", "df1cc6ce65bb0ae8"};
-    Replay r("1");
-    r.input = Bot;
-    std::vector<std::string> seen;
-    for (size_t i = 0; i < 4; ++i) {
-        r.Run(2500);
-        seen.push_back(r.Digest());
-    }
-    EXPECT_EQ(seen, golden);
 }
 
 TEST(Replay, ShipDiesAndGameOverLeadsBackToTheTitle) {

@@ -24,7 +24,8 @@
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own count; g++ ships the runtime without this header.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace velnor;

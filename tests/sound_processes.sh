@@ -86,7 +86,7 @@ l1=$(for c in $c1; do link_of "$c"; done | sort -u)
 l2=$(for c in $c2; do link_of "$c"; done | sort -u)
 [ "$(wc -l <<< "$l1")" -eq 1 ] && [ "$(wc -l <<< "$l2")" -eq 1 ] || fail "one game, several links"
 [ "$l1" != "$l2" ] || fail "two games share the link $l1"
-[ -S "$l1" ] && [ -S "$l2" ] || fail "a link socket is missing"
+[ -S "$l1" ] && [ -S "$l2" ] || fail "a link socket is missing: '$l1' '$l2'"
 [ "$(stat -c %a "$(dirname "$l1")")" = 700 ] || fail "the link folder is open to others"
 
 # A game that is killed outright: its channel programs see the link close and end.

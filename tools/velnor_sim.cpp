@@ -4,14 +4,17 @@
 #include "core/text_fields.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
+#include "game/replay_session.h"
 #include "game/state_dump.h"
 #include "platform/data_files.h"
 #include "platform/png_file.h"
 #include "platform/program_main.h"
+#include "platform/replay_io.h"
 #include "platform/start_game.h"
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -28,16 +31,28 @@ const char* kUsage =
     "                  [--script ID=FILE]...\n"
     "                  [--scale 1|2] [--frameskip 1|2] [--set NAME=VALUE]...\n"
     "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n"
-    "                  [--no-draw]\n";
+    "                  [--no-draw]\n"
+    "       velnor-sim --replay FILE [--check] [--passes N] [--frames DIR [--every N]]\n"
+    "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n"
+    "       velnor-sim --check FILE [--data DIR]\n"
+    "       velnor-sim --regolden FILE... [--data DIR]\n";
 
 struct Options {
     std::string stage = "0";
     long passes = 1;
+    bool passesGiven = false;
     std::string input, config, dumpJson, png, soundLog, data;
     std::vector<std::pair<int, std::string>> scripts;
     std::vector<std::pair<std::string, std::string>> sets;
     int scale = 1, frameSkip = 1;
     bool draw = true;
+    // Replays.
+    std::string replay, frames;
+    bool check = false;
+    long every = 1;
+    std::vector<std::string> regolden;
+    // Options that a replay sets itself.
+    std::vector<std::string> startOptions;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -61,6 +76,52 @@ std::pair<std::string, std::string> NameValue(const std::string& option, const s
     return {s.substr(0, eq), s.substr(eq + 1)};
 }
 
+// The options of a plain run's start; a replay brings its own.
+bool IsStartOption(const std::string& a) {
+    return a == "--stage" || a == "--input" || a == "--config" || a == "--scale" ||
+           a == "--frameskip" || a == "--set" || a == "--script";
+}
+
+void TakeValue(Options& o, const std::string& a, const std::string& v) {
+    if (a == "--stage")
+        o.stage = v;
+    else if (a == "--passes") {
+        o.passes = WholeNumber(a, v, 1, 100000000);
+        o.passesGiven = true;
+    } else if (a == "--replay")
+        o.replay = v;
+    else if (a == "--check") {
+        o.replay = v;
+        o.check = true;
+    } else if (a == "--frames")
+        o.frames = v;
+    else if (a == "--every")
+        o.every = WholeNumber(a, v, 1, 100000000);
+    else if (a == "--input")
+        o.input = v;
+    else if (a == "--config")
+        o.config = v;
+    else if (a == "--scale")
+        o.scale = static_cast<int>(WholeNumber(a, v, 1, 2));
+    else if (a == "--frameskip")
+        o.frameSkip = static_cast<int>(WholeNumber(a, v, 1, 2));
+    else if (a == "--dump-json")
+        o.dumpJson = v;
+    else if (a == "--png")
+        o.png = v;
+    else if (a == "--sound-log")
+        o.soundLog = v;
+    else if (a == "--data")
+        o.data = v;
+    else if (a == "--set")
+        o.sets.push_back(NameValue(a, v));
+    else if (a == "--script") {
+        auto [id, file] = NameValue(a, v);
+        o.scripts.emplace_back(static_cast<int>(WholeNumber(a, id, 0, 32767)), file);
+    } else
+        Usage("unknown option " + QuotedText(a));
+}
+
 Options ParseOptions(int argc, char** argv) {
     Options o;
     for (int i = 1; i < argc; ++i) {
@@ -69,39 +130,24 @@ Options ParseOptions(int argc, char** argv) {
             std::cout << kUsage;
             std::exit(0);
         }
+        if (a == "--check" && (i + 1 >= argc || std::string(argv[i + 1]).starts_with("--"))) {
+            o.check = true;
+            continue;
+        }
         if (a == "--no-draw") {
             o.draw = false;
             continue;
         }
+        if (a == "--regolden") {
+            while (i + 1 < argc && !std::string(argv[i + 1]).starts_with("--"))
+                o.regolden.push_back(argv[++i]);
+            if (o.regolden.empty()) Usage("--regolden needs the replay files to re-record");
+            continue;
+        }
         if (i + 1 >= argc) Usage("missing value after " + a);
         std::string v = argv[++i];
-        if (a == "--stage")
-            o.stage = v;
-        else if (a == "--passes")
-            o.passes = WholeNumber(a, v, 1, 100000000);
-        else if (a == "--input")
-            o.input = v;
-        else if (a == "--config")
-            o.config = v;
-        else if (a == "--scale")
-            o.scale = static_cast<int>(WholeNumber(a, v, 1, 2));
-        else if (a == "--frameskip")
-            o.frameSkip = static_cast<int>(WholeNumber(a, v, 1, 2));
-        else if (a == "--dump-json")
-            o.dumpJson = v;
-        else if (a == "--png")
-            o.png = v;
-        else if (a == "--sound-log")
-            o.soundLog = v;
-        else if (a == "--data")
-            o.data = v;
-        else if (a == "--set")
-            o.sets.push_back(NameValue(a, v));
-        else if (a == "--script") {
-            auto [id, file] = NameValue(a, v);
-            o.scripts.emplace_back(static_cast<int>(WholeNumber(a, id, 0, 32767)), file);
-        } else
-            Usage("unknown option " + QuotedText(a));
+        if (IsStartOption(a)) o.startOptions.push_back(a);
+        TakeValue(o, a, v);
     }
     if (!o.draw && !o.png.empty()) Usage("--png needs the pictures that --no-draw leaves out");
     return o;
@@ -199,35 +245,45 @@ void WriteText(const std::string& path, const std::string& text) {
 }
 
 std::string DataFolder(const Options& o) {
-    if (!o.data.empty()) return o.data;
-    std::string here = ProgramFolder();
-    for (std::string dir : {here + "/dist/data", here + "/data"})
-        if (std::filesystem::exists(dir + "/chip.png")) return dir;
-    throw GameError("cannot find the game's data next to " + here + " (use --data DIR)");
+    return o.data.empty() ? ToolDataFolder() : o.data;
 }
 
-int Run(int argc, char** argv) {
-    Options o = ParseOptions(argc, argv);
-    auto game = std::make_unique<Game>();
+// A game with headless services; the sound log, when asked for, goes straight to its file.
+struct Headless {
+    std::unique_ptr<Game> game = std::make_unique<Game>();
     Game& g = *game;
-    HeadlessServices services(g);
-    g.services = &services;
-    LaunchChoices choices{.GameScreenSize = o.scale, .FrameSkip = o.frameSkip};
-    for (auto& [name, value] : o.sets) ApplySetting(choices, name, value);
-    if (!o.input.empty()) services.inputs = ReadInputs(o.input, o.passes);
+    HeadlessServices services{g};
     std::ofstream soundLog;
-    if (!o.soundLog.empty()) {
+    explicit Headless(const Options& o) {
+        services.logSound = !o.soundLog.empty();
+        services.keepFrame = !o.png.empty() || !o.frames.empty();
+        if (o.soundLog.empty()) return;
         soundLog.open(o.soundLog, std::ios::binary);
         if (!soundLog) throw GameError("cannot write " + o.soundLog);
+        services.soundSink = [this](const std::string& line) { soundLog << line << '\n'; };
     }
-    services.soundSink = [&soundLog](const std::string& line) {
-        if (soundLog.is_open()) soundLog << line << '\n';
-    };
+};
+
+// What a run leaves behind: the state, the last picture and the sound log, as asked.
+void WriteOutputs(const Options& o, Headless& h) {
+    if (!o.dumpJson.empty()) WriteText(o.dumpJson, DumpJson(h.g));
+    if (!o.png.empty())
+        SavePng(o.png, h.services.presented ? h.services.lastFrame : h.g.canvas.surface);
+    if (h.soundLog.is_open() && !h.soundLog.flush()) throw GameError("cannot write " + o.soundLog);
+}
+
+int RunPlain(const Options& o) {
+    Headless h(o);
+    Game& g = h.g;
+    g.services = &h.services;
+    LaunchChoices choices{.GameScreenSize = o.scale, .FrameSkip = o.frameSkip};
+    for (auto& [name, value] : o.sets) ApplySetting(choices, name, value);
+    if (!o.input.empty()) h.services.inputs = ReadInputs(o.input, o.passes);
     // Settings as the game treats its own file; without one, defaults and nothing written.
-    auto font = StartGame(g, choices, {.data = DataFolder(o), .settings = o.config});
+    auto font = StartGame(g, choices,
+                          {.data = DataFolder(o), .settings = o.config, .settingsFallback = ""});
     // State only: a form without pixels takes every drawing call as a no-op.
     if (!o.draw) g.canvas.surface.Resize(0, 0);
-    services.keepFrames = !o.png.empty();
     for (auto& [id, file] : o.scripts)
         g.scripts[id] = {file, WithCrLf(ReadFile(file, kStageScriptFile))};
     g.StageId = o.stage;
@@ -236,11 +292,113 @@ int Run(int argc, char** argv) {
         for (long pass = 0; pass < o.passes; ++pass) RunPass(g);
     } catch (const ProgramEnded&) {
     }
-
-    if (!o.dumpJson.empty()) WriteText(o.dumpJson, DumpJson(g));
-    if (!o.png.empty()) SavePng(o.png, services.presented ? services.lastFrame : g.canvas.surface);
-    if (soundLog.is_open() && !soundLog.flush()) throw GameError("cannot write " + o.soundLog);
+    WriteOutputs(o, h);
     return 0;
+}
+
+// A replay played headless, with its start, its input and the machine's answers.
+struct HeadlessReplay {
+    Headless h;
+    ReplaySession session;
+    std::unique_ptr<Font> font;
+    HeadlessReplay(const Options& o, const ReplayFile& file, ReplaySession::PlayOptions play)
+        : h(o), session(h.services, file, play) {
+        h.g.services = &session;
+        LaunchChoices choices = session.PrepareLoad(h.g);
+        font = StartGame(h.g, choices,
+                         {.data = DataFolder(o), .settings = "", .settingsFallback = ""});
+        session.Begin(h.g);
+    }
+};
+
+void SaveFrame(const Options& o, const HeadlessReplay& r) {
+    if (o.frames.empty() || r.session.Passes() % o.every != 0 || !r.h.services.presented) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/pass-%06lld.png",
+                  static_cast<long long>(r.session.Passes()));
+    SavePng(o.frames + name, r.h.services.lastFrame);
+}
+
+int RunReplay(const Options& o) {
+    if (!o.startOptions.empty()) Usage(o.startOptions[0] + " is set by the replay");
+    if (!o.frames.empty()) std::filesystem::create_directories(o.frames);
+    ReplayFile file = ReadReplay(o.replay);
+    RequireThisVersion(file, o.replay);
+    HeadlessReplay r(o, file, {.compare = o.check});
+    const long passes = o.passesGiven ? o.passes : static_cast<long>(file.passes);
+    for (long pass = 0; pass < passes && !r.session.Finished(); ++pass) {
+        if (!r.session.RunPasses(r.h.g, 1)) break;
+        SaveFrame(o, r);
+        if (o.check && r.session.FirstDifference()) break;
+    }
+    WriteOutputs(o, r.h);
+    if (!o.check) return 0;
+    if (const auto& d = r.session.FirstDifference()) {
+        std::fprintf(stderr, "velnor-sim: %s: %s\n", o.replay.c_str(), d->Describe().c_str());
+        return 1;
+    }
+    std::printf("%s: %lld passes match (%zu checks%s)\n", o.replay.c_str(),
+                static_cast<long long>(r.session.Passes()), file.checks.size(),
+                file.trace.empty() ? "" : " and the trace");
+    return 0;
+}
+
+// The screens that checks now fall on, where they differ from before.
+std::string MovedChecks(const ReplayFile& before, const ReplayFile& after) {
+    std::string moved;
+    for (size_t i = 0; i < before.checks.size() && i < after.checks.size(); ++i)
+        if (before.checks[i].screen != after.checks[i].screen)
+            moved += " pass " + std::to_string(after.checks[i].pass) + " now " +
+                     after.checks[i].screen + " (was " + before.checks[i].screen + ");";
+    return moved;
+}
+
+// Runs a replay as this program plays it and writes its expectations back.
+void Regolden(const Options& o, const std::string& path) {
+    ReplayFile file = ReadReplay(path);
+    HeadlessReplay r(o, file, {.compare = true, .keepActual = true});
+    r.session.RunPasses(r.h.g, file.passes);
+    if (r.session.Passes() != file.passes)
+        throw GameError(path + ": the game now ends at pass " + std::to_string(r.session.Passes()) +
+                        " of " + std::to_string(file.passes) + "; record the scenario again");
+    ReplayFile after = r.session.Rerecorded();
+    const auto& d = r.session.FirstDifference();
+    if (!d && file.program == after.program) {
+        std::printf("%s: unchanged\n", path.c_str());
+        return;
+    }
+    WriteReplay(path, after);
+    std::string moved = MovedChecks(file, after);
+    std::printf("%s: %s%s%s\n", path.c_str(),
+                d ? ("first change: " + d->Describe()).c_str() : "unchanged but for the version",
+                moved.empty() ? "" : "; checks on other screens:", moved.c_str());
+}
+
+int RunRegolden(const Options& o) {
+    if (!o.startOptions.empty() || !o.replay.empty())
+        Usage("--regolden takes only replay files (and --data)");
+    // Every replay gets its turn; one that cannot be re-recorded is told and leaves the rest.
+    int status = 0;
+    for (const std::string& path : o.regolden) {
+        try {
+            Regolden(o, path);
+        } catch (const GameError& e) {
+            std::fprintf(stderr, "velnor-sim: %s\n", e.what());
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int Run(int argc, char** argv) {
+    Options o = ParseOptions(argc, argv);
+    // A replay's checks and frames are made of its pictures.
+    if (!o.draw && (!o.regolden.empty() || !o.replay.empty()))
+        Usage("--no-draw is for plain runs: a replay checks its pictures");
+    if (!o.regolden.empty()) return RunRegolden(o);
+    if (!o.replay.empty()) return RunReplay(o);
+    if (o.check) Usage("--check needs a replay file");
+    return RunPlain(o);
 }
 
 } // namespace

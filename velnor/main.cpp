@@ -1,28 +1,32 @@
 // The game program: the launcher's choices, then the game window, the start-up and the frame
 // loop until the player quits.
-#include "game/main_loop.h"
 #include "launcher/launcher_gtk.h"
 #include "launcher/launcher_model.h"
 #include "platform/data_files.h"
 #include "platform/display_modes.h"
 #include "platform/input.h"
 #include "platform/program_main.h"
+#include "platform/replay_io.h"
 #include "platform/sdl_input.h"
 #include "platform/sdl_services.h"
 #include "platform/sdl_window.h"
 #include "platform/start_game.h"
 
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
-constexpr const char* kUsage = R"(Usage: velnor [--no-launcher]
+constexpr const char* kUsage = R"(Usage: velnor [--no-launcher] [--record FILE | --replay FILE]
 A vertical-scrolling shooting game. Without options it opens the launcher, where the screen
 mode, the game size and the performance and sound options are chosen, then the game.
 
   --no-launcher  start the game at once with the choices stored at the last launch
+  --record FILE  keep the game in FILE too (every game is kept in
+                 ~/.local/share/velnor/replays/last.rep)
+  --replay FILE  watch a recorded game again (F2 pauses, F3 goes on a pass at a time)
   --help         show this help and exit
   --version      show the version and exit
 
@@ -32,24 +36,33 @@ program, or in ~/.config/velnor/config.cfg when that folder cannot be written.
 
 struct Options {
     bool launcher = true;
+    velnor::ReplayOptions replay;
 };
 
 // The options, or the exit status when the command line already said everything.
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& status) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        options.replay = velnor::TakeReplayOptions(args);
+    } catch (const velnor::GameError& e) {
+        std::cerr << "velnor: " << e.what() << "\nTry 'velnor --help'.\n";
+        status = 2;
+        return std::nullopt;
+    }
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             status = 0;
             return std::nullopt;
         }
-        if (std::strcmp(argv[i], "--version") == 0) {
+        if (arg == "--version") {
             std::cout << "velnor " << VELNOR_VERSION << '\n';
             status = 0;
             return std::nullopt;
         }
-        if (std::strcmp(argv[i], "--no-launcher") != 0) {
-            std::cerr << "velnor: unknown option " << argv[i] << "\nTry 'velnor --help'.\n";
+        if (arg != "--no-launcher") {
+            std::cerr << "velnor: unknown option " << arg << "\nTry 'velnor --help'.\n";
             status = 2;
             return std::nullopt;
         }
@@ -75,10 +88,13 @@ std::optional<velnor::LaunchChoices> Launch(velnor::Game& g, const Options& opti
 void RunGame(const Options& options) {
     using namespace velnor;
     const std::string folder = ProgramFolder();
+    WindowReplay replay(options.replay); // a replay to watch is read before any window opens
     auto g = std::make_unique<Game>();
     g->settingsPath = folder + "/config.cfg";
     g->settingsFallbackPath = SettingsFallbackPath();
-    std::optional<LaunchChoices> choices = Launch(*g, options);
+    // A watched replay brings its own choices.
+    std::optional<LaunchChoices> choices =
+        replay.Watching() ? std::optional(replay.Choices()) : Launch(*g, options);
     if (!choices) return;
 
     SdlSession sdl;
@@ -87,13 +103,13 @@ void RunGame(const Options& options) {
     InputState inputState;
     InitJoystick(inputState, input, kJoystickDeadZone);
     SdlServices services(window, input, inputState, folder, *g);
-    g->services = &services;
+    g->services = &replay.Attach(services);
     // The launcher has settled where the settings live.
-    auto font = StartGame(*g, *choices,
-                          {.data = folder + "/data",
-                           .settings = g->settingsPath,
-                           .settingsFallback = g->settingsFallbackPath});
-    RunMainLoop(*g);
+    auto font = replay.Start(*g, *choices,
+                             {.data = folder + "/data",
+                              .settings = g->settingsPath,
+                              .settingsFallback = g->settingsFallbackPath});
+    replay.Run(*g);
     g->services = nullptr;
 }
 

@@ -37,6 +37,7 @@ struct InputRecord {
     int16_t x = 0;       // −1 left, 0, +1 right
     int16_t y = 0;       // −1 up, 0, +1 down
     int32_t buttons = 0; // button 1 = 1 … button 4 = 8
+    bool operator==(const InputRecord&) const = default;
 };
 
 // Choices of the selection screen.

@@ -17,29 +17,29 @@ void HeadlessServices::Log(const std::string& what) {
 }
 
 void HeadlessServices::SetChannelText(int channel, std::string_view text) {
-    Log("ch" + std::to_string(channel) + " \"" + std::string(text) + "\"");
+    if (logSound) Log("ch" + std::to_string(channel) + " \"" + std::string(text) + "\"");
 }
 
 void HeadlessServices::StartChannelProgram(int channel) {
-    Log("start ch" + std::to_string(channel));
+    if (logSound) Log("start ch" + std::to_string(channel));
 }
 
 void HeadlessServices::PlayWave(std::string_view file, bool loop) {
-    Log("wave " + std::string(file) + (loop ? " loop" : ""));
+    if (logSound) Log("wave " + std::string(file) + (loop ? " loop" : ""));
 }
 
 void HeadlessServices::PlayMusic(std::string_view file) {
-    Log("music " + std::string(file));
+    if (logSound) Log("music " + std::string(file));
 }
 void HeadlessServices::DisableMusic() {
-    Log("music off");
+    if (logSound) Log("music off");
 }
 void HeadlessServices::PauseMusic() {
-    Log("music pause");
+    if (logSound) Log("music pause");
 }
 
 void HeadlessServices::Present(const Surface& picture) {
-    if (keepFrames) lastFrame = picture;
+    if (keepFrame) lastFrame = picture;
     ++presented;
 }
 

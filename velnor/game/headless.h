@@ -17,10 +17,9 @@ class HeadlessServices : public Services {
     // When set, each line of the sound log goes here instead of into soundLog, so that a long
     // run need not keep its log in memory.
     std::function<void(const std::string&)> soundSink;
-    // The last presented picture, copied at each present only when keepFrames asks for it:
-    // every other run would copy every frame for nothing.
-    bool keepFrames = false;
-    Surface lastFrame;
+    Surface lastFrame;     // the last presented picture
+    bool logSound = true;  // off: no sound log at all
+    bool keepFrame = true; // off: lastFrame stays empty
     bool channelProgramPresent = true;
     bool closeRequested = false; // the next DoEvents reports a close
     int presented = 0;

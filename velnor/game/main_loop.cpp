@@ -106,12 +106,4 @@ void RunPass(Game& g) {
     }
 }
 
-void RunMainLoop(Game& g) {
-    try {
-        ActivateMainLoop(g);
-        for (;;) RunPass(g);
-    } catch (const ProgramEnded&) {
-    }
-}
-
 } // namespace velnor

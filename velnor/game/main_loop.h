@@ -9,8 +9,6 @@ namespace velnor {
 void ActivateMainLoop(Game& g);
 // One pass: input, stage start, script, map, entities, present and pace.
 void RunPass(Game& g);
-// Activation, then passes until the game is unloaded.
-void RunMainLoop(Game& g);
 // Lets pending window messages run; a close request unloads the game.
 void DoEvents(Game& g);
 // Ends the game: this pass's picture shown, display restored, channels told to end, closing

@@ -2,29 +2,13 @@
 #include "game/state_dump.h"
 
 #include "game/kinds.h"
+#include "game/running_check.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace velnor {
 
 namespace {
-
-// Visits the globals that a replay must reproduce.
-template <typename Visitor> void ForEachGlobal(const Game& g, Visitor&& v) {
-    v("Score", g.Score);
-    v("HiScore", g.HiScore);
-    v("Rank", g.Rank);
-    v("StageId", g.StageId);
-    v("ScrollPos", g.ScrollPos);
-    v("ScrollSpeed", g.ScrollSpeed);
-    v("Seed", g.Seed);
-    v("SkipCounter", g.SkipCounter);
-    v("ButtonHistory", g.ButtonHistory);
-    v("Difficulty", g.Difficulty);
-    v("ShotButton", g.ShotButton);
-    v("RapidButton", g.RapidButton);
-}
 
 std::string JsonText(const std::string& s) {
     std::string out = "\"";
@@ -62,38 +46,10 @@ std::string JsonValue(float v) {
     return buf;
 }
 
-class Fnv {
-  public:
-    void Bytes(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) hash_ = (hash_ ^ b[i]) * 1099511628211ull;
-    }
-    void operator()(const char*, bool v) { Bytes(&v, 1); }
-    void operator()(const char*, int32_t v) { Bytes(&v, sizeof v); }
-    void operator()(const char*, double v) { Bytes(&v, sizeof v); }
-    void operator()(const char*, float v) { Bytes(&v, sizeof v); }
-    void operator()(const char*, const std::string& v) {
-        uint64_t n = v.size();
-        Bytes(&n, sizeof n);
-        Bytes(v.data(), v.size());
-    }
-    uint64_t Value() const { return hash_; }
-
-  private:
-    uint64_t hash_ = 14695981039346656037ull;
-};
-
 } // namespace
 
 uint64_t StateDigest(const Game& g) {
-    Fnv h;
-    ForEachGlobal(g, h);
-    h("combatType", g.loadout.combatType);
-    h("weapon", g.loadout.weapon);
-    h("option", g.loadout.option);
-    h("LineIndex", g.LineIndex);
-    for (int k = kFirstSlot; k <= kLastSlot; ++k) ForEachField(g.entities[k], h);
-    return h.Value();
+    return SketchState(g).Digest();
 }
 
 std::string DigestText(uint64_t digest) {

@@ -8,10 +8,27 @@
 
 namespace velnor {
 
+// Visits the globals of the dump, in its order.
+template <typename Visitor> void ForEachGlobal(const Game& g, Visitor&& v) {
+    v("Score", g.Score);
+    v("HiScore", g.HiScore);
+    v("Rank", g.Rank);
+    v("StageId", g.StageId);
+    v("ScrollPos", g.ScrollPos);
+    v("ScrollSpeed", g.ScrollSpeed);
+    v("Seed", g.Seed);
+    v("SkipCounter", g.SkipCounter);
+    v("ButtonHistory", g.ButtonHistory);
+    v("Difficulty", g.Difficulty);
+    v("ShotButton", g.ShotButton);
+    v("RapidButton", g.RapidButton);
+}
+
 // {"pass": N, "globals": {...}, "slots": [{"slot": k, "active": true, ...}, ...], "digest": "…"}
 // with every active slot and all 33 fields by their names.
 std::string DumpJson(const Game& g);
-// A 64-bit hash of the whole state: the globals and every slot, live or free, field by field.
+// A 64-bit hash of the state: every global a pass carries on, and every live slot field by
+// field (the digest of SketchState).
 uint64_t StateDigest(const Game& g);
 std::string DigestText(uint64_t digest);
 

@@ -25,6 +25,13 @@ std::string ProgramFolder() {
     return exe.parent_path().string();
 }
 
+std::string ToolDataFolder() {
+    std::string here = ProgramFolder();
+    for (std::string dir : {here + "/dist/data", here + "/data"})
+        if (std::filesystem::exists(dir + "/chip.png")) return dir;
+    throw GameError("cannot find the game's data next to " + here + " (use --data DIR)");
+}
+
 std::string SettingsFallbackPath() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/') return std::string(xdg) + "/velnor/config.cfg";

@@ -18,6 +18,8 @@ struct FileLimit {
 inline constexpr FileLimit kStageScriptFile{"stage script", size_t{1} << 20};
 // One short line per pass: 64 MiB is days of play.
 inline constexpr FileLimit kInputFile{"input file", size_t{64} << 20};
+// A replay: a line per run of equal input, a check a second, a trace line per 16 passes.
+inline constexpr FileLimit kReplayFile{"replay", size_t{256} << 20};
 // The largest picture the game takes (a map 32767 rows tall) compresses far below this.
 inline constexpr FileLimit kPictureFile{"picture", size_t{64} << 20};
 
@@ -33,6 +35,9 @@ inline constexpr PictureSize kBackdropPicture{
 
 // Folder of the running program (from /proc/self/exe), never the current directory.
 std::string ProgramFolder();
+// The data folder of a tool beside the build tree or the run tree (dist/data or data next to
+// the program); GameError when there is none.
+std::string ToolDataFolder();
 // Loads the sprite and mask sheets, the three maps and the three stage scripts from dataDir.
 // A missing or unreadable file is a GameError naming it.
 void LoadGameData(Game& g, const std::string& dataDir);

@@ -1,0 +1,138 @@
+// The stored scenario replays of tests/replays: their checks fall in live play, and together
+// they play every part of the game they are there for. (tests/replays.sh checks their digests.)
+#include "core/kinds.h"
+#include "game/headless.h"
+#include "game/replay_session.h"
+#include "platform/replay_io.h"
+#include "platform/start_game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace velnor;
+
+namespace {
+
+std::vector<std::string> ScenarioFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(VELNOR_REPLAYS))
+        if (entry.path().extension() == ".rep") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool NewShot(const Game& g, int32_t anim) {
+    for (int k = 1; k <= kLastSlot; ++k) {
+        const Entity& e = g.entities[k];
+        if (e.active && e.kind == kKindPlayerShot && e.age == 1 && (anim < 0 || e.anim == anim))
+            return true;
+    }
+    return false;
+}
+
+bool Has(const Game& g, int32_t kind) {
+    for (int k = 1; k <= kLastSlot; ++k)
+        if (g.entities[k].active && g.entities[k].kind == kind) return true;
+    return false;
+}
+
+// What the pass just played shows.
+void Observe(const Game& g, std::set<std::string>& seen) {
+    const Entity& ship = g.entities[kPlayerSlot];
+    const std::string screen = ScreenName(g);
+    seen.insert("screen " + screen);
+    if (screen == "over") seen.insert("ship destroyed");
+    if (screen == "title" && seen.count("ship destroyed")) seen.insert("back to the title");
+    if (screen != "play" || !ship.active) return;
+    seen.insert(std::string(g.loadout.combatType == 2 ? "destruction" : "annihilation") +
+                (g.loadout.weapon == 2 ? " arrow" : " sword"));
+    bool held = g.ButtonHistory.starts_with(std::string(30, '1'));
+    if ((g.InputButtons & g.ShotButton) && !held && NewShot(g, -1)) seen.insert("tap fire");
+    if (g.InputButtons == g.RapidButton && NewShot(g, -1)) seen.insert("rapid fire");
+    if (Has(g, kKindBeam)) seen.insert("sword charge");
+    if (held && NewShot(g, 96)) seen.insert("arrow charge");
+    if (ship.points > 1500) seen.insert("top power band");
+    if (ship.hp <= 1000) seen.insert("a hit survived");
+    if (Has(g, kKindSimpleLabel)) seen.insert("simple multiplier label");
+    if (g.NoEffectPictures) seen.insert("NoEffectPictures");
+    if (g.NoRealtimeEffects) seen.insert("NoRealtimeEffects");
+    if (g.SimpleMultiplier) seen.insert("SimpleMultiplier");
+    if (g.FrameSkip == 2) seen.insert("frame skip 2");
+    if (g.Scale == 2) seen.insert("640x480");
+    if (g.Difficulty == "HARD") seen.insert("HARD");
+    if (g.ShotButton != 1 && g.RapidButton != 4) seen.insert("buttons changed");
+}
+
+void Play(const std::string& path, std::set<std::string>& seen) {
+    ReplayFile file = ReadReplay(path);
+    auto owned = std::make_unique<Game>();
+    Game& g = *owned;
+    HeadlessServices headless(g);
+    ReplaySession session(headless, file, {.compare = false});
+    g.services = &session;
+    LaunchChoices choices = session.PrepareLoad(g);
+    auto font =
+        StartGame(g, choices, {.data = VELNOR_DATA_DIR, .settings = "", .settingsFallback = ""});
+    session.Begin(g);
+    bool charged = false; // the ship holds a beam (realB names its head)
+    while (session.RunPasses(g, 1) && !session.Finished()) {
+        Observe(g, seen);
+        if (charged && g.Player().realB == 0) seen.insert("sword charge released");
+        charged = g.Player().active && g.Player().realB != 0;
+    }
+    EXPECT_EQ(session.Passes(), file.passes) << path << ": the game ended early";
+}
+
+} // namespace
+
+TEST(Scenarios, ChecksFallInLivePlay) {
+    ASSERT_GE(ScenarioFiles().size(), 5u);
+    for (const std::string& path : ScenarioFiles()) {
+        ReplayFile file = ReadReplay(path);
+        EXPECT_FALSE(file.trace.empty()) << path;
+        ASSERT_FALSE(file.checks.empty()) << path;
+        // Play is checked every second; every other screen once, when it comes.
+        for (size_t i = 1; i < file.checks.size(); ++i) {
+            if (file.checks[i].screen == "play") continue;
+            EXPECT_NE(file.checks[i].screen, file.checks[i - 1].screen)
+                << path << ": a second check on an idle screen at pass " << file.checks[i].pass;
+        }
+    }
+}
+
+TEST(Scenarios, TogetherTheyPlayEveryPartOfTheGame) {
+    std::set<std::string> seen;
+    for (const std::string& path : ScenarioFiles()) Play(path, seen);
+    for (const char* part : {"screen title",
+                             "screen menu",
+                             "screen option",
+                             "screen select",
+                             "annihilation sword",
+                             "annihilation arrow",
+                             "destruction sword",
+                             "destruction arrow",
+                             "tap fire",
+                             "rapid fire",
+                             "sword charge",
+                             "sword charge released",
+                             "arrow charge",
+                             "top power band",
+                             "a hit survived",
+                             "ship destroyed",
+                             "back to the title",
+                             "NoEffectPictures",
+                             "NoRealtimeEffects",
+                             "SimpleMultiplier",
+                             "simple multiplier label",
+                             "frame skip 2",
+                             "640x480",
+                             "HARD",
+                             "buttons changed"})
+        EXPECT_TRUE(seen.count(part)) << "no scenario plays: " << part;
+}

@@ -1,0 +1,71 @@
+// Replay files: what a run started from, its input pass by pass and what it should give.
+#pragma once
+
+#include "game/running_check.h"
+#include "game/startup.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velnor {
+
+constexpr int kReplayFormat = 1;
+
+// The version of this program, written into every replay it records.
+std::string ProgramVersion();
+
+// The same input for a number of passes in a row.
+struct InputRun {
+    InputRecord input;
+    int64_t passes = 1;
+};
+
+// The running digests expected at the end of a pass, and where the game was then.
+struct ReplayCheck {
+    int64_t pass = 0;
+    std::string screen; // ScreenName at that pass
+    RunningDigests digests;
+};
+
+struct ReplayFile {
+    int format = kReplayFormat;
+    std::string program = ProgramVersion();
+    std::vector<std::string> notes; // comment lines, kept as they are
+    LaunchChoices choices;
+    // What the machine answered at the start: whether full screen gave the 640×480 game, and
+    // whether the sound channel program was there.
+    bool display640 = false;
+    bool channelProgram = true;
+    std::array<uint8_t, 64> settings{}; // config.cfg as read at the load
+    std::string stage = "0";            // the stage the run starts on
+    std::vector<InputRun> inputs;       // covering exactly `passes` passes
+    std::vector<ReplayCheck> checks;    // in pass order
+    std::vector<PassTrace> trace;       // one entry per pass from traceFrom to the end, or none
+    int64_t traceFrom = 1;
+    int64_t passes = 0;
+
+    // The input of pass n (1 up), for one pass after another; no input after the last.
+    class InputCursor {
+      public:
+        explicit InputCursor(const std::vector<InputRun>& runs) : runs_(runs) {}
+        InputRecord Next();
+
+      private:
+        const std::vector<InputRun>& runs_;
+        size_t run_ = 0;
+        int64_t used_ = 0;
+    };
+    // Count more passes with this input (a run of its own, or the last run grown).
+    void AddInput(const InputRecord& in, int64_t count = 1);
+};
+
+// Reads a replay's text; a line it does not understand, a format it does not know or a file
+// cut short is a GameError in one line that names the file (and the line).
+ReplayFile ParseReplay(const std::string& text, const std::string& name);
+std::string FormatReplay(const ReplayFile& r);
+// A GameError in one line when the replay was recorded by another version of the program.
+void RequireThisVersion(const ReplayFile& r, const std::string& name);
+
+} // namespace velnor

@@ -1,0 +1,153 @@
+// Replays on disk and in the window: reading and writing replay files, the command line's
+// --record and --replay, and the window game recorded or played back.
+#include "platform/replay_io.h"
+
+#include "core/errors.h"
+#include "game/main_loop.h"
+#include "platform/data_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <unistd.h>
+
+namespace velnor {
+
+ReplayFile ReadReplay(const std::string& path) {
+    return ParseReplay(ReadFile(path, kReplayFile), path);
+}
+
+void WriteReplay(const std::string& path, const ReplayFile& r) {
+    namespace fs = std::filesystem;
+    std::string text = FormatReplay(r);
+    fs::path target(path);
+    fs::path temporary = target;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out.flush())
+            throw GameError("cannot write " + temporary.string() + ": " + std::strerror(errno));
+    }
+    std::error_code ec;
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        fs::remove(temporary, ec);
+        throw GameError("cannot write " + path + ": " + ec.message());
+    }
+}
+
+std::string LastReplayPath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/velnor/replays/last.rep";
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return std::string(home) + "/.local/share/velnor/replays/last.rep";
+    return "";
+}
+
+ReplayOptions TakeReplayOptions(std::vector<std::string>& args) {
+    ReplayOptions o;
+    std::vector<std::string> rest;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a != "--record" && a != "--replay") {
+            rest.push_back(a);
+            continue;
+        }
+        if (i + 1 >= args.size() || args[i + 1].empty()) throw GameError(a + " needs a file name");
+        (a == "--record" ? o.record : o.replay) = args[++i];
+    }
+    if (!o.record.empty() && !o.replay.empty())
+        throw GameError("--record and --replay cannot go together");
+    args = rest;
+    return o;
+}
+
+namespace {
+
+// Fails before the game starts when the recording could not be written at its end.
+void RequireWritableFolder(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK) != 0)
+        throw GameError("cannot record into " + path + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+WindowReplay::WindowReplay(ReplayOptions options) : options_(std::move(options)) {
+    if (Watching()) {
+        file_ = ReadReplay(options_.replay);
+        RequireThisVersion(file_, options_.replay);
+    } else if (!options_.record.empty()) {
+        RequireWritableFolder(options_.record);
+    }
+}
+
+Services& WindowReplay::Attach(Services& window) {
+    if (Watching())
+        session_ = std::make_unique<ReplaySession>(window, file_, ReplaySession::PlayOptions{});
+    else
+        session_ = std::make_unique<ReplaySession>(window, file_,
+                                                   ReplaySession::RecordOptions{.checkEvery = 61});
+    return *session_;
+}
+
+std::unique_ptr<Font> WindowReplay::Start(Game& g, const LaunchChoices& choices, GamePaths paths) {
+    if (Watching()) {
+        session_->PrepareLoad(g);
+        paths.settings.clear();
+        paths.settingsFallback.clear();
+    }
+    return StartGame(g, choices, paths);
+}
+
+void WindowReplay::RunPasses(Game& g) {
+    bool reported = false;
+    while (session_->RunPasses(g, 1)) {
+        const auto& difference = session_->FirstDifference();
+        if (difference && !reported) {
+            std::cerr << "velnor: " << options_.replay
+                      << " parts ways with this game: " << difference->Describe() << '\n';
+            reported = true;
+        }
+        if (session_->Finished()) UnloadGame(g); // the replay is over: so is the game
+    }
+}
+
+void WindowReplay::Run(Game& g) {
+    try {
+        session_->Begin(g);
+        RunPasses(g);
+    } catch (const ProgramEnded&) {
+    } catch (...) {
+        // The game ends with an error: keep what led to it, then let the error through.
+        try {
+            if (!Watching()) SaveRecording();
+        } catch (const std::exception& e) {
+            std::cerr << "velnor: " << e.what() << '\n';
+        }
+        throw;
+    }
+    if (!Watching()) SaveRecording();
+}
+
+void WindowReplay::SaveRecording() {
+    session_->AddCheck();
+    std::string last = LastReplayPath();
+    if (!last.empty()) {
+        try {
+            std::filesystem::create_directories(std::filesystem::path(last).parent_path());
+            WriteReplay(last, file_);
+        } catch (const std::exception& e) {
+            std::cerr << "velnor: the last game is not kept: " << e.what() << '\n';
+        }
+    }
+    if (!options_.record.empty()) WriteReplay(options_.record, file_);
+}
+
+} // namespace velnor

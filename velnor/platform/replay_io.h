@@ -1,0 +1,58 @@
+// Replays on disk and in the window: reading and writing replay files, the command line's
+// --record and --replay, and the window game recorded or played back.
+#pragma once
+
+#include "core/font.h"
+#include "game/replay_file.h"
+#include "game/replay_session.h"
+#include "platform/start_game.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace velnor {
+
+ReplayFile ReadReplay(const std::string& path);
+// Written beside the target, then moved over it: a failed write leaves the old file as it was.
+void WriteReplay(const std::string& path, const ReplayFile& r);
+// $XDG_DATA_HOME/velnor/replays/last.rep, else ~/.local/share/velnor/replays/last.rep; empty
+// when neither folder is known.
+std::string LastReplayPath();
+
+struct ReplayOptions {
+    std::string record; // also keep this game in this file
+    std::string replay; // watch this replay instead of playing
+};
+// Takes --record FILE and --replay FILE out of args and leaves every other argument.
+ReplayOptions TakeReplayOptions(std::vector<std::string>& args);
+
+// The window game with its replay: the last game is always kept in last.rep (and in the
+// --record file), or a replay is watched at normal speed with the window's own keys.
+class WindowReplay {
+  public:
+    // Reads the replay to watch before any window opens: a replay that cannot be played is a
+    // GameError in one line.
+    explicit WindowReplay(ReplayOptions options);
+    bool Watching() const { return !options_.replay.empty(); }
+    // The launch choices of the replay being watched.
+    const LaunchChoices& Choices() const { return file_.choices; }
+    // The services the game gets: the window's, with the replay between.
+    Services& Attach(Services& window);
+    // The start-up (StartGame); a watched replay brings its own settings and writes none.
+    std::unique_ptr<Font> Start(Game& g, const LaunchChoices& choices, GamePaths paths);
+    // The frame loop. A watched replay ends the game after its last pass; a recording is
+    // written when the game ends, also when it ends with an error.
+    void Run(Game& g);
+
+  private:
+    void RunPasses(Game& g);
+    // last.rep (a failure is only reported), then the --record file (a failure is an error).
+    void SaveRecording();
+
+    ReplayOptions options_;
+    ReplayFile file_;
+    std::unique_ptr<ReplaySession> session_;
+};
+
+} // namespace velnor
