@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace velnor;
 
@@ -293,4 +294,33 @@ TEST(Surface, RgbFromBgrSwapsRedAndBlue) {
     EXPECT_EQ(RgbFromBgr(0x0000FF), 0xFF0000u);
     EXPECT_EQ(RgbFromBgr(0x00FF00), 0x00FF00u);
     EXPECT_EQ(RgbFromBgr(0x123456), 0x563412u);
+}
+
+// A cell drawn over its rows' spans gives the pixels of the whole clipped copy: transparent
+// margins, a hole inside a row, a row with nothing to show, and pixels that show although only
+// one of mask and sprite says so.
+TEST(Surface, CellOverItsSpansMatchesTheWholeCopy) {
+    Surface mask(12, 6, kWhite), sprite(12, 6, kBlack);
+    const Rect cell{3, 1, 7, 4};
+    mask.Fill({4, 1, 5, 1}, kBlack); // row 0: columns 1..5 of the cell
+    sprite.Fill({4, 1, 5, 1}, 0x336699);
+    mask.SetPixel(6, 1, kWhite); // a transparent hole inside it
+    sprite.SetPixel(6, 1, kBlack);
+    mask.SetPixel(9, 2, 0x808080);   // row 1: a grey mask at the last column
+    sprite.SetPixel(3, 2, 0x0000FF); // and a sprite over a white mask at the first
+    // Row 2 shows nothing; row 3 is opaque all across, past the cell on both sides.
+    mask.Fill({0, 4, 12, 1}, kBlack);
+    sprite.Fill({0, 4, 12, 1}, 0xABCDEF);
+    RowSpan spans[4];
+    FindRowSpans(mask, sprite, cell, spans);
+    const std::pair<int, int> want[] = {{1, 6}, {0, 7}, {0, 0}, {0, 7}};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(std::make_pair(int{spans[r].first}, int{spans[r].last}), want[r]) << "row " << r;
+    for (int zoom : {1, 2}) {
+        Surface got = Pattern(20, 12, 5), whole = got;
+        SpanMaskedBlt(got, 2, 3, mask, sprite, zoom, cell, spans);
+        ZoomMaskedBlt(whole, 2, 3, cell.w * zoom, cell.h * zoom, mask, sprite, zoom, cell.x * zoom,
+                      cell.y * zoom);
+        EXPECT_EQ(Diff(got, whole), "") << "zoom " << zoom;
+    }
 }

@@ -59,17 +59,12 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     return cp;
 }
 
-// Columns [first, last) of a glyph row that have any coverage.
-struct Ink {
-    uint16_t first = 0, last = 0;
-};
-
 struct Glyph {
     int left = 0, top = 0; // bitmap corner relative to the pen on the baseline, y up
     int width = 0, height = 0;
     int cells = 1;
     std::vector<uint8_t> coverage; // width × height, 0..255
-    std::vector<Ink> ink;          // one per row
+    std::vector<RowSpan> ink;      // one per row: where its coverage starts and ends
 };
 
 struct SizeMetrics {
@@ -86,7 +81,7 @@ struct SizeCache {
 };
 
 size_t CostOf(const Glyph& g) {
-    return sizeof(Glyph) + g.coverage.size() + g.ink.size() * sizeof(Ink);
+    return sizeof(Glyph) + g.coverage.size() + g.ink.size() * sizeof(RowSpan);
 }
 
 // A pixel's three channels in 16-bit lanes, so that one sum of products blends all three.
@@ -120,7 +115,7 @@ void Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
     const int y0 = static_cast<int>(std::clamp<int64_t>(gy, 0, dst.Height()));
     const int y1 = static_cast<int>(std::clamp<int64_t>(gy + g.height, 0, dst.Height()));
     for (int y = y0; y < y1; ++y) {
-        const Ink ink = g.ink[static_cast<size_t>(y - gy)];
+        const RowSpan ink = g.ink[static_cast<size_t>(y - gy)];
         const int x0 = static_cast<int>(std::clamp<int64_t>(gx + ink.first, 0, dst.Width()));
         const int x1 = static_cast<int>(std::clamp<int64_t>(gx + ink.last, 0, dst.Width()));
         uint32_t* row = dst.Row(y);
@@ -288,7 +283,7 @@ class FreeTypeFont final : public Font {
 
     // Most of a glyph's box is empty: each row remembers where its coverage starts and ends.
     static void FindInk(Glyph& g) {
-        g.ink.assign(static_cast<size_t>(g.height), Ink{});
+        g.ink.assign(static_cast<size_t>(g.height), RowSpan{});
         for (int r = 0; r < g.height; ++r) {
             const uint8_t* row = g.coverage.data() + static_cast<size_t>(r) * g.width;
             int first = 0, last = g.width;

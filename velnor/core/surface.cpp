@@ -358,4 +358,55 @@ void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask
     if (lead + 2 * pairs < w) span(w - 1, 1);
 }
 
+void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out) {
+    for (int r = 0; r < cell.h; ++r) {
+        const uint32_t* m = mask.Row(cell.y + r) + cell.x;
+        const uint32_t* s = sprite.Row(cell.y + r) + cell.x;
+        auto shows = [&](int c) { return m[c] != kWhite || s[c] != kBlack; };
+        int first = 0, last = cell.w;
+        while (first < last && !shows(first)) ++first;
+        while (last > first && !shows(last - 1)) --last;
+        out[r] = first < last ? RowSpan{static_cast<uint16_t>(first), static_cast<uint16_t>(last)}
+                              : RowSpan{};
+    }
+}
+
+namespace {
+
+// The cell's rows through mask and sprite over their spans, each source row onto `zoom` (1 or
+// 2) destination rows and each source pixel onto `zoom` destination pixels.
+VELNOR_WIDE_CLONES void MaskedSpans(uint32_t* __restrict d, size_t dPitch,
+                                    const uint32_t* __restrict m, const uint32_t* __restrict s,
+                                    size_t sPitch, const RowSpan* spans, int rows, int zoom) {
+    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch) {
+        const int first = spans[r].first, last = spans[r].last;
+        for (int copy = 0; copy < zoom; ++copy, d += dPitch) {
+            if (zoom == 1) {
+                for (int j = first; j < last; ++j) d[j] = (d[j] & m[j]) | s[j];
+                continue;
+            }
+            for (int j = first; j < last; ++j) {
+                uint64_t pair;
+                std::memcpy(&pair, d + 2 * j, sizeof pair);
+                pair = (pair & (uint64_t{m[j]} * 0x100000001u)) | (uint64_t{s[j]} * 0x100000001u);
+                std::memcpy(d + 2 * j, &pair, sizeof pair);
+            }
+        }
+    }
+}
+
+} // namespace
+
+void SpanMaskedBlt(Surface& dst, int x, int y, const Surface& mask, const Surface& sprite, int zoom,
+                   Rect cell, const RowSpan* spans) {
+    if (zoom != 1 && zoom != 2) {
+        ZoomMaskedBlt(dst, x, y, cell.w * zoom, cell.h * zoom, mask, sprite, zoom, cell.x * zoom,
+                      cell.y * zoom);
+        return;
+    }
+    MaskedSpans(dst.Row(y) + x, static_cast<size_t>(dst.Width()), mask.Row(cell.y) + cell.x,
+                sprite.Row(cell.y) + cell.x, static_cast<size_t>(mask.Width()), spans, cell.h,
+                zoom);
+}
+
 } // namespace velnor

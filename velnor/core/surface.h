@@ -78,4 +78,18 @@ void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int z
 void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask,
                    const Surface& sprite, int zoom, int sx, int sy);
 
+// Columns [first, last) of one row of a picture outside which drawing it leaves the destination
+// as it is: a sprite cell transparent there (mask white, sprite black, which leave a 0x00RRGGBB
+// pixel as it is), or a glyph without coverage.
+struct RowSpan {
+    uint16_t first = 0, last = 0;
+};
+// The span of each row of `cell`, which lies inside mask and sprite (alike in size), into out.
+void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out);
+// ZoomMaskedBlt of the whole of `cell` (inside mask and sprite) enlarged `zoom` times to (x, y)
+// of dst, over only the span of each row: spans[r] is the span of the cell's row r. The enlarged
+// cell lies inside dst.
+void SpanMaskedBlt(Surface& dst, int x, int y, const Surface& mask, const Surface& sprite, int zoom,
+                   Rect cell, const RowSpan* spans);
+
 } // namespace velnor
