@@ -1,13 +1,15 @@
 // Steady play allocates nothing: every allocation of this program is counted, and a pass of
-// stage 1 once the game is warm makes none.
+// stage 1 once the game is warm makes none, nor do the window's direct waves.
 #include "game/headless.h"
 #include "game/main_loop.h"
 #include "platform/start_game.h"
+#include "sound/game_sound.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -91,4 +93,22 @@ TEST(Allocation, SteadyPlayAllocatesNothing) {
         EXPECT_EQ(allocations - before, 0) << "scale " << scale;
         EXPECT_TRUE(play.g.Player().active) << "the ship died: the input no longer fits";
     }
+}
+
+// The waves the ship asks for pass after pass on the window's sound, and its service once a
+// pass: nothing allocated once each wave is loaded.
+TEST(Allocation, DirectWavesAllocateNothingOnceLoaded) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string folder = std::filesystem::path(VELNOR_SOUND_DIR).parent_path().string();
+    const std::string runDir = ::testing::TempDir();
+    GameSound sound(folder, "", runDir);
+    const char* const waves[] = {"brumo/se03.wav", "brumo/se05.wav", "brumo/se21.wav"};
+    for (const char* wave : waves) sound.PlayWave(wave, false);
+    sound.Service();
+    const int64_t before = allocations;
+    for (int pass = 0; pass < 300; ++pass) {
+        sound.PlayWave(waves[pass % 3], false);
+        sound.Service();
+    }
+    EXPECT_EQ(allocations - before, 0);
 }
