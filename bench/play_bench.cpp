@@ -102,10 +102,10 @@ void FillTable(Game& g) {
     }
 }
 
-// The worst pass the table allows, at double size. Movers creep; they are laid out afresh
+// The worst pass the table allows, at both scales. Movers creep; they are laid out afresh
 // (untimed) before any leaves the screen.
 void Stress(benchmark::State& state) {
-    BenchGame game(2, "1");
+    BenchGame game(static_cast<int>(state.range(0)), "1");
     game.g.scripts[1].text = "stage,01,4000,0.5\r\nplayer\r\n";
     game.g.ReloadStage = true;
     game.RunTo(3);
@@ -119,7 +119,13 @@ void Stress(benchmark::State& state) {
     }
     ReportFrameShare(state, 1);
 }
-BENCHMARK(Stress)->Repetitions(5)->DisplayAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Stress)
+    ->ArgName("scale")
+    ->Arg(1)
+    ->Arg(2)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 // The pass that starts stage 1: the table freed, the script split, the map made ready.
 void StageStart(benchmark::State& state) {
