@@ -24,40 +24,16 @@ std::string OwnFolder() {
     return folder;
 }
 
-class Channel {
-  public:
-    explicit Channel(const std::string& item)
-        : folder_(OwnFolder()), output_("brumo " + item, 1), voice_(output_, 0) {}
-
-    void Play(int code) { voice_.Play(folder_ + link::WaveFileName(code), false); }
-
-    // One text of the item. Returns false on "END". A text that is not a sound code plays
-    // nothing and is never used as a file name.
-    bool Handle(std::string_view text) {
-        if (text == "END") return false;
-        if (auto code = link::ParseSoundCode(text)) Play(*code);
-        return true;
-    }
-
-  private:
-    std::string folder_;
-    AudioOutput output_;
-    WaveVoice voice_;
-};
-
 // Follows the item until "END" or until the game closes the link (it ended or died).
-void Follow(int fd, Channel& channel) {
-    link::LineReader reader;
+void Follow(int fd, link::ChannelReader& reader, WaveVoice& voice) {
     bool running = true;
     char buf[4096];
     while (running) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        reader.Feed(std::string_view(buf, static_cast<size_t>(n)),
-                    [&](std::string_view text, bool tooLong) {
-                        if (running && !tooLong) running = channel.Handle(text);
-                    });
+        running = reader.Feed(std::string_view(buf, static_cast<size_t>(n)),
+                              [&](const std::string& path) { voice.Play(path, false); });
     }
 }
 
@@ -80,9 +56,11 @@ int main(int argc, char** argv) {
         std::cerr << "brumo " << item << ": no game to link to: " << why << '\n';
         return 1;
     }
-    Channel channel(item);
-    channel.Play(0);
-    Follow(fd, channel);
+    link::ChannelReader reader(OwnFolder());
+    AudioOutput output("brumo " + item, 1);
+    WaveVoice voice(output, 0);
+    voice.Play(reader.WavePath(0), false);
+    Follow(fd, reader, voice);
     close(fd);
     return 0;
 }

@@ -70,6 +70,46 @@ TEST(LinkProtocol, LinesSurviveAnySplitAndOverlongOnesAreSkippedWhole) {
     EXPECT_EQ(tooLong, 1);
 }
 
+// A client's reads, and what the game makes of them.
+TEST(LinkProtocol, AClientNamesItsItemAndSaysNothingMore) {
+    using Outcome = link::Greeting::Outcome;
+    struct Case {
+        std::vector<std::string> reads;
+        Outcome outcome;
+        int item;
+    };
+    const std::vector<Case> cases = {
+        {{"ch1\n"}, Outcome::Named, 1},
+        {{"c", "h4", "\n"}, Outcome::Named, 4},
+        {{"ch2\n", ""}, Outcome::Named, 2},
+        {{"ch"}, Outcome::Waiting, 0},
+        {{"ch1\nxx"}, Outcome::Refused, 0}, // more after the name in the same read
+        {{"ch1\n", "x"}, Outcome::Refused, 0},
+        {{"hello\b"}, Outcome::Refused, 0}, // longer than any name, though no line ended
+        {{"ch5\n"}, Outcome::Refused, 0},
+        {{"CH1\n"}, Outcome::Refused, 0},
+        {{"ch1\r\n"}, Outcome::Refused, 0},
+        {{"\n"}, Outcome::Refused, 0},
+        {{"ch9\n", "ch1\n"}, Outcome::Refused, 0},
+    };
+    for (const Case& c : cases) {
+        link::Greeting greeting;
+        Outcome outcome = Outcome::Waiting;
+        for (const std::string& read : c.reads) outcome = greeting.Feed(read);
+        EXPECT_EQ(outcome, c.outcome) << ::testing::PrintToString(c.reads);
+        EXPECT_EQ(greeting.Item(), c.item) << ::testing::PrintToString(c.reads);
+    }
+}
+
+TEST(LinkProtocol, AChannelPlaysWavesOfItsFolderForCodesUntilEnd) {
+    link::ChannelReader reader("/snd/");
+    std::vector<std::string> waves;
+    auto play = [&](const std::string& path) { waves.push_back(path); };
+    EXPECT_TRUE(reader.Feed("0\n15\r\n../x\n" + std::string(100, '7') + "\n7", play));
+    EXPECT_FALSE(reader.Feed("\nEND\n15\n", play));
+    EXPECT_EQ(waves, (std::vector<std::string>{"/snd/se00.wav", "/snd/se07.wav"}));
+}
+
 namespace {
 
 struct TempDir {
@@ -171,10 +211,11 @@ TEST(LinkServer, MisbehavingClientsAreDroppedAndTheOthersPlayOn) {
     TempDir tmp;
     LinkServer server("", tmp.path.string());
     Client good(server.SocketPath()), unknown(server.SocketPath()), chatty(server.SocketPath()),
-        endless(server.SocketPath()), late(server.SocketPath());
+        endless(server.SocketPath()), late(server.SocketPath()), trailing(server.SocketPath());
     good.Say("ch2\n");
     unknown.Say("ch9\n");
     chatty.Say("ch2\nch3\n");
+    trailing.Say("ch2\nx");
     endless.Say(std::string(1000, 'c'));
     late.Say("ch2\n");
     server.Service();
@@ -183,6 +224,7 @@ TEST(LinkServer, MisbehavingClientsAreDroppedAndTheOthersPlayOn) {
     server.SetItem(2, "16");
     EXPECT_TRUE(unknown.Closed());
     EXPECT_TRUE(chatty.Closed());
+    EXPECT_TRUE(trailing.Closed());
     EXPECT_TRUE(endless.Closed());
     EXPECT_EQ(late.Heard(), "0\n");
     EXPECT_TRUE(late.Closed());

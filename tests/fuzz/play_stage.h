@@ -18,7 +18,8 @@
 namespace velnor {
 
 // What every run starts from: blank sheets, the maps at their shipped sizes, the shipped
-// title and selection scripts (screens lead there), and the game's font.
+// scripts (screens lead to the title and selection stages, replays to stage 1), and the
+// game's font.
 struct FuzzStart {
     std::unique_ptr<Font> font = Font::Open(FindGameFont());
     Surface chip{1280, 1024, kBlack}, msk{1280, 1024, kWhite};
@@ -27,23 +28,33 @@ struct FuzzStart {
                                 {99, Surface(320, 720, 0x304050)}};
     std::map<int, StageScript> scripts{
         {0, {"stage00.txt", ReadFile(VELNOR_SOURCE_DATA "/stage00.txt", kStageScriptFile)}},
+        {1, {"stage01.txt", ReadFile(VELNOR_SOURCE_DATA "/stage01.txt", kStageScriptFile)}},
         {99, {"stage99.txt", ReadFile(VELNOR_SOURCE_DATA "/stage99.txt", kStageScriptFile)}}};
+};
+
+// A fresh game on the fuzz start with quiet headless services, not yet loaded.
+struct FuzzGame {
+    std::unique_ptr<Game> owned = std::make_unique<Game>();
+    Game& g = *owned;
+    HeadlessServices services{g};
+
+    FuzzGame() {
+        static const FuzzStart start;
+        services.soundSink = [](const std::string&) {};
+        g.services = &services;
+        g.chip = start.chip;
+        g.msk = start.msk;
+        g.maps = start.maps;
+        g.scripts = start.scripts;
+        g.canvas.font = start.font.get();
+    }
 };
 
 // Options pick the launch choices (bits 0..4) and seed the input.
 inline void PlayStage(uint8_t options, std::string script, int passes) {
-    static const FuzzStart start;
-    auto owned = std::make_unique<Game>();
-    Game& g = *owned;
-    HeadlessServices services(g);
-    services.soundSink = [](const std::string&) {};
-    g.services = &services;
-    g.chip = start.chip;
-    g.msk = start.msk;
-    g.maps = start.maps;
-    g.scripts = start.scripts;
+    FuzzGame run;
+    Game& g = run.g;
     g.scripts[1] = {"fuzz.txt", std::move(script)};
-    g.canvas.font = start.font.get();
     LoadGame(g, {.GameScreenSize = 1 + (options & 1),
                  .FrameSkip = 1 + ((options >> 1) & 1),
                  .NoEffectPictures = (options & 4) != 0,
@@ -53,9 +64,9 @@ inline void PlayStage(uint8_t options, std::string script, int passes) {
     for (int i = 0; i < passes; ++i) {
         state = state * 1664525u + 1013904223u;
         const uint32_t v = state >> 8;
-        services.inputs.push_back({static_cast<int16_t>(static_cast<int>(v % 3) - 1),
-                                   static_cast<int16_t>(static_cast<int>(v / 3 % 3) - 1),
-                                   static_cast<int32_t>(v / 9 % 16)});
+        run.services.inputs.push_back({static_cast<int16_t>(static_cast<int>(v % 3) - 1),
+                                       static_cast<int16_t>(static_cast<int>(v / 3 % 3) - 1),
+                                       static_cast<int32_t>(v / 9 % 16)});
     }
     g.StageId = "1";
     try {

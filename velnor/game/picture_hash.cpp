@@ -9,6 +9,7 @@
 #include <cstring>
 
 #if defined(__GNUC__) && defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define VELNOR_X86_AES 1
 #endif
@@ -132,6 +133,13 @@ __attribute__((target("aes"))) void Groups128(Lanes& s, const uint8_t* bytes, si
                 key);
     for (int i = 0; i < kLanes; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(&s.lane[i]), a[i]);
 }
+
+// Wide AES rounds; asked of the processor itself, since not every compiler's
+// __builtin_cpu_supports knows the feature's name.
+bool HasVaes() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (c & bit_VAES) != 0;
+}
 #endif
 
 using GroupsFn = void (*)(Lanes&, const uint8_t*, size_t);
@@ -142,12 +150,9 @@ GroupsFn GroupsOf(HashUnit unit) {
     case HashUnit::Portable: return PortableGroups;
 #ifdef VELNOR_X86_AES
     case HashUnit::Aes128: return __builtin_cpu_supports("aes") ? Groups128 : nullptr;
-    case HashUnit::Aes256:
-        return __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx2") ? Groups256
-                                                                                : nullptr;
+    case HashUnit::Aes256: return HasVaes() && __builtin_cpu_supports("avx2") ? Groups256 : nullptr;
     case HashUnit::Aes512:
-        return __builtin_cpu_supports("vaes") && __builtin_cpu_supports("avx512f") ? Groups512
-                                                                                   : nullptr;
+        return HasVaes() && __builtin_cpu_supports("avx512f") ? Groups512 : nullptr;
 #endif
     default: return nullptr;
     }

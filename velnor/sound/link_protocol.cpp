@@ -33,4 +33,25 @@ std::string WaveFileName(int code) {
     return "se" + digits + ".wav";
 }
 
+Greeting::Outcome Greeting::Feed(std::string_view bytes) {
+    constexpr std::size_t kLongestName = 3; // "ch1".."ch4"
+    for (char c : bytes) {
+        if (refused_) break;
+        if (item_ != 0) {
+            refused_ = true;
+        } else if (c == '\n') {
+            item_ = ItemNumber(name_);
+            refused_ = item_ == 0;
+        } else {
+            name_ += c;
+            refused_ = name_.size() > kLongestName;
+        }
+    }
+    if (refused_) {
+        item_ = 0;
+        return Outcome::Refused;
+    }
+    return item_ != 0 ? Outcome::Named : Outcome::Waiting;
+}
+
 } // namespace velnor::link

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velnor::link {
 
@@ -54,6 +55,48 @@ class LineReader {
   private:
     std::string line_;
     bool skipping_ = false;
+};
+
+// What a client says to the game: the name of its item and a line feed, and nothing more. A
+// name longer than any item's, a name that is not an item, or any byte after the line feed
+// refuses the client for good.
+class Greeting {
+  public:
+    enum class Outcome { Waiting, Named, Refused };
+    Outcome Feed(std::string_view bytes);
+    // 1..4 once named, else 0.
+    int Item() const { return item_; }
+
+  private:
+    std::string name_;
+    int item_ = 0;
+    bool refused_ = false;
+};
+
+// The channel program's reading of its item. Every text that is a sound code names a wave in
+// the sound folder; "END" ends the channel, and nothing after it counts. Overlong lines and
+// other texts are ignored and never become file names.
+class ChannelReader {
+  public:
+    // folder ends with a slash.
+    explicit ChannelReader(std::string folder) : folder_(std::move(folder)) {}
+    std::string WavePath(int code) const { return folder_ + WaveFileName(code); }
+    // Calls onWave(path) for every wave these bytes ask for. False once "END" has come.
+    template <class OnWave> bool Feed(std::string_view bytes, OnWave&& onWave) {
+        reader_.Feed(bytes, [&](std::string_view text, bool tooLong) {
+            if (ended_ || tooLong) return;
+            if (text == "END")
+                ended_ = true;
+            else if (auto code = ParseSoundCode(text))
+                onWave(WavePath(*code));
+        });
+        return !ended_;
+    }
+
+  private:
+    std::string folder_;
+    LineReader reader_;
+    bool ended_ = false;
 };
 
 } // namespace velnor::link

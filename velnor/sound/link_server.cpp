@@ -123,28 +123,20 @@ void LinkServer::AcceptClients() {
     }
 }
 
-// A client says one thing: the name of its item. A name that is not an item, a second line,
-// anything after subscribing, or a hang-up ends the connection.
+// A client says one thing: the name of its item. A name that is not an item, anything after
+// it, or a hang-up ends the connection.
 void LinkServer::ReadClient(Client& c) {
     char buf[256];
     ssize_t n = recv(c.fd, buf, sizeof buf, MSG_DONTWAIT);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
-    if (n <= 0 || c.item != 0) {
+    const auto outcome = n <= 0 ? link::Greeting::Outcome::Refused
+                                : c.greeting.Feed(std::string_view(buf, static_cast<size_t>(n)));
+    if (outcome == link::Greeting::Outcome::Refused) {
         Drop(c);
-        return;
-    }
-    bool bad = false;
-    c.reader.Feed(std::string_view(buf, static_cast<size_t>(n)),
-                  [&](std::string_view line, bool tooLong) {
-                      if (tooLong || c.item != 0 || link::ItemNumber(line) == 0)
-                          bad = true;
-                      else
-                          c.item = link::ItemNumber(line);
-                  });
-    if (bad)
-        Drop(c);
-    else if (c.item != 0)
+    } else if (outcome == link::Greeting::Outcome::Named && c.item == 0) {
+        c.item = c.greeting.Item();
         Send(c, texts_[static_cast<size_t>(c.item)]);
+    }
 }
 
 void LinkServer::Drop(Client& c) {

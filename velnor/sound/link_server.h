@@ -36,7 +36,7 @@ class LinkServer {
     struct Client {
         int fd = -1;
         int item = 0; // 0 until the client has named its item
-        link::LineReader reader;
+        link::Greeting greeting;
     };
     void Listen();
     void AcceptClients();
