@@ -1,16 +1,16 @@
-// Speed of the sprite pair (mask AND, sprite OR) against plain memcpy of the same rows.
+// Speed of the sprite pair (mask AND, sprite OR) against plain memcpy of the same rows, and of
+// a sprite at double size from sheets stored doubled against sheets enlarged as drawn.
+#include "bench_game.h"
+
 #include "core/surface.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <utility>
-#include <vector>
 
 using namespace velnor;
+using namespace velnor::bench;
 
 namespace {
 
@@ -52,6 +52,7 @@ void SpritePair(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * PairBytes(side));
+    ReportFrameShare(state, 1);
 }
 
 // The floor: the same rows moved from the same surfaces with memcpy.
@@ -69,7 +70,34 @@ void Memcpy(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * PairBytes(side));
+    ReportFrameShare(state, 1);
 }
+
+// A sprite through its mask at double size: from sheets stored doubled (`enlarged` 0) or from
+// sheets at their own size, enlarged as drawn (`enlarged` 1), as the game draws at 640×480.
+void DoubleSizeSprite(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0)), big = 2 * side;
+    const bool enlarged = state.range(1) != 0;
+    Surface dst = MakeDestination(big);
+    auto [sprite, mask] = MakeSprite(side);
+    Surface bigSprite(big, big), bigMask(big, big);
+    StretchBlt(bigSprite, {0, 0, big, big}, sprite, {0, 0, side, side}, Rop::SrcCopy);
+    StretchBlt(bigMask, {0, 0, big, big}, mask, {0, 0, side, side}, Rop::SrcCopy);
+    for (auto _ : state) {
+        if (enlarged)
+            ZoomMaskedBlt(dst, kLeft, kTop, big, big, mask, sprite, 2, 0, 0);
+        else
+            MaskedBlt(dst, kLeft, kTop, big, big, bigMask, bigSprite, 0, 0);
+        benchmark::DoNotOptimize(dst.Pixels().data());
+        benchmark::ClobberMemory();
+    }
+    ReportFrameShare(state, 1);
+}
+BENCHMARK(DoubleSizeSprite)
+    ->ArgNames({"size", "enlarged"})
+    ->ArgsProduct({{16, 64, 256}, {0, 1}})
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 
 void Sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"size", "scale"});
@@ -80,49 +108,4 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(SpritePair)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
 
-// The usual console output, plus the bytes per second of each run kept for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    // Plain text: the report is often piped into a file.
-    RatioReporter() : ConsoleReporter(OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            auto rate = run.counters.find("bytes_per_second");
-            // With repetitions the median stands for the size; a single run stands for itself.
-            bool usable = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
-            if (!usable || run.error_occurred || rate == run.counters.end()) continue;
-            if (!speeds_.count(run.run_name.args)) order_.push_back(run.run_name.args);
-            speeds_[run.run_name.args][run.run_name.function_name] = rate->second.value;
-        }
-    }
-
-    void PrintRatios() const {
-        constexpr double kGiB = 1024.0 * 1024.0 * 1024.0; // as the console's G/s
-        std::printf("\n%-18s %13s %13s %7s\n", "sprite", "pair GiB/s", "memcpy GiB/s", "ratio");
-        for (const std::string& args : order_) {
-            const auto& by = speeds_.at(args);
-            auto pair = by.find("SpritePair"), copy = by.find("Memcpy");
-            if (pair == by.end() || copy == by.end() || copy->second <= 0) continue;
-            std::printf("%-18s %13.2f %13.2f %7.2f\n", args.c_str(), pair->second / kGiB,
-                        copy->second / kGiB, pair->second / copy->second);
-        }
-    }
-
-  private:
-    std::vector<std::string> order_; // as run, so sizes come out small to large
-    std::map<std::string, std::map<std::string, double>> speeds_;
-};
-
 } // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
-}

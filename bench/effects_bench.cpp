@@ -1,6 +1,9 @@
 // A whole pass at 640×480 with the charge weapons' and deaths' real-time effects on screen:
 // the sword's beam on a target, 20 lightning bolts and 40 rings, with the heap allocations
 // the pass makes once warm.
+#include "alloc_counter.h"
+#include "bench_game.h"
+
 #include "core/kinds.h"
 #include "core/spawn.h"
 #include "game/headless.h"
@@ -11,32 +14,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-
-std::atomic<int64_t> allocations{0};
-
-} // namespace
-
-// Every heap allocation of the benchmark program is counted. The replaced operators pair
-// malloc with free, which the compiler cannot see across its own new-expressions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 using namespace velnor;
 
@@ -125,11 +104,11 @@ void BM_EffectsPass(benchmark::State& state) {
         e.g.Seed = seed;
         e.g.passNumber = pass;
         e.g.ButtonHistory = history;
-        int64_t before = allocations.load();
+        int64_t before = bench::AllocationCount();
         state.ResumeTiming();
         RunPass(e.g);
         state.PauseTiming();
-        allocated += allocations.load() - before;
+        allocated += bench::AllocationCount() - before;
         ++passes;
         state.ResumeTiming();
     }
@@ -144,6 +123,7 @@ void BM_EffectsPass(benchmark::State& state) {
     state.counters["beam"] = beam;
     state.counters["bolts"] = bolts;
     state.counters["rings"] = rings;
+    bench::ReportFrameShare(state, 1);
 }
 BENCHMARK(BM_EffectsPass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,6 @@
 // What a sound request costs the game: a code and the empty text to a subscribed channel
 // program, and the per-pass look for new clients with four channels linked.
+#include "bench_game.h"
 #include "sound/link_server.h"
 
 #include <benchmark/benchmark.h>
@@ -66,12 +67,14 @@ void BM_SendSound(benchmark::State& state) {
         }
     }
     if (channels.server.Subscribers(1) != 1) state.SkipWithError("the channel was dropped");
+    velnor::bench::ReportFrameShare(state, 1);
 }
 BENCHMARK(BM_SendSound);
 
 void BM_ServiceIdleLink(benchmark::State& state) {
     LinkedChannels channels;
     for (auto _ : state) channels.server.Service();
+    velnor::bench::ReportFrameShare(state, 1);
 }
 BENCHMARK(BM_ServiceIdleLink);
 

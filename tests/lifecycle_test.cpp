@@ -92,5 +92,5 @@ TEST(Lifecycle, LoadWithoutAFullScreenModeDrawsAtSingleSize) {
     EXPECT_FALSE(t.g.Is640);
     EXPECT_EQ(t.g.Scale, 1);
     EXPECT_EQ(t.g.canvas.surface.Width(), 320);
-    EXPECT_EQ(t.g.wkChip.Width(), 1280);
+    EXPECT_EQ(t.g.wkSheetZoom, 1);
 }

@@ -20,6 +20,12 @@ cmp "$work/a.json" "$work/b.json"
 cmp "$work/a.png" "$work/b.png"
 cmp "$work/a.log" "$work/b.log"
 grep -q '"digest": "[0-9a-f]\{16\}"' "$work/a.json"
+
+# --no-draw: the same state and sounds without drawing a picture.
+"$sim" --stage 1 --passes 4000 --input "$work/bot.txt" --no-draw --dump-json "$work/n.json" \
+    --sound-log "$work/n.log"
+cmp "$work/a.json" "$work/n.json"
+cmp "$work/a.log" "$work/n.log"
 grep -q '^1 music brumo/bgm01$' "$work/a.log"
 
 # --config: read like the game's own file, and written at the title's start.

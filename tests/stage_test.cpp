@@ -1,4 +1,5 @@
 // Stage start and the script step: due lines, the player line, halting, bad lines.
+#include "core/numbers.h"
 #include "core/stage.h"
 #include "test_game.h"
 
@@ -104,16 +105,35 @@ TEST(ScriptStep, SelectionCursorKeepsItsQuotedText) {
     EXPECT_FALSE(s.g.Slot(1).animLoop);
 }
 
-TEST(ScriptStep, StageLineBuildsTheWorkPictureOnceAtDrawingScale) {
-    ScriptedStage s("stage,05,480,0\r\n", 2);
-    Game& g = s.g;
-    RunPass(g);
-    EXPECT_EQ(g.wkPicture.Width(), 644);
-    EXPECT_EQ(g.wkPicture.Height(), 964);
-    EXPECT_EQ(g.wkPicture.Pixel(639, 1), 0xFF0000u); // map row 0, doubled
-    EXPECT_EQ(g.wkPicture.Pixel(0, 2), 0x202020u);
-    EXPECT_EQ(g.wkPicture.Pixel(641, 0), kBlack); // the margin is not filled
-    EXPECT_EQ(g.ScrollPos, 240.0f);
+TEST(ScriptStep, StageLineMapDrawsAsIfStretchedToDrawingScale) {
+    // A whole height is kept at the map's size and doubled as it is drawn; a half row cannot be
+    // doubled evenly and is stretched at once. Either way the form shows what a copy from the
+    // map stretched to double size shows, at the top, the middle and the last rows.
+    struct Case {
+        const char* height;
+        int storedWidth;
+    } cases[] = {{"480", 322}, {"480.5", 644}};
+    for (const Case& c : cases) {
+        ScriptedStage s(std::string("stage,05,") + c.height + ",0\r\n", 2);
+        Game& g = s.g;
+        RunPass(g);
+        EXPECT_EQ(g.wkPicture.Width(), c.storedWidth) << c.height;
+        const double height = std::stod(c.height);
+        const int h = CLng(height);
+        Surface stretched(644, (h + 2) * 2, kBlack);
+        stretched.Fill({0, 0, 640, h * 2}, kWhite);
+        StretchBlt(stretched, {0, 0, 640, CLng(height * 2)}, g.maps[5], {0, 0, 320, h},
+                   Rop::SrcAnd);
+        for (float scroll : {0.0f, 0.5f, 123.0f, 240.0f, 241.5f, 300.0f}) {
+            g.ScrollPos = scroll;
+            g.SkipCounter = g.FrameSkip;
+            Surface want = g.canvas.surface;
+            BitBlt(want, 0, 0, 640, 480, stretched, 0, CLng(scroll * 2.0), Rop::SrcCopy);
+            DrawMap(g);
+            EXPECT_TRUE(g.canvas.surface.Pixels() == want.Pixels())
+                << "height " << c.height << ", scroll " << scroll;
+        }
+    }
 }
 
 TEST(ScriptStep, BadEnemyLinesNameScriptLineColumnAndText) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 using namespace velnor;
 
@@ -179,6 +180,67 @@ TEST(Surface, CopyTouchesOnlyPixelsInsideBothSurfaces) {
         }
 }
 
+TEST(Surface, MaskedCopyMatchesTheMaskAndSpritePair) {
+    // Same-size sheets go through the one-sweep path, others through the pair itself.
+    struct Case {
+        const char* name;
+        int x, y, w, h, sx, sy, spriteW;
+    } cases[] = {
+        {"inside", 2, 1, 4, 3, 1, 1, 6},
+        {"off the top-left", -2, -1, 5, 4, 0, 0, 6},
+        {"off the bottom-right", 8, 6, 5, 4, 1, 0, 6},
+        {"source off its surface", 1, 1, 6, 5, -2, 2, 6},
+        {"sheets of different sizes", 1, 2, 6, 3, 0, 1, 4},
+    };
+    const Surface mask = Pattern(6, 5, 3);
+    for (const Case& c : cases) {
+        const Surface sprite = Pattern(c.spriteW, 5, 4);
+        Surface dst = Pattern(10, 8, 11);
+        Surface want = Expected(dst, c.x, c.y, c.w, c.h, mask, c.sx, c.sy, Rop::SrcAnd);
+        want = Expected(want, c.x, c.y, c.w, c.h, sprite, c.sx, c.sy, Rop::SrcPaint);
+        MaskedBlt(dst, c.x, c.y, c.w, c.h, mask, sprite, c.sx, c.sy);
+        EXPECT_EQ(Diff(dst, want), "") << c.name;
+    }
+}
+
+TEST(Surface, EnlargedCopyMatchesACopyFromAStretchedPicture) {
+    struct Case {
+        const char* name;
+        int zoom, x, y, w, h, sx, sy;
+    } cases[] = {
+        {"even corner", 2, 0, 0, 10, 8, 0, 0},
+        {"odd corner", 2, 1, 2, 9, 5, 3, 1},
+        {"half a pair at both ends", 2, 2, 1, 6, 5, 1, 2},
+        {"source above and left", 2, 0, 0, 10, 8, -3, -1},
+        {"past the source's end", 2, 2, 1, 8, 7, 7, 6},
+        {"destination off the edges", 2, -3, -2, 14, 12, 1, 1},
+        {"three times", 3, 1, 0, 9, 8, 2, 4},
+        {"no zoom", 1, 1, 1, 4, 4, 1, 1},
+    };
+    // Every operation, and the mask-and-sprite pair, as from the stretched pictures.
+    const Surface src = Pattern(5, 4, 9), sprite = Pattern(5, 4, 12);
+    auto enlarged = [](const Surface& pic, int zoom) {
+        Surface big(pic.Width() * zoom, pic.Height() * zoom);
+        StretchBlt(big, {0, 0, big.Width(), big.Height()}, pic, {0, 0, pic.Width(), pic.Height()},
+                   Rop::SrcCopy);
+        return big;
+    };
+    for (const Case& c : cases) {
+        const Surface big = enlarged(src, c.zoom), bigSprite = enlarged(sprite, c.zoom);
+        for (Rop op : kAllOps) {
+            Surface dst = Pattern(10, 8, 11);
+            Surface want = Expected(dst, c.x, c.y, c.w, c.h, big, c.sx, c.sy, op);
+            ZoomBlt(dst, c.x, c.y, c.w, c.h, src, c.zoom, c.sx, c.sy, op);
+            EXPECT_EQ(Diff(dst, want), "") << c.name << ", " << OpName(op);
+        }
+        Surface dst = Pattern(10, 8, 11);
+        Surface want = Expected(dst, c.x, c.y, c.w, c.h, big, c.sx, c.sy, Rop::SrcAnd);
+        want = Expected(want, c.x, c.y, c.w, c.h, bigSprite, c.sx, c.sy, Rop::SrcPaint);
+        ZoomMaskedBlt(dst, c.x, c.y, c.w, c.h, src, sprite, c.zoom, c.sx, c.sy);
+        EXPECT_EQ(Diff(dst, want), "") << c.name << ", mask and sprite";
+    }
+}
+
 TEST(Surface, StretchTwiceOntoWhiteGivesTwoByTwoBlocks) {
     const Surface pic = Pattern(3, 2, 5);
     struct Case {
@@ -232,4 +294,33 @@ TEST(Surface, RgbFromBgrSwapsRedAndBlue) {
     EXPECT_EQ(RgbFromBgr(0x0000FF), 0xFF0000u);
     EXPECT_EQ(RgbFromBgr(0x00FF00), 0x00FF00u);
     EXPECT_EQ(RgbFromBgr(0x123456), 0x563412u);
+}
+
+// A cell drawn over its rows' spans gives the pixels of the whole clipped copy: transparent
+// margins, a hole inside a row, a row with nothing to show, and pixels that show although only
+// one of mask and sprite says so.
+TEST(Surface, CellOverItsSpansMatchesTheWholeCopy) {
+    Surface mask(12, 6, kWhite), sprite(12, 6, kBlack);
+    const Rect cell{3, 1, 7, 4};
+    mask.Fill({4, 1, 5, 1}, kBlack); // row 0: columns 1..5 of the cell
+    sprite.Fill({4, 1, 5, 1}, 0x336699);
+    mask.SetPixel(6, 1, kWhite); // a transparent hole inside it
+    sprite.SetPixel(6, 1, kBlack);
+    mask.SetPixel(9, 2, 0x808080);   // row 1: a grey mask at the last column
+    sprite.SetPixel(3, 2, 0x0000FF); // and a sprite over a white mask at the first
+    // Row 2 shows nothing; row 3 is opaque all across, past the cell on both sides.
+    mask.Fill({0, 4, 12, 1}, kBlack);
+    sprite.Fill({0, 4, 12, 1}, 0xABCDEF);
+    RowSpan spans[4];
+    FindRowSpans(mask, sprite, cell, spans);
+    const std::pair<int, int> want[] = {{1, 6}, {0, 7}, {0, 0}, {0, 7}};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(std::make_pair(int{spans[r].first}, int{spans[r].last}), want[r]) << "row " << r;
+    for (int zoom : {1, 2}) {
+        Surface got = Pattern(20, 12, 5), whole = got;
+        SpanMaskedBlt(got, 2, 3, mask, sprite, zoom, cell, spans);
+        ZoomMaskedBlt(whole, 2, 3, cell.w * zoom, cell.h * zoom, mask, sprite, zoom, cell.x * zoom,
+                      cell.y * zoom);
+        EXPECT_EQ(Diff(got, whole), "") << "zoom " << zoom;
+    }
 }

@@ -31,6 +31,7 @@ const char* kUsage =
     "                  [--script ID=FILE]...\n"
     "                  [--scale 1|2] [--frameskip 1|2] [--set NAME=VALUE]...\n"
     "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n"
+    "                  [--no-draw]\n"
     "       velnor-sim --replay FILE [--check] [--passes N] [--frames DIR [--every N]]\n"
     "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n"
     "       velnor-sim --check FILE [--data DIR]\n"
@@ -44,6 +45,7 @@ struct Options {
     std::vector<std::pair<int, std::string>> scripts;
     std::vector<std::pair<std::string, std::string>> sets;
     int scale = 1, frameSkip = 1;
+    bool draw = true;
     // Replays.
     std::string replay, frames;
     bool check = false;
@@ -132,6 +134,10 @@ Options ParseOptions(int argc, char** argv) {
             o.check = true;
             continue;
         }
+        if (a == "--no-draw") {
+            o.draw = false;
+            continue;
+        }
         if (a == "--regolden") {
             while (i + 1 < argc && !std::string(argv[i + 1]).starts_with("--"))
                 o.regolden.push_back(argv[++i]);
@@ -143,6 +149,7 @@ Options ParseOptions(int argc, char** argv) {
         if (IsStartOption(a)) o.startOptions.push_back(a);
         TakeValue(o, a, v);
     }
+    if (!o.draw && !o.png.empty()) Usage("--png needs the pictures that --no-draw leaves out");
     return o;
 }
 
@@ -262,8 +269,7 @@ void WriteOutputs(const Options& o, Headless& h) {
     if (!o.dumpJson.empty()) WriteText(o.dumpJson, DumpJson(h.g));
     if (!o.png.empty())
         SavePng(o.png, h.services.presented ? h.services.lastFrame : h.g.canvas.surface);
-    if (h.soundLog.is_open() && !h.soundLog.flush())
-        throw GameError("cannot write " + o.soundLog);
+    if (h.soundLog.is_open() && !h.soundLog.flush()) throw GameError("cannot write " + o.soundLog);
 }
 
 int RunPlain(const Options& o) {
@@ -276,6 +282,8 @@ int RunPlain(const Options& o) {
     // Settings as the game treats its own file; without one, defaults and nothing written.
     auto font = StartGame(g, choices,
                           {.data = DataFolder(o), .settings = o.config, .settingsFallback = ""});
+    // State only: a form without pixels takes every drawing call as a no-op.
+    if (!o.draw) g.canvas.surface.Resize(0, 0);
     for (auto& [id, file] : o.scripts)
         g.scripts[id] = {file, WithCrLf(ReadFile(file, kStageScriptFile))};
     g.StageId = o.stage;
@@ -384,6 +392,9 @@ int RunRegolden(const Options& o) {
 
 int Run(int argc, char** argv) {
     Options o = ParseOptions(argc, argv);
+    // A replay's checks and frames are made of its pictures.
+    if (!o.draw && (!o.regolden.empty() || !o.replay.empty()))
+        Usage("--no-draw is for plain runs: a replay checks its pictures");
     if (!o.regolden.empty()) return RunRegolden(o);
     if (!o.replay.empty()) return RunReplay(o);
     if (o.check) Usage("--check needs a replay file");

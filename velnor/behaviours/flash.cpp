@@ -116,8 +116,11 @@ void UpdateFlash(Game& g, int k) {
         f.points = 0;
         f.param = f.vx;
         f.realA = CSng(f.vy);
-        f.textA = PointDigits(f.vx / 10) + PointDigits(f.vy / 10) +
-                  std::string(kTrailChars - kTrailPointChars, '0');
+        // Built in place: a slot that held a trail before keeps its room for the next one.
+        f.textA.clear();
+        f.textA += PointDigits(f.vx / 10);
+        f.textA += PointDigits(f.vy / 10);
+        f.textA.append(kTrailChars - kTrailPointChars, '0');
     }
     if (f.hp > 1 && f.vx >= 0 && f.vx <= 3200 && f.vy >= 0 && f.vy <= 2800) {
         MoveTip(g, k);

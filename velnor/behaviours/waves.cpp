@@ -158,7 +158,8 @@ void SpawnSmallGun(Game& g, int parent) {
 
 // One of the two side guns of the turret-sprite enemy: faster, longer bursts.
 void SpawnSideGun(Game& g, int parent, double offsetX) {
-    SpawnEntity(g, FindFreeSlot(g, 1, false),
+    const int s = FindFreeSlot(g, 1, false);
+    SpawnEntity(g, s,
                 {.active = true,
                  .hp = 1,
                  .points = 0,
@@ -178,9 +179,10 @@ void SpawnSideGun(Game& g, int parent, double offsetX) {
                  .realA = 0.2f,
                  .realB = 14,
                  .realC = 0,
-                 .textA = NumberText(g.Rank / 7000 + 5),
                  .intA = 200,
                  .intD = 1});
+    // The speed text goes into the slot's own room for texts: no new string per gun.
+    if (s != -1) AssignNumberText(g.Slot(s).textA, g.Rank / 7000 + 5);
 }
 
 void SpawnSmallWave(Game& g, int s) {

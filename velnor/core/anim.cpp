@@ -11,9 +11,31 @@ const AnimDef& Game::Anim(int id) const {
     return anims[static_cast<size_t>(id)];
 }
 
+namespace {
+
+// The spans of row id's cells, when the work sheets are there and hold all of its cells.
+void FindCellSpans(Game& g, int id) {
+    const AnimDef& r = g.anims[static_cast<size_t>(id)];
+    std::vector<RowSpan>& spans = g.cellSpans[static_cast<size_t>(id)];
+    spans.clear();
+    const Surface &mask = g.wkMsk, &sprite = g.wkChip;
+    const bool onSheets = mask.Width() == sprite.Width() && mask.Height() == sprite.Height() &&
+                          r.frames >= 1 && r.w >= 1 && r.h >= 1 && r.srcX >= 0 && r.srcY >= 0 &&
+                          int64_t{r.srcX} + int64_t{r.frames} * r.w <= mask.Width() &&
+                          r.srcY + r.h <= mask.Height();
+    if (!onSheets) return;
+    spans.resize(static_cast<size_t>(r.frames) * static_cast<size_t>(r.h));
+    for (int f = 0; f < r.frames; ++f)
+        FindRowSpans(mask, sprite, {r.srcX + f * r.w, r.srcY, r.w, r.h},
+                     spans.data() + static_cast<size_t>(f) * static_cast<size_t>(r.h));
+}
+
+} // namespace
+
 void DefineAnim(Game& g, int id, int delay, int frames, int w, int h, int srcX, int srcY) {
     g.Anim(id); // range check
     g.anims[static_cast<size_t>(id)] = {delay, frames, w, h, srcX, srcY};
+    FindCellSpans(g, id);
 }
 
 void DefineAnimationTable(Game& g) {
@@ -45,14 +67,37 @@ void DefineAnimationTable(Game& g) {
 }
 
 void PrepareWorkSheets(Game& g) {
-    int s = g.Is640 ? 2 : 1;
-    auto prepare = [s](Surface& work, const Surface& sheet) {
-        work.Resize(1280 * s, 1024 * s, kWhite);
-        StretchBlt(work, {0, 0, 1280 * s, 1024 * s}, sheet, {0, 0, 1280, 1024}, Rop::SrcAnd);
+    g.wkSheetZoom = g.Is640 ? 2 : 1;
+    auto prepare = [](Surface& work, const Surface& sheet) {
+        work.Resize(1280, 1024, kWhite);
+        StretchBlt(work, {0, 0, 1280, 1024}, sheet, {0, 0, 1280, 1024}, Rop::SrcAnd);
     };
     prepare(g.wkChip, g.chip);
     prepare(g.wkMsk, g.msk);
+    for (int id = 0; id < kAnimRows; ++id) FindCellSpans(g, id);
 }
+
+namespace {
+
+// Entity e's current cell through its mask to (x, y) of the form: over the cell's spans when the
+// whole cell is on the form, else clipped.
+void DrawThroughMask(Game& g, const Entity& e, const AnimDef& r, int x, int y) {
+    const int s = g.Scale, zoom = g.wkSheetZoom;
+    const Rect cell{(e.frame - 1) * r.w + r.srcX, r.srcY, r.w, r.h};
+    Surface& form = g.canvas.surface;
+    const std::vector<RowSpan>& spans = g.cellSpans[static_cast<size_t>(e.anim)];
+    const bool whole = !spans.empty() && e.frame >= 1 && e.frame <= r.frames && s == zoom &&
+                       x >= 0 && y >= 0 && int64_t{x} + cell.w * s <= form.Width() &&
+                       int64_t{y} + cell.h * s <= form.Height();
+    if (whole)
+        SpanMaskedBlt(form, x, y, g.wkMsk, g.wkChip, zoom, cell,
+                      spans.data() + static_cast<size_t>(e.frame - 1) * static_cast<size_t>(r.h));
+    else
+        ZoomMaskedBlt(form, x, y, r.w * s, r.h * s, g.wkMsk, g.wkChip, zoom, cell.x * s,
+                      cell.y * s);
+}
+
+} // namespace
 
 void DrawEntity(Game& g, int k) {
     Entity& e = g.Slot(k);
@@ -60,17 +105,18 @@ void DrawEntity(Game& g, int k) {
     if (g.Presented()) {
         int s = g.Scale;
         int x = CLng(e.x / 10 * s), y = CLng(e.y / 10 * s);
-        int w = r.w * s, h = r.h * s;
-        int sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
-        Surface& form = g.canvas.surface;
         if (e.flash >= 1) {
-            BitBlt(form, x, y, w, h, g.wkMsk, sx, sy, Rop::MergePaint); // white silhouette
+            int w = r.w * s, h = r.h * s;
+            int sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
+            Surface& form = g.canvas.surface;
+            const int zoom = g.wkSheetZoom;
+            ZoomBlt(form, x, y, w, h, g.wkMsk, zoom, sx, sy, Rop::MergePaint); // white silhouette
             e.flash = -5;
+            ZoomBlt(form, x, y, w, h, g.wkChip, zoom, sx, sy, Rop::SrcPaint);
         } else {
-            BitBlt(form, x, y, w, h, g.wkMsk, sx, sy, Rop::SrcAnd);
+            DrawThroughMask(g, e, r, x, y);
             if (e.flash < 0) e.flash += 1;
         }
-        BitBlt(form, x, y, w, h, g.wkChip, sx, sy, Rop::SrcPaint);
     }
     e.tick += 1;
     if (e.tick > r.delay) {
@@ -83,11 +129,11 @@ void DrawEntity(Game& g, int k) {
 void DrawMap(Game& g) {
     if (g.Presented()) {
         if (g.Is640)
-            BitBlt(g.canvas.surface, 0, 0, 640, 480, g.wkPicture, 0,
-                   CLng(static_cast<double>(g.ScrollPos) * g.Scale), Rop::SrcCopy);
+            ZoomBlt(g.canvas.surface, 0, 0, 640, 480, g.wkPicture, g.wkPictureZoom, 0,
+                    CLng(static_cast<double>(g.ScrollPos) * g.Scale));
         else
-            BitBlt(g.canvas.surface, 0, 0, 320, 240, g.wkPicture, 0, CLng(g.ScrollPos),
-                   Rop::SrcCopy);
+            ZoomBlt(g.canvas.surface, 0, 0, 320, 240, g.wkPicture, g.wkPictureZoom, 0,
+                    CLng(g.ScrollPos));
     }
     if (g.ScrollPos > 0) g.ScrollPos = CSng(g.ScrollPos - g.ScrollSpeed);
 }

@@ -17,7 +17,8 @@ void Canvas::PrintShadowed(int x, int y, std::string_view text, int32_t bgr, int
 }
 
 void Canvas::Print(int x, int y, std::string_view text, int32_t bgr) {
-    if (font) font->Draw(surface, x, y, text, RgbFromBgr(bgr), fontSize, italic);
+    if (font && !surface.Empty())
+        font->Draw(surface, x, y, text, RgbFromBgr(bgr), fontSize, italic);
 }
 
 void Canvas::Plot(int x, int y, uint32_t rgb) {
@@ -50,6 +51,7 @@ const std::vector<Canvas::PenRow>& Canvas::Pen() {
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2, int32_t bgr) {
+    if (surface.Empty()) return;
     uint32_t rgb = RgbFromBgr(bgr);
     const std::vector<PenRow>* pen = penWidth > 1 ? &Pen() : nullptr;
     // One stamp of the pen at every step; merge mode ORs, so stamping twice changes nothing.
@@ -113,6 +115,7 @@ void Canvas::Span(int y, int64_t x0, int64_t x1, uint32_t rgb) {
 }
 
 void Canvas::Circle(int cx, int cy, double radius, int32_t bgr, double aspect) {
+    if (surface.Empty()) return;
     // The pen's width is laid across the outline, half inside and half outside: a pixel
     // belongs to the ring when its centre lies inside the outer ellipse (border excluded)
     // and not inside the inner one (border included).

@@ -24,7 +24,8 @@ enum class DrawMode {
 };
 
 // What the form offers: text, line, circle and clear, with the pen width, draw mode, font
-// size and italic flag staying as the last caller left them.
+// size and italic flag staying as the last caller left them. A form without pixels (state-only
+// runs) takes every call as a no-op.
 class Canvas {
   public:
     Surface surface;

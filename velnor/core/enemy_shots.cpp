@@ -64,7 +64,7 @@ void FinishShot(Game& g, int slot, int32_t anim, double speed) {
     s.vy *= speed;
     s.param = 0;
     s.realA = 0;
-    s.textA = NumberText(speed);
+    AssignNumberText(s.textA, speed);
     SendSound(g, 4, "15");
 }
 

@@ -2,8 +2,11 @@
 #pragma once
 
 #include "errors.h"
+#include "trail.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -65,20 +68,80 @@ template <typename E, typename Visitor> void ForEachField(E& e, Visitor&& v) {
 constexpr int kFirstSlot = -1; // absorbs writes aimed at a spawn that found no slot
 constexpr int kPlayerSlot = 0;
 constexpr int kLastSlot = 1500;
+// Bytes of text a slot holds without a new allocation: the longest it keeps is a trail.
+constexpr size_t kTextRoom = kTrailChars;
+
+// The ground layer: drawn right after its own update, under everything drawn later.
+inline bool IsGround(const Entity& e) {
+    return e.textA.size() == 1 && e.textA[0] == 'G';
+}
 
 // Slots −1..1500, all reached through one checked accessor so that −1 is a real slot.
+//
+// The pass walks only the slots that may be live instead of every record: the table keeps a bit
+// for each slot that may be active, and one for each that may be active and hittable. A slot
+// becomes active or hittable only by a spawn, which sets the bits (Spawned); a walk that meets
+// a bit whose slot has since been freed clears it.
 class EntityTable {
   public:
+    EntityTable();
+
     Entity& operator[](int k) { return slots_[Index(k)]; }
     const Entity& operator[](int k) const { return slots_[Index(k)]; }
 
+    // Slot k was just spawned into.
+    void Spawned(int k);
+    // The first active slot after k, or kLastSlot + 1 when there is none.
+    int NextActive(int k) {
+        return Next(live_, k, [](const Entity& e) { return e.active; });
+    }
+    // The first active hittable slot from k on, or kLastSlot + 1 when there is none.
+    int NextHittable(int k) {
+        return Next(hittable_, k - 1, [](const Entity& e) { return e.active && e.hittable; });
+    }
+
   private:
+    static constexpr size_t kSlots = kLastSlot - kFirstSlot + 1;
+    using Bits = std::array<uint64_t, (kSlots + 63) / 64>;
+
     static size_t Index(int k) {
         if (k < kFirstSlot || k > kLastSlot)
             throw GameError("entity slot " + std::to_string(k) + " is outside -1..1500");
         return static_cast<size_t>(k - kFirstSlot);
     }
-    std::array<Entity, kLastSlot - kFirstSlot + 1> slots_{};
+    template <typename Alive> int Next(Bits& bits, int k, Alive alive);
+
+    std::array<Entity, kSlots> slots_{};
+    Bits live_{}, hittable_{};
 };
+
+// Every slot has room for the longest text a behaviour keeps in it (a lightning trail), so
+// that texts written during play reuse it: spawning copies into it, it never shrinks.
+inline EntityTable::EntityTable() {
+    for (Entity& e : slots_) e.textA.reserve(kTextRoom);
+}
+
+inline void EntityTable::Spawned(int k) {
+    const size_t i = Index(k);
+    live_[i / 64] |= uint64_t{1} << (i % 64);
+    if (slots_[i].hittable) hittable_[i / 64] |= uint64_t{1} << (i % 64);
+}
+
+template <typename Alive> int EntityTable::Next(Bits& bits, int k, Alive alive) {
+    if (k >= kLastSlot) return kLastSlot + 1;
+    size_t i = Index(std::max(k, kFirstSlot - 1) + 1);
+    size_t w = i / 64;
+    uint64_t word = bits[w] & (~uint64_t{0} << (i % 64));
+    for (;;) {
+        while (word == 0) {
+            if (++w == bits.size()) return kLastSlot + 1;
+            word = bits[w];
+        }
+        const size_t found = w * 64 + static_cast<size_t>(std::countr_zero(word));
+        if (alive(slots_[found])) return static_cast<int>(found) + kFirstSlot;
+        bits[w] &= ~(uint64_t{1} << (found % 64)); // freed since: forget it
+        word &= word - 1;
+    }
+}
 
 } // namespace velnor

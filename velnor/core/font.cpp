@@ -64,6 +64,7 @@ struct Glyph {
     int width = 0, height = 0;
     int cells = 1;
     std::vector<uint8_t> coverage; // width × height, 0..255
+    std::vector<RowSpan> ink;      // one per row: where its coverage starts and ends
 };
 
 struct SizeMetrics {
@@ -80,32 +81,49 @@ struct SizeCache {
 };
 
 size_t CostOf(const Glyph& g) {
-    return sizeof(Glyph) + g.coverage.size();
+    return sizeof(Glyph) + g.coverage.size() + g.ink.size() * sizeof(RowSpan);
+}
+
+// A pixel's three channels in 16-bit lanes, so that one sum of products blends all three.
+constexpr uint64_t kLaneOnes = 0x0000'0001'0001'0001;
+constexpr uint64_t kLaneLow8 = 0x0000'00FF'00FF'00FF;
+
+inline uint64_t Lanes(uint32_t rgb) {
+    return (rgb & 0xFFu) | (uint64_t{rgb & 0xFF00u} << 8) | (uint64_t{rgb & 0xFF0000u} << 16);
+}
+
+inline uint32_t FromLanes(uint64_t lanes) {
+    return static_cast<uint32_t>((lanes & 0xFFu) | ((lanes >> 8) & 0xFF00u) |
+                                 ((lanes >> 16) & 0xFF0000u));
+}
+
+// Each channel becomes d + (c − d) × a / 255 with the quotient taken towards zero. Rounding up
+// where the colour is darker than the pixel (by 254) turns that into one unsigned sum of
+// products below 65536 per lane, and for those n / 255 is (n + 1 + n / 256) / 256: no divide,
+// and no carry from one lane into the next.
+inline uint32_t BlendPixel(uint32_t pixel, uint64_t colour, uint32_t a) {
+    const uint64_t d = Lanes(pixel);
+    // Lane by lane 0x8000 + d − c − 1, whose top bit says c < d.
+    const uint64_t darker = (((d | (kLaneOnes << 15)) - colour - kLaneOnes) >> 15) & kLaneOnes;
+    const uint64_t n = d * (255 - a) + colour * a + darker * 254;
+    return FromLanes(((n + kLaneOnes + ((n >> 8) & kLaneLow8)) >> 8) & kLaneLow8);
 }
 
 // Positions are 64-bit: text may start anywhere a script puts it.
 void Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
-    const int x0 = static_cast<int>(std::clamp<int64_t>(gx, 0, dst.Width()));
-    const int x1 = static_cast<int>(std::clamp<int64_t>(gx + g.width, 0, dst.Width()));
+    const uint64_t colour = Lanes(rgb);
     const int y0 = static_cast<int>(std::clamp<int64_t>(gy, 0, dst.Height()));
     const int y1 = static_cast<int>(std::clamp<int64_t>(gy + g.height, 0, dst.Height()));
     for (int y = y0; y < y1; ++y) {
+        const RowSpan ink = g.ink[static_cast<size_t>(y - gy)];
+        const int x0 = static_cast<int>(std::clamp<int64_t>(gx + ink.first, 0, dst.Width()));
+        const int x1 = static_cast<int>(std::clamp<int64_t>(gx + ink.last, 0, dst.Width()));
         uint32_t* row = dst.Row(y);
         const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * g.width;
         for (int x = x0; x < x1; ++x) {
-            const int a = cov[x - gx];
+            const uint32_t a = cov[x - gx];
             if (a == 0) continue;
-            if (a == 255) {
-                row[x] = rgb;
-                continue;
-            }
-            uint32_t out = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                const int d = static_cast<int>((row[x] >> shift) & 0xFF);
-                const int c = static_cast<int>((rgb >> shift) & 0xFF);
-                out |= static_cast<uint32_t>(d + (c - d) * a / 255) << shift;
-            }
-            row[x] = out;
+            row[x] = a == 255 ? rgb : BlendPixel(row[x], colour, a);
         }
     }
 }
@@ -259,7 +277,21 @@ class FreeTypeFont final : public Font {
         // Gray levels run 0..num_grays-1; the blend expects full coverage at 255.
         if (bm.num_grays != 256)
             for (uint8_t& a : g.coverage) a = static_cast<uint8_t>(a * 255 / (bm.num_grays - 1));
+        FindInk(g);
         return g;
+    }
+
+    // Most of a glyph's box is empty: each row remembers where its coverage starts and ends.
+    static void FindInk(Glyph& g) {
+        g.ink.assign(static_cast<size_t>(g.height), RowSpan{});
+        for (int r = 0; r < g.height; ++r) {
+            const uint8_t* row = g.coverage.data() + static_cast<size_t>(r) * g.width;
+            int first = 0, last = g.width;
+            while (first < last && row[first] == 0) ++first;
+            while (last > first && row[last - 1] == 0) --last;
+            g.ink[static_cast<size_t>(r)] = {static_cast<uint16_t>(first),
+                                             static_cast<uint16_t>(last)};
+        }
     }
 
     std::string path_;

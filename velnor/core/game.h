@@ -139,6 +139,15 @@ struct Game {
     // Sheets, maps and scripts as loaded, and their copies at drawing scale.
     Surface chip, msk;
     Surface wkChip, wkMsk, wkPicture;
+    // The work sheets are kept at the sheets' own size and enlarged this many times as they
+    // are drawn: the same pixels as sheets prepared at drawing size, a quarter of the memory.
+    int32_t wkSheetZoom = 1;
+    // For each animation row whose cells all lie on the work sheets, the span of every row of
+    // every cell (frame by frame, top to bottom): sprites are drawn over their spans only.
+    std::array<std::vector<RowSpan>, kAnimRows> cellSpans;
+    // The map is kept at its own size and enlarged as it is drawn whenever the drawing scale
+    // is a whole multiple of it; then wkPicture is this many times smaller than drawn.
+    int32_t wkPictureZoom = 1;
     std::map<int, Surface> maps;
     std::map<int, StageScript> scripts;
     Canvas canvas; // the game form

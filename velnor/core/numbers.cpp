@@ -95,21 +95,27 @@ double Val(std::string_view text) {
     return std::strtod(digits.c_str(), nullptr);
 }
 
-std::string NumberText(double v) {
+void AssignNumberText(std::string& out, double v) {
     // Up to 15 significant digits: the texts the scripts and trails expect.
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
+    const int n = std::snprintf(buf, sizeof buf, "%.15g", v);
+    out.assign(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+}
+
+std::string NumberText(double v) {
+    std::string out;
+    AssignNumberText(out, v);
+    return out;
 }
 
 std::string FormatAt(std::string_view pattern, std::string_view text) {
     size_t slots = 0;
     for (char c : pattern)
         if (c == '@') ++slots;
-    std::string out;
-    out.reserve(pattern.size() + text.size());
     // Characters that do not fit the placeholders come out in front of the first one.
     size_t extra = text.size() > slots ? text.size() - slots : 0;
+    std::string out;
+    out.reserve(pattern.size() + extra);
     size_t next = 0; // next character of text to place
     size_t seen = 0; // placeholders passed so far
     bool first = true;

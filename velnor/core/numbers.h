@@ -33,6 +33,8 @@ double Val(std::string_view text);
 // Decimal text of a number with up to 15 significant digits, as the game prints numbers
 // ("30", "0.5", "-2", "6.42857142857143").
 std::string NumberText(double v);
+// The same text into `out`, in the room it already has when that is enough.
+void AssignNumberText(std::string& out, double v);
 // Character placeholders: each '@' takes one character of the text, filled from the right
 // with spaces on the left; other characters of the pattern are copied ("@@@%" of "50" is " 50%").
 std::string FormatAt(std::string_view pattern, std::string_view text);

@@ -33,6 +33,7 @@ void SpawnEntity(Game& g, int slot, const SpawnArgs& a) {
     e.age = 0;
     e.bonusBase = CLng(e.hp + 100);
     g.ScriptLineOf(slot) = 0;
+    g.entities.Spawned(slot);
 }
 
 void SpawnPlayer(Game& g) {
@@ -50,9 +51,9 @@ void SpawnPlayer(Game& g) {
 
 int FindHit(Game& g, int self, int start) {
     const Entity& s = g.Slot(self);
-    for (int i = start; i <= kLastSlot; ++i) {
+    for (int i = g.entities.NextHittable(start); i <= kLastSlot;
+         i = g.entities.NextHittable(i + 1)) {
         const Entity& e = g.Slot(i);
-        if (!e.active || !e.hittable) continue;
         if (e.x + e.hitW > s.x && s.x + s.hitW > e.x && e.y + e.hitH > s.y && s.y + s.hitH > e.y)
             return i;
     }

@@ -35,11 +35,14 @@ void StageLine(Game& g, const TextFields& f) {
     int stage = StageNumber(g);
     auto map = g.maps.find(stage);
     if (map == g.maps.end()) throw GameError("no map picture for stage " + std::to_string(stage));
-    int s = g.Scale;
     int h = CLng(height);
     if (h > map->second.Height())
         f.Fail(2, "is taller than the stage's map picture (" +
                       std::to_string(map->second.Height()) + " rows)");
+    // At double size a whole map height doubles every row; the picture is then kept at the
+    // map's size and enlarged as it is drawn, which gives the same pixels without a stall.
+    g.wkPictureZoom = CLng(height * g.Scale) == h * g.Scale ? g.Scale : 1;
+    int s = g.Scale / g.wkPictureZoom;
     g.wkPicture.Resize(322 * s, (h + 2) * s, kBlack);
     g.wkPicture.Fill({0, 0, 320 * s, h * s}, kWhite);
     StretchBlt(g.wkPicture, {0, 0, 320 * s, CLng(height * s)}, map->second, {0, 0, 320, h},

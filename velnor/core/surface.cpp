@@ -84,6 +84,32 @@ VELNOR_WIDE_CLONES void RectMerge(uint32_t* d, size_t dPitch, const uint32_t* s,
     RectOp<Rop::MergePaint>(d, dPitch, s, sPitch, w, h);
 }
 
+VELNOR_WIDE_CLONES void RectMasked(uint32_t* __restrict d, size_t dPitch,
+                                   const uint32_t* __restrict m, const uint32_t* __restrict s,
+                                   size_t sPitch, int w, int h) {
+    for (int row = 0; row < h; ++row, d += dPitch, m += sPitch, s += sPitch)
+        for (int i = 0; i < w; ++i) d[i] = (d[i] & m[i]) | s[i];
+}
+
+// Clips a copy of w × h pixels against both surfaces, moving source and destination together;
+// false when nothing is left.
+bool ClipCopy(int& x, int& y, int& w, int& h, int& sx, int& sy, int dstW, int dstH, int srcW,
+              int srcH) {
+    auto clip = [](int& pos, int& other, int& len, int limit) {
+        if (pos < 0) {
+            other -= pos;
+            len += pos;
+            pos = 0;
+        }
+        if (pos + len > limit) len = limit - pos;
+    };
+    clip(x, sx, w, dstW);
+    clip(sx, x, w, srcW);
+    clip(y, sy, h, dstH);
+    clip(sy, y, h, srcH);
+    return w > 0 && h > 0;
+}
+
 template <Rop op>
 void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy) {
     if (&dst != &src) {
@@ -115,20 +141,7 @@ void Blit(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, 
 } // namespace
 
 void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop op) {
-    // Clip against both surfaces, moving source and destination together.
-    auto clip = [](int& pos, int& other, int& len, int limit) {
-        if (pos < 0) {
-            other -= pos;
-            len += pos;
-            pos = 0;
-        }
-        if (pos + len > limit) len = limit - pos;
-    };
-    clip(x, sx, w, dst.Width());
-    clip(sx, x, w, src.Width());
-    clip(y, sy, h, dst.Height());
-    clip(sy, y, h, src.Height());
-    if (w <= 0 || h <= 0) return;
+    if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), src.Width(), src.Height())) return;
     switch (op) {
     case Rop::SrcCopy: Blit<Rop::SrcCopy>(dst, x, y, w, h, src, sx, sy); break;
     case Rop::SrcAnd: Blit<Rop::SrcAnd>(dst, x, y, w, h, src, sx, sy); break;
@@ -137,28 +150,263 @@ void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx
     }
 }
 
-void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op) {
-    if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return;
-    if (&dst == &src) return; // never needed: scaled copies always go to a work surface
+void MaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask, const Surface& sprite,
+               int sx, int sy) {
+    const bool sameSize = mask.Width() == sprite.Width() && mask.Height() == sprite.Height();
+    if (!sameSize || &dst == &mask || &dst == &sprite) {
+        BitBlt(dst, x, y, w, h, mask, sx, sy, Rop::SrcAnd);
+        BitBlt(dst, x, y, w, h, sprite, sx, sy, Rop::SrcPaint);
+        return;
+    }
+    if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), mask.Width(), mask.Height()))
+        return;
+    RectMasked(dst.Row(y) + x, static_cast<size_t>(dst.Width()), mask.Row(sy) + sx,
+               sprite.Row(sy) + sx, static_cast<size_t>(mask.Width()), w, h);
+}
+
+namespace {
+
+template <Rop op> inline void Apply(uint32_t& d, uint32_t v) {
+    if constexpr (op == Rop::SrcCopy)
+        d = v;
+    else if constexpr (op == Rop::SrcAnd)
+        d &= v;
+    else if constexpr (op == Rop::SrcPaint)
+        d |= v;
+    else
+        d |= ~v & 0xFFFFFFu;
+}
+
+// One stretched row: destination pixel to.x + dx takes source pixel from.x + dx × from.w / to.w,
+// where both exist.
+template <Rop op>
+void StretchRow(uint32_t* d, int dstW, const uint32_t* s, int srcW, Rect to, Rect from) {
+    const int first = std::max(0, -to.x), last = std::min(to.w, dstW - to.x);
+    if (to.w % from.w != 0) {
+        for (int dx = first; dx < last; ++dx) {
+            int sxx = from.x + static_cast<int>(static_cast<int64_t>(dx) * from.w / to.w);
+            if (sxx >= 0 && sxx < srcW) Apply<op>(d[to.x + dx], s[sxx]);
+        }
+        return;
+    }
+    // A whole factor: each source pixel covers `factor` columns, stepped without a divide.
+    const int64_t factor = to.w / from.w;
+    const int lo = static_cast<int>(std::max<int64_t>(first, -int64_t{from.x} * factor));
+    const int hi = static_cast<int>(std::min<int64_t>(last, (int64_t{srcW} - from.x) * factor));
+    if (lo >= hi) return;
+    int sxx = from.x + static_cast<int>(lo / factor), phase = static_cast<int>(lo % factor);
+    for (int dx = lo; dx < hi; ++dx) {
+        Apply<op>(d[to.x + dx], s[sxx]);
+        if (++phase == factor) {
+            phase = 0;
+            ++sxx;
+        }
+    }
+}
+
+template <Rop op> void Stretch(Surface& dst, Rect to, const Surface& src, Rect from) {
     for (int dy = 0; dy < to.h; ++dy) {
         int ty = to.y + dy;
         int syy = from.y + static_cast<int>(static_cast<int64_t>(dy) * from.h / to.h);
         if (ty < 0 || ty >= dst.Height() || syy < 0 || syy >= src.Height()) continue;
-        uint32_t* d = dst.Row(ty);
-        const uint32_t* s = src.Row(syy);
-        for (int dx = 0; dx < to.w; ++dx) {
-            int tx = to.x + dx;
-            int sxx = from.x + static_cast<int>(static_cast<int64_t>(dx) * from.w / to.w);
-            if (tx < 0 || tx >= dst.Width() || sxx < 0 || sxx >= src.Width()) continue;
-            uint32_t v = s[sxx];
-            switch (op) {
-            case Rop::SrcCopy: d[tx] = v; break;
-            case Rop::SrcAnd: d[tx] &= v; break;
-            case Rop::SrcPaint: d[tx] |= v; break;
-            case Rop::MergePaint: d[tx] |= ~v & 0xFFFFFFu; break;
+        StretchRow<op>(dst.Row(ty), dst.Width(), src.Row(syy), src.Width(), to, from);
+    }
+}
+
+// n source pixels, each written twice side by side.
+VELNOR_WIDE_CLONES void DoubleRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+    for (int j = 0; j < n; ++j) {
+        d[2 * j] = s[j];
+        d[2 * j + 1] = s[j];
+    }
+}
+
+// One row of the enlarged picture: destination pixel i takes source pixel (sx + i) / zoom.
+void ZoomRow(uint32_t* d, const uint32_t* s, int w, int zoom, int sx) {
+    const uint32_t* from = s + sx / zoom;
+    int i = 0;
+    for (int phase = sx % zoom; phase > 0 && phase < zoom && i < w; ++phase) d[i++] = *from;
+    if (sx % zoom) ++from;
+    if (zoom == 2) {
+        const int pairs = (w - i) / 2;
+        DoubleRow(d + i, from, pairs);
+        i += 2 * pairs;
+        from += pairs;
+    } else {
+        for (; i + zoom <= w; i += zoom, ++from)
+            for (int k = 0; k < zoom; ++k) d[i + k] = *from;
+    }
+    for (; i < w; ++i) d[i] = *from;
+}
+
+} // namespace
+
+void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op) {
+    if (to.w <= 0 || to.h <= 0 || from.w <= 0 || from.h <= 0) return;
+    if (&dst == &src) return; // never needed: scaled copies always go to a work surface
+    switch (op) {
+    case Rop::SrcCopy: Stretch<Rop::SrcCopy>(dst, to, src, from); break;
+    case Rop::SrcAnd: Stretch<Rop::SrcAnd>(dst, to, src, from); break;
+    case Rop::SrcPaint: Stretch<Rop::SrcPaint>(dst, to, src, from); break;
+    case Rop::MergePaint: Stretch<Rop::MergePaint>(dst, to, src, from); break;
+    }
+}
+
+namespace {
+
+// A row of an operation from an enlarged picture: destination pixel i meets source column
+// (sx + i) / zoom, stepped without a divide.
+template <typename Op> inline void ZoomSpan(uint32_t* d, int w, int zoom, int sx, Op op) {
+    for (int i = 0, j = sx / zoom, phase = sx % zoom; i < w; ++i) {
+        op(d[i], j);
+        if (++phase == zoom) {
+            phase = 0;
+            ++j;
+        }
+    }
+}
+
+// Mask and sprite doubled onto h destination rows: n source pixels a row, each onto two
+// destination pixels side by side; destination row r meets source row (odd + r) / 2 of m and s.
+VELNOR_WIDE_CLONES void DoubledMaskedRect(uint32_t* __restrict d, size_t dPitch,
+                                          const uint32_t* __restrict m,
+                                          const uint32_t* __restrict s, size_t sPitch, int n, int h,
+                                          int odd) {
+    for (int r = 0; r < h; ++r, d += dPitch) {
+        const size_t from = static_cast<size_t>((odd + r) >> 1) * sPitch;
+        const uint32_t* mr = m + from;
+        const uint32_t* sr = s + from;
+        for (int j = 0; j < n; ++j) {
+            uint64_t pair;
+            std::memcpy(&pair, d + 2 * j, sizeof pair);
+            pair = (pair & (uint64_t{mr[j]} * 0x100000001u)) | (uint64_t{sr[j]} * 0x100000001u);
+            std::memcpy(d + 2 * j, &pair, sizeof pair);
+        }
+    }
+}
+
+template <Rop op>
+void ZoomOp(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx,
+            int sy) {
+    for (int r = 0; r < h; ++r) {
+        const uint32_t* s = src.Row((sy + r) / zoom);
+        ZoomSpan(dst.Row(y + r) + x, w, zoom, sx, [s](uint32_t& d, int j) { Apply<op>(d, s[j]); });
+    }
+}
+
+} // namespace
+
+void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx, int sy,
+             Rop op) {
+    if (zoom <= 1) {
+        BitBlt(dst, x, y, w, h, src, sx, sy, op);
+        return;
+    }
+    if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), src.Width() * zoom,
+                  src.Height() * zoom))
+        return;
+    switch (op) {
+    case Rop::SrcCopy: break;
+    case Rop::SrcAnd: ZoomOp<Rop::SrcAnd>(dst, x, y, w, h, src, zoom, sx, sy); return;
+    case Rop::SrcPaint: ZoomOp<Rop::SrcPaint>(dst, x, y, w, h, src, zoom, sx, sy); return;
+    case Rop::MergePaint: ZoomOp<Rop::MergePaint>(dst, x, y, w, h, src, zoom, sx, sy); return;
+    }
+    // Rows of one source row come out alike: each after the first is a copy of the one above.
+    const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
+    for (int r = 0; r < h; ++r) {
+        uint32_t* d = dst.Row(y + r) + x;
+        if (r > 0 && (sy + r) % zoom != 0)
+            std::memcpy(d, dst.Row(y + r - 1) + x, rowBytes);
+        else
+            ZoomRow(d, src.Row((sy + r) / zoom), w, zoom, sx);
+    }
+}
+
+void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask,
+                   const Surface& sprite, int zoom, int sx, int sy) {
+    if (zoom <= 1) {
+        MaskedBlt(dst, x, y, w, h, mask, sprite, sx, sy);
+        return;
+    }
+    if (mask.Width() != sprite.Width() || mask.Height() != sprite.Height()) {
+        ZoomBlt(dst, x, y, w, h, mask, zoom, sx, sy, Rop::SrcAnd);
+        ZoomBlt(dst, x, y, w, h, sprite, zoom, sx, sy, Rop::SrcPaint);
+        return;
+    }
+    if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), mask.Width() * zoom,
+                  mask.Height() * zoom))
+        return;
+    // Columns col..col + n - 1 of every row, a pixel at a time.
+    auto span = [&](int col, int n) {
+        for (int r = 0; r < h; ++r) {
+            const uint32_t* m = mask.Row((sy + r) / zoom);
+            const uint32_t* s = sprite.Row((sy + r) / zoom);
+            ZoomSpan(dst.Row(y + r) + x + col, n, zoom, sx + col,
+                     [m, s](uint32_t& d, int j) { d = (d & m[j]) | s[j]; });
+        }
+    };
+    if (zoom != 2) {
+        span(0, w);
+        return;
+    }
+    // Whole pairs of columns in one sweep; half a pair at either end where the copy is cut.
+    const int lead = sx % 2, pairs = (w - lead) / 2;
+    if (lead) span(0, 1);
+    DoubledMaskedRect(dst.Row(y) + x + lead, static_cast<size_t>(dst.Width()),
+                      mask.Row(sy / 2) + (sx + lead) / 2, sprite.Row(sy / 2) + (sx + lead) / 2,
+                      static_cast<size_t>(mask.Width()), pairs, h, sy % 2);
+    if (lead + 2 * pairs < w) span(w - 1, 1);
+}
+
+void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out) {
+    for (int r = 0; r < cell.h; ++r) {
+        const uint32_t* m = mask.Row(cell.y + r) + cell.x;
+        const uint32_t* s = sprite.Row(cell.y + r) + cell.x;
+        auto shows = [&](int c) { return m[c] != kWhite || s[c] != kBlack; };
+        int first = 0, last = cell.w;
+        while (first < last && !shows(first)) ++first;
+        while (last > first && !shows(last - 1)) --last;
+        out[r] = first < last ? RowSpan{static_cast<uint16_t>(first), static_cast<uint16_t>(last)}
+                              : RowSpan{};
+    }
+}
+
+namespace {
+
+// The cell's rows through mask and sprite over their spans, each source row onto `zoom` (1 or
+// 2) destination rows and each source pixel onto `zoom` destination pixels.
+VELNOR_WIDE_CLONES void MaskedSpans(uint32_t* __restrict d, size_t dPitch,
+                                    const uint32_t* __restrict m, const uint32_t* __restrict s,
+                                    size_t sPitch, const RowSpan* spans, int rows, int zoom) {
+    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch) {
+        const int first = spans[r].first, last = spans[r].last;
+        for (int copy = 0; copy < zoom; ++copy, d += dPitch) {
+            if (zoom == 1) {
+                for (int j = first; j < last; ++j) d[j] = (d[j] & m[j]) | s[j];
+                continue;
+            }
+            for (int j = first; j < last; ++j) {
+                uint64_t pair;
+                std::memcpy(&pair, d + 2 * j, sizeof pair);
+                pair = (pair & (uint64_t{m[j]} * 0x100000001u)) | (uint64_t{s[j]} * 0x100000001u);
+                std::memcpy(d + 2 * j, &pair, sizeof pair);
             }
         }
     }
+}
+
+} // namespace
+
+void SpanMaskedBlt(Surface& dst, int x, int y, const Surface& mask, const Surface& sprite, int zoom,
+                   Rect cell, const RowSpan* spans) {
+    if (zoom != 1 && zoom != 2) {
+        ZoomMaskedBlt(dst, x, y, cell.w * zoom, cell.h * zoom, mask, sprite, zoom, cell.x * zoom,
+                      cell.y * zoom);
+        return;
+    }
+    MaskedSpans(dst.Row(y) + x, static_cast<size_t>(dst.Width()), mask.Row(cell.y) + cell.x,
+                sprite.Row(cell.y) + cell.x, static_cast<size_t>(mask.Width()), spans, cell.h,
+                zoom);
 }
 
 } // namespace velnor

@@ -36,6 +36,7 @@ class Surface {
     void Resize(int width, int height, uint32_t fill = kBlack);
     int Width() const { return width_; }
     int Height() const { return height_; }
+    bool Empty() const { return pixels_.empty(); }
     uint32_t* Row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
     const uint32_t* Row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
     const std::vector<uint32_t>& Pixels() const { return pixels_; }
@@ -59,7 +60,36 @@ class Surface {
 // same surface, also overlapping (the screen shake copies the picture onto itself).
 void BitBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int sx, int sy, Rop op);
 
+// A sprite through its mask: the same pixels as BitBlt of the mask with SrcAnd followed by
+// BitBlt of the sprite with SrcPaint, in one sweep when mask and sprite are alike in size and
+// neither is dst (the work sheets and the form).
+void MaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask, const Surface& sprite,
+               int sx, int sy);
+
 // Stretching copy, nearest pixel: the source rectangle is scaled onto the destination one.
 void StretchBlt(Surface& dst, Rect to, const Surface& src, Rect from, Rop op);
+
+// Copy of w × h pixels from (sx, sy) of src enlarged `zoom` times (each pixel a zoom × zoom
+// block): the same pixels as BitBlt from a stretched copy of the whole of src, without making
+// one. dst is not src.
+void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int zoom, int sx, int sy,
+             Rop op = Rop::SrcCopy);
+// MaskedBlt from mask and sprite enlarged `zoom` times, as ZoomBlt enlarges. dst is neither.
+void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask,
+                   const Surface& sprite, int zoom, int sx, int sy);
+
+// Columns [first, last) of one row of a picture outside which drawing it leaves the destination
+// as it is: a sprite cell transparent there (mask white, sprite black, which leave a 0x00RRGGBB
+// pixel as it is), or a glyph without coverage.
+struct RowSpan {
+    uint16_t first = 0, last = 0;
+};
+// The span of each row of `cell`, which lies inside mask and sprite (alike in size), into out.
+void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out);
+// ZoomMaskedBlt of the whole of `cell` (inside mask and sprite) enlarged `zoom` times to (x, y)
+// of dst, over only the span of each row: spans[r] is the span of the cell's row r. The enlarged
+// cell lies inside dst.
+void SpanMaskedBlt(Surface& dst, int x, int y, const Surface& mask, const Surface& sprite, int zoom,
+                   Rect cell, const RowSpan* spans);
 
 } // namespace velnor

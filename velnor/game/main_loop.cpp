@@ -47,20 +47,21 @@ void DrawOne(Game& g, int k) {
     WithEntityPlace(g, k, [&] { DrawEntity(g, k); });
 }
 
+// Slot order, the player first; slots spawned further on during the walk are reached in it.
 void UpdatePass(Game& g) {
-    for (int k = 0; k <= kLastSlot; ++k) {
+    for (int k = 0; k <= kLastSlot; k = g.entities.NextActive(k)) {
         if (!g.Slot(k).active) continue;
         UpdateEntity(g, k);
         // Ground layer, drawn right after its update; tested even if the update freed it.
-        if (g.Slot(k).textA == "G") DrawOne(g, k);
+        if (IsGround(g.Slot(k))) DrawOne(g, k);
     }
 }
 
 void DrawLayers(Game& g) {
     auto layer = [&g](auto wanted) {
-        for (int k = 1; k <= kLastSlot; ++k) {
+        for (int k = g.entities.NextActive(0); k <= kLastSlot; k = g.entities.NextActive(k)) {
             const Entity& e = g.Slot(k);
-            if (e.active && e.textA != "G" && wanted(e)) DrawOne(g, k);
+            if (!IsGround(e) && wanted(e)) DrawOne(g, k);
         }
     };
     layer([](const Entity& e) { return e.hittable && !e.hurtsPlayer; });

@@ -116,9 +116,9 @@ void CancelEnemyShots(Game& g) {
 } // namespace
 
 void PlayerHitTest(Game& g) {
-    for (int k = 1; k <= kLastSlot; ++k) {
+    for (int k = g.entities.NextActive(0); k <= kLastSlot; k = g.entities.NextActive(k)) {
         const Entity& shot = g.Slot(k);
-        if (!shot.active || !shot.hurtsPlayer) continue;
+        if (!shot.hurtsPlayer) continue;
         Entity& ship = g.Player();
         double cx = ship.x + ship.hitW / 2.0, cy = ship.y + ship.hitH / 2.0;
         double dx = shot.x + shot.hitW / 2.0 - cx, dy = shot.y + shot.hitH / 2.0 - cy;

@@ -3,7 +3,9 @@
 
 #include "core/numbers.h"
 
-#include <string>
+#include <algorithm>
+#include <cstring>
+#include <string_view>
 
 namespace velnor {
 
@@ -11,19 +13,43 @@ namespace {
 
 constexpr double kFull = 2000; // shield and power at their top
 
-std::string ScoreLine(const Game& g) {
+// The status texts are put together in a fixed buffer every pass, never on the heap; none is
+// near its size.
+class StatusText {
+  public:
+    StatusText& operator<<(std::string_view part) {
+        const size_t n = std::min(part.size(), sizeof text_ - size_);
+        std::memcpy(text_ + size_, part.data(), n);
+        size_ += n;
+        return *this;
+    }
+    operator std::string_view() const { return {text_, size_}; }
+
+  private:
+    char text_[64];
+    size_t size_ = 0;
+};
+
+StatusText ScoreLine(const Game& g) {
     // Scores are shown ten times larger; a zero score gets no appended 0.
-    std::string score = g.Score == 0 ? FormatAt("@@@@@@@@@@", NumberText(g.Score))
-                                     : FormatAt("@@@@@@@@@0", NumberText(g.Score));
-    return "SCORE " + score + "       HI SCORE " + FormatAt("@@@@@@@@@0", NumberText(g.HiScore));
+    StatusText line;
+    line << "SCORE "
+         << (g.Score == 0 ? FormatAt("@@@@@@@@@@", NumberText(g.Score))
+                          : FormatAt("@@@@@@@@@0", NumberText(g.Score)))
+         << "       HI SCORE " << FormatAt("@@@@@@@@@0", NumberText(g.HiScore));
+    return line;
 }
 
-std::string LevelLine(const Game& g) {
-    return "LEVEL" + FormatAt("@@@", NumberText(Int((g.Rank / 1000 - 10) * 4 + 1)));
+StatusText LevelLine(const Game& g) {
+    StatusText line;
+    line << "LEVEL" << FormatAt("@@@", NumberText(Int((g.Rank / 1000 - 10) * 4 + 1)));
+    return line;
 }
 
-std::string Percent(double value) {
-    return FormatAt("@@@%", NumberText(Int(value / 20)));
+StatusText Percent(std::string_view label, double value) {
+    StatusText line;
+    line << label << FormatAt("@@@%", NumberText(Int(value / 20)));
+    return line;
 }
 
 // Bars end at fractional pixels; the line snaps them to whole ones.
@@ -55,13 +81,13 @@ void DrawBars(Game& g, int shift) {
     if (player.hp > 0) {
         int32_t colour = player.hp <= 1000 ? kBgrRed : player.hp == kFull ? kBgrGreen : kBgrWhite;
         Bar(g, 10 * s + shift, (player.hp / 30 + 10) * s + shift, 235 * s, colour);
-        g.canvas.PrintShadowed(10 * s + shift, 225 * s, "SHIELD " + Percent(player.hp), kBgrWhite,
+        g.canvas.PrintShadowed(10 * s + shift, 225 * s, Percent("SHIELD ", player.hp), kBgrWhite,
                                kBgrBlack);
     }
     if (player.hp > 0) {
         const double power = player.points;
         Bar(g, 90 * s + shift, (power / 33 + 90) * s + shift, 235 * s, kBgrBlue);
-        g.canvas.PrintShadowed(90 * s + shift, 225 * s, "POWER " + Percent(power), kBgrWhite,
+        g.canvas.PrintShadowed(90 * s + shift, 225 * s, Percent("POWER ", power), kBgrWhite,
                                kBgrBlack);
     }
     // Left for whatever draws lines later, the banner's red line of the next passes included.

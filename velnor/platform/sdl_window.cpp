@@ -4,6 +4,8 @@
 #include "core/errors.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace velnor {
 
@@ -15,6 +17,17 @@ namespace {
 
 // Room left for the window frame and the desktop's panels when choosing the zoom.
 constexpr int kFrameRoom = 64;
+
+// A GPU shows itself as a render node of the kernel. Without one, SDL's usual OpenGL renderer
+// runs on a software OpenGL: measured under Xvfb it took 22 % of a core and 87 MB for what
+// SDL's own software renderer does with a few per cent and a few megabytes, same pixels (a
+// whole zoom, nearest pixel). SDL_RENDER_DRIVER still chooses, for whoever sets it.
+Uint32 RendererFlags() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (entry.path().filename().string().starts_with("renderD")) return 0;
+    return SDL_RENDERER_SOFTWARE;
+}
 
 } // namespace
 
@@ -46,7 +59,10 @@ SdlWindow::SdlWindow(const GameWindowPlan& plan) : plan_(plan) {
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) Fail("cannot open the game window");
     SDL_SetWindowMinimumSize(window_.get(), plan_.screenW, plan_.screenH);
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    const Uint32 flags = RendererFlags();
+    // The software renderer's window surface would otherwise be shown through OpenGL too.
+    if (flags & SDL_RENDERER_SOFTWARE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
     if (!renderer_) Fail("cannot draw into the game window");
     // Whole zoom, nearest pixel: the picture stays sharp, black around it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");

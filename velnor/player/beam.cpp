@@ -21,9 +21,8 @@ namespace {
 int FindBeamTarget(Game& g, double line, double shipTop) {
     int target = 0;
     double bottom = 0;
-    for (int j = 1; j <= kLastSlot; ++j) {
+    for (int j = g.entities.NextHittable(1); j <= kLastSlot; j = g.entities.NextHittable(j + 1)) {
         const Entity& c = g.Slot(j);
-        if (!c.active || !c.hittable) continue;
         if (!(c.x <= line && line <= c.x + c.hitW) || !(shipTop > c.y)) continue;
         // On equal bottom edges the lower slot stays the target.
         if (target == 0 || c.y + c.hitH > bottom) {

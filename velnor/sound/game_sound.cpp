@@ -58,7 +58,10 @@ void GameSound::SetChannelText(int channel, std::string_view text) {
 }
 
 void GameSound::PlayWave(std::string_view file, bool loop) {
-    if (!effectsOff_) voice_.Play(folder_ + "/" + std::string(file), loop);
+    if (effectsOff_) return;
+    // Put together in the same string each time: a wave asked for every pass costs no allocation.
+    wavePath_.assign(folder_).append("/").append(file);
+    voice_.Play(wavePath_, loop);
 }
 
 void GameSound::PlayMusic(std::string_view file) {

@@ -46,6 +46,7 @@ class GameSound {
     void EffectsOff(const std::string& why);
 
     std::string folder_, runtimeDir_, tmpDir_;
+    std::string wavePath_; // the last wave's file
     ChildProcesses children_;
     std::unique_ptr<LinkServer> link_;
     bool effectsOff_ = false;

@@ -1,0 +1,11 @@
+// Counts every heap allocation of the benchmark program.
+#pragma once
+
+#include <cstdint>
+
+namespace velnor::bench {
+
+// Allocations made through operator new since the program started.
+int64_t AllocationCount();
+
+} // namespace velnor::bench

@@ -1,0 +1,48 @@
+// The shared set-up of the benchmarks: the stored replay and games on the shipped data.
+#include "bench_game.h"
+
+#include "core/errors.h"
+#include "game/main_loop.h"
+#include "platform/data_files.h"
+#include "platform/start_game.h"
+
+#include <sstream>
+
+namespace velnor::bench {
+
+std::string ReplayPath() {
+    return VELNOR_BENCH_DIR "/replays/stage1.txt";
+}
+
+const std::vector<InputRecord>& StageOneReplay() {
+    static const std::vector<InputRecord> replay = [] {
+        std::vector<InputRecord> out;
+        std::istringstream lines(ReadFile(ReplayPath(), kInputFile));
+        int x = 0, y = 0, b = 0;
+        while (lines >> x >> y >> b)
+            out.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y), b});
+        return out;
+    }();
+    return replay;
+}
+
+BenchGame::BenchGame(int scale, const std::string& stage) {
+    g.services = &services;
+    services.inputs = StageOneReplay();
+    font = StartGame(g, {.GameScreenSize = scale}, {.data = VELNOR_DATA_DIR});
+    g.StageId = stage;
+    ActivateMainLoop(g);
+}
+
+void BenchGame::RunTo(int64_t pass) {
+    while (g.passNumber < pass) RunPass(g);
+}
+
+void ReportFrameShare(benchmark::State& state, double passesPerIteration) {
+    // A rate counter divides by the measured time; inverted, it is time per (pass × frame).
+    state.counters["frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * passesPerIteration * kFrameSeconds,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace velnor::bench

@@ -1,0 +1,77 @@
+// Throughput of the velnor-sim program itself on the stored replay, with and without drawing.
+#include "bench_game.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace velnor::bench;
+
+extern char** environ;
+
+namespace {
+
+constexpr long kPasses = 6000;
+
+// Processor seconds (user and system) of one run of velnor-sim; nothing when it failed.
+std::optional<double> SimSeconds(long passes, int scale, bool draw) {
+    std::vector<std::string> args = {
+        VELNOR_SIM, "--stage",    "1",       "--passes",           std::to_string(passes),
+        "--input",  ReplayPath(), "--scale", std::to_string(scale)};
+    if (!draw) args.push_back("--no-draw");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int failed = posix_spawn(&pid, VELNOR_SIM, &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (failed) return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Time per pass: a long run less a one-pass run, so the start-up is left out. The processor
+// time of the child is counted, which a loaded machine disturbs less than the clock.
+void Sim(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const bool draw = state.range(1) != 0;
+    for (auto _ : state) {
+        auto start = SimSeconds(1, scale, draw), run = SimSeconds(kPasses, scale, draw);
+        if (!start || !run) {
+            state.SkipWithError(draw ? "velnor-sim failed" : "velnor-sim cannot run --no-draw");
+            return;
+        }
+        state.SetIterationTime((*run - *start) / (kPasses - 1));
+    }
+    state.counters["passes/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ReportFrameShare(state, 1);
+}
+BENCHMARK(Sim)
+    ->ArgNames({"scale", "draw"})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
