@@ -56,9 +56,15 @@ TEST(ChildProcesses, ChildHoldsOnlyTheStandardStreams) {
         std::string name;
         return std::getline(comm, name) && name == "sleep";
     }));
+    // The new name shows a moment before exec closes the inherited descriptors; a leaked one
+    // stays for good.
     std::vector<std::string> open;
-    for (const auto& e : fs::directory_iterator(fds)) open.push_back(e.path().filename());
-    std::sort(open.begin(), open.end());
+    Eventually([&] {
+        open.clear();
+        for (const auto& e : fs::directory_iterator(fds)) open.push_back(e.path().filename());
+        std::sort(open.begin(), open.end());
+        return open == std::vector<std::string>{"0", "1", "2"};
+    });
     EXPECT_EQ(open, (std::vector<std::string>{"0", "1", "2"}));
     kill(pid, SIGKILL);
     EXPECT_TRUE(Eventually([&] {
