@@ -1,11 +1,11 @@
-// A global operator new that counts, so a benchmark can report allocations per pass.
+// A global operator new that counts, so a benchmark can report allocations per pass and a test can ask for none.
 #include "alloc_counter.h"
 
 #include <cstdlib>
 #include <new>
 
 namespace {
-int64_t allocations = 0; // the benchmarks run on one thread
+int64_t allocations = 0; // the benchmarks and the tests run on one thread
 } // namespace
 
 // The replaced operators pair malloc with free, which the compiler cannot see across its own

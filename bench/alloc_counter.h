@@ -1,4 +1,4 @@
-// Counts every heap allocation of the benchmark program.
+// Counts every heap allocation of the program it is linked into (the benchmarks, the tests).
 #pragma once
 
 #include <cstdint>

@@ -5,32 +5,13 @@
 #include "platform/start_game.h"
 #include "sound/game_sound.h"
 
+#include "../bench/alloc_counter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
-
-namespace {
-int64_t allocations = 0; // the tests run on one thread
-} // namespace
-
-// The replaced operators pair malloc with free, which the compiler cannot see across its own
-// new-expressions.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace velnor;
 
@@ -88,9 +69,9 @@ TEST(Allocation, SteadyPlayAllocatesNothing) {
         Play play(scale);
         play.g.canvas.font = warm.font.get();
         play.RunTo(kWarm);
-        const int64_t before = allocations;
+        const int64_t before = bench::AllocationCount();
         play.RunTo(kEnd);
-        EXPECT_EQ(allocations - before, 0) << "scale " << scale;
+        EXPECT_EQ(bench::AllocationCount() - before, 0) << "scale " << scale;
         EXPECT_TRUE(play.g.Player().active) << "the ship died: the input no longer fits";
     }
 }
@@ -105,10 +86,10 @@ TEST(Allocation, DirectWavesAllocateNothingOnceLoaded) {
     const char* const waves[] = {"brumo/se03.wav", "brumo/se05.wav", "brumo/se21.wav"};
     for (const char* wave : waves) sound.PlayWave(wave, false);
     sound.Service();
-    const int64_t before = allocations;
+    const int64_t before = bench::AllocationCount();
     for (int pass = 0; pass < 300; ++pass) {
         sound.PlayWave(waves[pass % 3], false);
         sound.Service();
     }
-    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(bench::AllocationCount() - before, 0);
 }
