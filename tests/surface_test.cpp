@@ -298,7 +298,7 @@ TEST(Surface, RgbFromBgrSwapsRedAndBlue) {
 
 // A cell drawn over its rows' spans gives the pixels of the whole clipped copy: transparent
 // margins, a hole inside a row, a row with nothing to show, and pixels that show although only
-// one of mask and sprite says so.
+// one of mask and sprite says so, wherever the form cuts the cell.
 TEST(Surface, CellOverItsSpansMatchesTheWholeCopy) {
     Surface mask(12, 6, kWhite), sprite(12, 6, kBlack);
     const Rect cell{3, 1, 7, 4};
@@ -316,11 +316,15 @@ TEST(Surface, CellOverItsSpansMatchesTheWholeCopy) {
     const std::pair<int, int> want[] = {{1, 6}, {0, 7}, {0, 0}, {0, 7}};
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(std::make_pair(int{spans[r].first}, int{spans[r].last}), want[r]) << "row " << r;
-    for (int zoom : {1, 2}) {
-        Surface got = Pattern(20, 12, 5), whole = got;
-        SpanMaskedBlt(got, 2, 3, mask, sprite, zoom, cell, spans);
-        ZoomMaskedBlt(whole, 2, 3, cell.w * zoom, cell.h * zoom, mask, sprite, zoom, cell.x * zoom,
-                      cell.y * zoom);
-        EXPECT_EQ(Diff(got, whole), "") << "zoom " << zoom;
-    }
+    // Everywhere on and around an odd-sized form: inside, cut by each edge (at odd offsets too,
+    // where a doubled pixel is cut in half), and wholly beside it.
+    for (int zoom : {1, 2})
+        for (int y = -cell.h * zoom - 1; y <= 13; ++y)
+            for (int x = -cell.w * zoom - 1; x <= 21; ++x) {
+                Surface got = Pattern(21, 13, 5), whole = got;
+                SpanMaskedBlt(got, x, y, mask, sprite, zoom, cell, spans);
+                ZoomMaskedBlt(whole, x, y, cell.w * zoom, cell.h * zoom, mask, sprite, zoom,
+                              cell.x * zoom, cell.y * zoom);
+                ASSERT_EQ(Diff(got, whole), "") << "zoom " << zoom << " at " << x << "," << y;
+            }
 }

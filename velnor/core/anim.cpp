@@ -79,17 +79,14 @@ void PrepareWorkSheets(Game& g) {
 
 namespace {
 
-// Entity e's current cell through its mask to (x, y) of the form: over the cell's spans when the
-// whole cell is on the form, else clipped.
+// Entity e's current cell through its mask to (x, y) of the form, over the cell's spans when its
+// frame is one of the row's.
 void DrawThroughMask(Game& g, const Entity& e, const AnimDef& r, int x, int y) {
     const int s = g.Scale, zoom = g.wkSheetZoom;
     const Rect cell{(e.frame - 1) * r.w + r.srcX, r.srcY, r.w, r.h};
     Surface& form = g.canvas.surface;
     const std::vector<RowSpan>& spans = g.cellSpans[static_cast<size_t>(e.anim)];
-    const bool whole = !spans.empty() && e.frame >= 1 && e.frame <= r.frames && s == zoom &&
-                       x >= 0 && y >= 0 && int64_t{x} + cell.w * s <= form.Width() &&
-                       int64_t{y} + cell.h * s <= form.Height();
-    if (whole)
+    if (!spans.empty() && e.frame >= 1 && e.frame <= r.frames && s == zoom)
         SpanMaskedBlt(form, x, y, g.wkMsk, g.wkChip, zoom, cell,
                       spans.data() + static_cast<size_t>(e.frame - 1) * static_cast<size_t>(r.h));
     else

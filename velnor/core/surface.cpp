@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace velnor {
 
 void Surface::Resize(int width, int height, uint32_t fill) {
@@ -266,23 +270,52 @@ template <typename Op> inline void ZoomSpan(uint32_t* d, int w, int zoom, int sx
     }
 }
 
-// Mask and sprite doubled onto h destination rows: n source pixels a row, each onto two
-// destination pixels side by side; destination row r meets source row (odd + r) / 2 of m and s.
-VELNOR_WIDE_CLONES void DoubledMaskedRect(uint32_t* __restrict d, size_t dPitch,
-                                          const uint32_t* __restrict m,
-                                          const uint32_t* __restrict s, size_t sPitch, int n, int h,
-                                          int odd) {
-    for (int r = 0; r < h; ++r, d += dPitch) {
-        const size_t from = static_cast<size_t>((odd + r) >> 1) * sPitch;
-        const uint32_t* mr = m + from;
-        const uint32_t* sr = s + from;
-        for (int j = 0; j < n; ++j) {
-            uint64_t pair;
-            std::memcpy(&pair, d + 2 * j, sizeof pair);
-            pair = (pair & (uint64_t{mr[j]} * 0x100000001u)) | (uint64_t{sr[j]} * 0x100000001u);
-            std::memcpy(d + 2 * j, &pair, sizeof pair);
+// n source pixels of mask and sprite, each doubled side by side, through onto `rows`
+// destination rows `pitch` pixels apart: d = (d AND m) OR s. Four source pixels at a time where
+// the processor has 128-bit registers (every x86-64 does), the rest a pair at a time.
+template <int rows>
+inline void DoubledMaskedRows(uint32_t* __restrict d, size_t pitch, const uint32_t* __restrict m,
+                              const uint32_t* __restrict s, int n) {
+    int j = 0;
+#if defined(__SSE2__)
+    for (; j + 4 <= n; j += 4) {
+        const __m128i mv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + j));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + j));
+        const __m128i mLo = _mm_unpacklo_epi32(mv, mv), mHi = _mm_unpackhi_epi32(mv, mv);
+        const __m128i sLo = _mm_unpacklo_epi32(sv, sv), sHi = _mm_unpackhi_epi32(sv, sv);
+        for (int r = 0; r < rows; ++r) {
+            __m128i* p = reinterpret_cast<__m128i*>(d + r * pitch + 2 * j);
+            _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p), mLo), sLo));
+            _mm_storeu_si128(p + 1, _mm_or_si128(_mm_and_si128(_mm_loadu_si128(p + 1), mHi), sHi));
         }
     }
+#endif
+    for (; j < n; ++j) {
+        const uint64_t mm = uint64_t{m[j]} * 0x100000001u, ss = uint64_t{s[j]} * 0x100000001u;
+        for (int r = 0; r < rows; ++r) {
+            uint64_t pair;
+            std::memcpy(&pair, d + r * pitch + 2 * j, sizeof pair);
+            pair = (pair & mm) | ss;
+            std::memcpy(d + r * pitch + 2 * j, &pair, sizeof pair);
+        }
+    }
+}
+
+// Mask and sprite doubled onto h destination rows: n source pixels a row, each onto two
+// destination pixels side by side; destination row r meets source row (odd + r) / 2 of m and s.
+void DoubledMaskedRect(uint32_t* d, size_t dPitch, const uint32_t* m, const uint32_t* s,
+                       size_t sPitch, int n, int h, int odd) {
+    int r = 0;
+    if (odd && h > 0) {
+        DoubledMaskedRows<1>(d, dPitch, m, s, n);
+        d += dPitch;
+        m += sPitch;
+        s += sPitch;
+        r = 1;
+    }
+    for (; r + 2 <= h; r += 2, d += 2 * dPitch, m += sPitch, s += sPitch)
+        DoubledMaskedRows<2>(d, dPitch, m, s, n);
+    if (r < h) DoubledMaskedRows<1>(d, dPitch, m, s, n);
 }
 
 template <Rop op>
@@ -373,24 +406,58 @@ void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan
 
 namespace {
 
-// The cell's rows through mask and sprite over their spans, each source row onto `zoom` (1 or
-// 2) destination rows and each source pixel onto `zoom` destination pixels.
-VELNOR_WIDE_CLONES void MaskedSpans(uint32_t* __restrict d, size_t dPitch,
+// The cell's rows through mask and sprite over their spans, within columns [lo, hi) of the cell:
+// source pixel j of a row onto pixel x + j of its destination row.
+VELNOR_WIDE_CLONES void MaskedSpans(uint32_t* __restrict d, size_t dPitch, int x,
                                     const uint32_t* __restrict m, const uint32_t* __restrict s,
-                                    size_t sPitch, const RowSpan* spans, int rows, int zoom) {
+                                    size_t sPitch, const RowSpan* spans, int rows, int lo, int hi) {
+    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch, d += dPitch) {
+        const int first = std::max<int>(spans[r].first, lo),
+                  last = std::min<int>(spans[r].last, hi);
+        for (int j = first; j < last; ++j) d[x + j] = (d[x + j] & m[j]) | s[j];
+    }
+}
+
+// The cell's rows through mask and sprite over their spans, each source row onto two
+// destination rows and each source pixel onto two destination pixels.
+void DoubledMaskedSpans(uint32_t* d, size_t dPitch, const uint32_t* m, const uint32_t* s,
+                        size_t sPitch, const RowSpan* spans, int rows) {
+    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch, d += 2 * dPitch) {
+        const int first = spans[r].first;
+        DoubledMaskedRows<2>(d + 2 * first, dPitch, m + first, s + first, spans[r].last - first);
+    }
+}
+
+// The doubled cell through its spans where the form cuts it: each source row onto those of its
+// two destination rows that lie in rows [0, dst height), each source pixel onto the columns of
+// its pair that lie in [0, dst width). x and y are within the doubled cell's size of the form.
+void ClippedDoubledMaskedSpans(Surface& dst, int x, int y, const uint32_t* m, const uint32_t* s,
+                               size_t sPitch, const RowSpan* spans, int rows) {
+    const int width = dst.Width(), height = dst.Height();
+    // Source columns [whole, wholeEnd) land wholly on the form; a pair may be cut in half at
+    // either edge, and only its inner column shows.
+    const int whole = x >= 0 ? 0 : (1 - x) / 2, wholeEnd = (width - x) / 2;
+    const int cutLeft = x < 0 && (x & 1) ? (-1 - x) / 2 : -1;
+    const int cutRight = (width - x) & 1 ? (width - 1 - x) / 2 : -1;
+    const size_t pitch = static_cast<size_t>(width);
     for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch) {
+        const int top = y + 2 * r;
+        const int rowFirst = std::max(top, 0), rowEnd = std::min(top + 2, height);
+        if (rowFirst >= rowEnd) continue;
         const int first = spans[r].first, last = spans[r].last;
-        for (int copy = 0; copy < zoom; ++copy, d += dPitch) {
-            if (zoom == 1) {
-                for (int j = first; j < last; ++j) d[j] = (d[j] & m[j]) | s[j];
-                continue;
-            }
-            for (int j = first; j < last; ++j) {
-                uint64_t pair;
-                std::memcpy(&pair, d + 2 * j, sizeof pair);
-                pair = (pair & (uint64_t{m[j]} * 0x100000001u)) | (uint64_t{s[j]} * 0x100000001u);
-                std::memcpy(d + 2 * j, &pair, sizeof pair);
-            }
+        const int from = std::max(first, whole), to = std::min(last, wholeEnd);
+        uint32_t* d = dst.Row(rowFirst);
+        if (from < to) {
+            uint32_t* p = d + (x + 2 * from);
+            if (rowEnd - rowFirst == 2)
+                DoubledMaskedRows<2>(p, pitch, m + from, s + from, to - from);
+            else
+                DoubledMaskedRows<1>(p, pitch, m + from, s + from, to - from);
+        }
+        for (int row = rowFirst; row < rowEnd; ++row, d += pitch) {
+            if (cutLeft >= first && cutLeft < last) d[0] = (d[0] & m[cutLeft]) | s[cutLeft];
+            if (cutRight >= first && cutRight < last)
+                d[width - 1] = (d[width - 1] & m[cutRight]) | s[cutRight];
         }
     }
 }
@@ -404,9 +471,28 @@ void SpanMaskedBlt(Surface& dst, int x, int y, const Surface& mask, const Surfac
                       cell.y * zoom);
         return;
     }
-    MaskedSpans(dst.Row(y) + x, static_cast<size_t>(dst.Width()), mask.Row(cell.y) + cell.x,
-                sprite.Row(cell.y) + cell.x, static_cast<size_t>(mask.Width()), spans, cell.h,
-                zoom);
+    const int64_t right = int64_t{x} + int64_t{cell.w} * zoom,
+                  bottom = int64_t{y} + int64_t{cell.h} * zoom;
+    if (x >= dst.Width() || y >= dst.Height() || right <= 0 || bottom <= 0) return;
+    const size_t dPitch = static_cast<size_t>(dst.Width()),
+                 sPitch = static_cast<size_t>(mask.Width());
+    const uint32_t* m = mask.Row(cell.y) + cell.x;
+    const uint32_t* s = sprite.Row(cell.y) + cell.x;
+    const bool cut = x < 0 || y < 0 || right > dst.Width() || bottom > dst.Height();
+    if (zoom == 2) {
+        if (cut)
+            ClippedDoubledMaskedSpans(dst, x, y, m, s, sPitch, spans, cell.h);
+        else
+            DoubledMaskedSpans(dst.Row(y) + x, dPitch, m, s, sPitch, spans, cell.h);
+        return;
+    }
+    // Rows [top, end) and columns [left, rightEnd) of the cell are on the form.
+    const int top = std::max(0, -y),
+              end = static_cast<int>(std::min<int64_t>(cell.h, dst.Height() - int64_t{y}));
+    const int left = std::max(0, -x),
+              rightEnd = static_cast<int>(std::min<int64_t>(cell.w, dst.Width() - int64_t{x}));
+    MaskedSpans(dst.Row(y + top), dPitch, x, m + top * sPitch, s + top * sPitch, sPitch,
+                spans + top, end - top, left, rightEnd);
 }
 
 } // namespace velnor

@@ -84,11 +84,12 @@ void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask
 struct RowSpan {
     uint16_t first = 0, last = 0;
 };
-// The span of each row of `cell`, which lies inside mask and sprite (alike in size), into out.
+// The span of each row of `cell`, which lies inside mask and sprite (alike in size), into out:
+// widened over transparent pixels to a length divisible by four where the cell is wide enough.
 void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out);
 // ZoomMaskedBlt of the whole of `cell` (inside mask and sprite) enlarged `zoom` times to (x, y)
-// of dst, over only the span of each row: spans[r] is the span of the cell's row r. The enlarged
-// cell lies inside dst.
+// of dst, over only the span of each row: spans[r] is the span of the cell's row r. Clipped to
+// dst like ZoomMaskedBlt.
 void SpanMaskedBlt(Surface& dst, int x, int y, const Surface& mask, const Surface& sprite, int zoom,
                    Rect cell, const RowSpan* spans);
 

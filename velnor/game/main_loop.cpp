@@ -1,6 +1,8 @@
 // The game's frame loop: load, activation and one pass in its fixed order.
 #include "game/main_loop.h"
 
+#include <array>
+
 #include "core/anim.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
@@ -57,19 +59,26 @@ void UpdatePass(Game& g) {
     }
 }
 
+// Enemies, then effects, then the ship, then enemy fire, each layer in slot order. Drawing
+// changes no slot's layer, so one walk sorts the live slots into the three first.
 void DrawLayers(Game& g) {
-    auto layer = [&g](auto wanted) {
-        for (int k = g.entities.NextActive(0); k <= kLastSlot; k = g.entities.NextActive(k)) {
-            const Entity& e = g.Slot(k);
-            if (!IsGround(e) && wanted(e)) DrawOne(g, k);
-        }
-    };
-    layer([](const Entity& e) { return e.hittable && !e.hurtsPlayer; });
-    layer([&g](const Entity& e) {
-        return !e.hittable && !e.hurtsPlayer && (!g.NoEffectPictures || e.anim > 80);
-    });
+    std::array<int16_t, kLastSlot> enemies, effects, fire;
+    size_t nEnemies = 0, nEffects = 0, nFire = 0;
+    for (int k = g.entities.NextActive(0); k <= kLastSlot; k = g.entities.NextActive(k)) {
+        const Entity& e = g.Slot(k);
+        if ((e.hittable && e.hurtsPlayer) || IsGround(e)) continue;
+        const auto slot = static_cast<int16_t>(k);
+        if (e.hittable)
+            enemies[nEnemies++] = slot;
+        else if (e.hurtsPlayer)
+            fire[nFire++] = slot;
+        else if (!g.NoEffectPictures || e.anim > 80)
+            effects[nEffects++] = slot;
+    }
+    for (size_t i = 0; i < nEnemies; ++i) DrawOne(g, enemies[i]);
+    for (size_t i = 0; i < nEffects; ++i) DrawOne(g, effects[i]);
     if (g.Player().active) DrawOne(g, kPlayerSlot);
-    layer([](const Entity& e) { return e.hurtsPlayer && !e.hittable; });
+    for (size_t i = 0; i < nFire; ++i) DrawOne(g, fire[i]);
 }
 
 void PassSteps(Game& g) {
