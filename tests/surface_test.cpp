@@ -5,6 +5,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace velnor;
 
@@ -316,13 +317,15 @@ TEST(Surface, CellOverItsSpansMatchesTheWholeCopy) {
     const std::pair<int, int> want[] = {{1, 6}, {0, 7}, {0, 0}, {0, 7}};
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(std::make_pair(int{spans[r].first}, int{spans[r].last}), want[r]) << "row " << r;
+    std::vector<uint32_t> packed(2 * 7 * 4);
+    PackCell(mask, sprite, cell, packed.data());
     // Everywhere on and around an odd-sized form: inside, cut by each edge (at odd offsets too,
     // where a doubled pixel is cut in half), and wholly beside it.
     for (int zoom : {1, 2})
         for (int y = -cell.h * zoom - 1; y <= 13; ++y)
             for (int x = -cell.w * zoom - 1; x <= 21; ++x) {
                 Surface got = Pattern(21, 13, 5), whole = got;
-                SpanMaskedBlt(got, x, y, mask, sprite, zoom, cell, spans);
+                SpanMaskedBlt(got, x, y, packed.data(), cell.w, cell.h, zoom, spans);
                 ZoomMaskedBlt(whole, x, y, cell.w * zoom, cell.h * zoom, mask, sprite, zoom,
                               cell.x * zoom, cell.y * zoom);
                 ASSERT_EQ(Diff(got, whole), "") << "zoom " << zoom << " at " << x << "," << y;

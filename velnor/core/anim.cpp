@@ -13,21 +13,26 @@ const AnimDef& Game::Anim(int id) const {
 
 namespace {
 
-// The spans of row id's cells, when the work sheets are there and hold all of its cells.
-void FindCellSpans(Game& g, int id) {
+// Row id's cells ready to draw, when the work sheets are there and hold all of them.
+void PrepareCells(Game& g, int id) {
     const AnimDef& r = g.anims[static_cast<size_t>(id)];
-    std::vector<RowSpan>& spans = g.cellSpans[static_cast<size_t>(id)];
-    spans.clear();
+    SpriteCells& cells = g.cells[static_cast<size_t>(id)];
+    cells.pixels.clear();
+    cells.spans.clear();
     const Surface &mask = g.wkMsk, &sprite = g.wkChip;
     const bool onSheets = mask.Width() == sprite.Width() && mask.Height() == sprite.Height() &&
                           r.frames >= 1 && r.w >= 1 && r.h >= 1 && r.srcX >= 0 && r.srcY >= 0 &&
                           int64_t{r.srcX} + int64_t{r.frames} * r.w <= mask.Width() &&
                           r.srcY + r.h <= mask.Height();
     if (!onSheets) return;
-    spans.resize(static_cast<size_t>(r.frames) * static_cast<size_t>(r.h));
-    for (int f = 0; f < r.frames; ++f)
-        FindRowSpans(mask, sprite, {r.srcX + f * r.w, r.srcY, r.w, r.h},
-                     spans.data() + static_cast<size_t>(f) * static_cast<size_t>(r.h));
+    const size_t rows = static_cast<size_t>(r.h), area = 2 * static_cast<size_t>(r.w) * rows;
+    cells.pixels.resize(static_cast<size_t>(r.frames) * area);
+    cells.spans.resize(static_cast<size_t>(r.frames) * rows);
+    for (int f = 0; f < r.frames; ++f) {
+        const Rect cell{r.srcX + f * r.w, r.srcY, r.w, r.h};
+        PackCell(mask, sprite, cell, cells.pixels.data() + static_cast<size_t>(f) * area);
+        FindRowSpans(mask, sprite, cell, cells.spans.data() + static_cast<size_t>(f) * rows);
+    }
 }
 
 } // namespace
@@ -35,7 +40,7 @@ void FindCellSpans(Game& g, int id) {
 void DefineAnim(Game& g, int id, int delay, int frames, int w, int h, int srcX, int srcY) {
     g.Anim(id); // range check
     g.anims[static_cast<size_t>(id)] = {delay, frames, w, h, srcX, srcY};
-    FindCellSpans(g, id);
+    PrepareCells(g, id);
 }
 
 void DefineAnimationTable(Game& g) {
@@ -74,24 +79,25 @@ void PrepareWorkSheets(Game& g) {
     };
     prepare(g.wkChip, g.chip);
     prepare(g.wkMsk, g.msk);
-    for (int id = 0; id < kAnimRows; ++id) FindCellSpans(g, id);
+    for (int id = 0; id < kAnimRows; ++id) PrepareCells(g, id);
 }
 
 namespace {
 
-// Entity e's current cell through its mask to (x, y) of the form, over the cell's spans when its
-// frame is one of the row's.
+// Entity e's current cell through its mask to (x, y) of the form: from the row's prepared cells
+// when its frame is one of them and the sheets are drawn at their own size or doubled.
 void DrawThroughMask(Game& g, const Entity& e, const AnimDef& r, int x, int y) {
     const int s = g.Scale, zoom = g.wkSheetZoom;
-    const Rect cell{(e.frame - 1) * r.w + r.srcX, r.srcY, r.w, r.h};
-    Surface& form = g.canvas.surface;
-    const std::vector<RowSpan>& spans = g.cellSpans[static_cast<size_t>(e.anim)];
-    if (!spans.empty() && e.frame >= 1 && e.frame <= r.frames && s == zoom)
-        SpanMaskedBlt(form, x, y, g.wkMsk, g.wkChip, zoom, cell,
-                      spans.data() + static_cast<size_t>(e.frame - 1) * static_cast<size_t>(r.h));
-    else
-        ZoomMaskedBlt(form, x, y, r.w * s, r.h * s, g.wkMsk, g.wkChip, zoom, cell.x * s,
-                      cell.y * s);
+    const SpriteCells& cells = g.cells[static_cast<size_t>(e.anim)];
+    if (!cells.spans.empty() && e.frame >= 1 && e.frame <= r.frames && s == zoom && zoom <= 2) {
+        const size_t frame = static_cast<size_t>(e.frame - 1), rows = static_cast<size_t>(r.h);
+        SpanMaskedBlt(g.canvas.surface, x, y,
+                      cells.pixels.data() + frame * 2 * static_cast<size_t>(r.w) * rows, r.w, r.h,
+                      zoom, cells.spans.data() + frame * rows);
+        return;
+    }
+    ZoomMaskedBlt(g.canvas.surface, x, y, r.w * s, r.h * s, g.wkMsk, g.wkChip, zoom,
+                  ((e.frame - 1) * r.w + r.srcX) * s, r.srcY * s);
 }
 
 } // namespace

@@ -26,6 +26,13 @@ struct AnimDef {
 };
 constexpr int kAnimRows = 101; // rows 0..100
 
+// An animation row's cells copied off the work sheets, frame after frame, each row of a cell
+// its mask pixels and then its sprite pixels (PackCell), with the span of every row.
+struct SpriteCells {
+    std::vector<uint32_t> pixels;
+    std::vector<RowSpan> spans;
+};
+
 // A stage script as shipped: its file name (for messages) and its CR LF text.
 struct StageScript {
     std::string name;
@@ -142,9 +149,9 @@ struct Game {
     // The work sheets are kept at the sheets' own size and enlarged this many times as they
     // are drawn: the same pixels as sheets prepared at drawing size, a quarter of the memory.
     int32_t wkSheetZoom = 1;
-    // For each animation row whose cells all lie on the work sheets, the span of every row of
-    // every cell (frame by frame, top to bottom): sprites are drawn over their spans only.
-    std::array<std::vector<RowSpan>, kAnimRows> cellSpans;
+    // For each animation row whose cells all lie on the work sheets, its cells ready to draw:
+    // sprites are drawn from these, over the spans of their rows only.
+    std::array<SpriteCells, kAnimRows> cells;
     // The map is kept at its own size and enlarged as it is drawn whenever the drawing scale
     // is a whole multiple of it; then wkPicture is this many times smaller than drawn.
     int32_t wkPictureZoom = 1;

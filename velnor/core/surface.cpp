@@ -464,33 +464,34 @@ void ClippedDoubledMaskedSpans(Surface& dst, int x, int y, const uint32_t* m, co
 
 } // namespace
 
-void SpanMaskedBlt(Surface& dst, int x, int y, const Surface& mask, const Surface& sprite, int zoom,
-                   Rect cell, const RowSpan* spans) {
-    if (zoom != 1 && zoom != 2) {
-        ZoomMaskedBlt(dst, x, y, cell.w * zoom, cell.h * zoom, mask, sprite, zoom, cell.x * zoom,
-                      cell.y * zoom);
-        return;
+void PackCell(const Surface& mask, const Surface& sprite, Rect cell, uint32_t* out) {
+    const size_t w = static_cast<size_t>(cell.w);
+    for (int r = 0; r < cell.h; ++r, out += 2 * w) {
+        std::memcpy(out, mask.Row(cell.y + r) + cell.x, w * sizeof(uint32_t));
+        std::memcpy(out + w, sprite.Row(cell.y + r) + cell.x, w * sizeof(uint32_t));
     }
-    const int64_t right = int64_t{x} + int64_t{cell.w} * zoom,
-                  bottom = int64_t{y} + int64_t{cell.h} * zoom;
+}
+
+void SpanMaskedBlt(Surface& dst, int x, int y, const uint32_t* cell, int w, int h, int zoom,
+                   const RowSpan* spans) {
+    const int64_t right = int64_t{x} + int64_t{w} * zoom, bottom = int64_t{y} + int64_t{h} * zoom;
     if (x >= dst.Width() || y >= dst.Height() || right <= 0 || bottom <= 0) return;
-    const size_t dPitch = static_cast<size_t>(dst.Width()),
-                 sPitch = static_cast<size_t>(mask.Width());
-    const uint32_t* m = mask.Row(cell.y) + cell.x;
-    const uint32_t* s = sprite.Row(cell.y) + cell.x;
+    const size_t dPitch = static_cast<size_t>(dst.Width()), sPitch = 2 * static_cast<size_t>(w);
+    const uint32_t* m = cell;
+    const uint32_t* s = cell + w;
     const bool cut = x < 0 || y < 0 || right > dst.Width() || bottom > dst.Height();
     if (zoom == 2) {
         if (cut)
-            ClippedDoubledMaskedSpans(dst, x, y, m, s, sPitch, spans, cell.h);
+            ClippedDoubledMaskedSpans(dst, x, y, m, s, sPitch, spans, h);
         else
-            DoubledMaskedSpans(dst.Row(y) + x, dPitch, m, s, sPitch, spans, cell.h);
+            DoubledMaskedSpans(dst.Row(y) + x, dPitch, m, s, sPitch, spans, h);
         return;
     }
     // Rows [top, end) and columns [left, rightEnd) of the cell are on the form.
     const int top = std::max(0, -y),
-              end = static_cast<int>(std::min<int64_t>(cell.h, dst.Height() - int64_t{y}));
+              end = static_cast<int>(std::min<int64_t>(h, dst.Height() - int64_t{y}));
     const int left = std::max(0, -x),
-              rightEnd = static_cast<int>(std::min<int64_t>(cell.w, dst.Width() - int64_t{x}));
+              rightEnd = static_cast<int>(std::min<int64_t>(w, dst.Width() - int64_t{x}));
     MaskedSpans(dst.Row(y + top), dPitch, x, m + top * sPitch, s + top * sPitch, sPitch,
                 spans + top, end - top, left, rightEnd);
 }

@@ -87,10 +87,13 @@ struct RowSpan {
 // The span of each row of `cell`, which lies inside mask and sprite (alike in size), into out:
 // widened over transparent pixels to a length divisible by four where the cell is wide enough.
 void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out);
-// ZoomMaskedBlt of the whole of `cell` (inside mask and sprite) enlarged `zoom` times to (x, y)
-// of dst, over only the span of each row: spans[r] is the span of the cell's row r. Clipped to
-// dst like ZoomMaskedBlt.
-void SpanMaskedBlt(Surface& dst, int x, int y, const Surface& mask, const Surface& sprite, int zoom,
-                   Rect cell, const RowSpan* spans);
+// The rows of `cell`, which lies inside mask and sprite, into out (2 × w × h pixels): each row's
+// w mask pixels, then its w sprite pixels.
+void PackCell(const Surface& mask, const Surface& sprite, Rect cell, uint32_t* out);
+// A cell packed by PackCell, w × h, through its mask enlarged `zoom` (1 or 2) times to (x, y) of
+// dst over only the span of each row (spans[r] is row r's): the pixels of ZoomMaskedBlt from
+// the sheets it was packed from, clipped alike.
+void SpanMaskedBlt(Surface& dst, int x, int y, const uint32_t* cell, int w, int h, int zoom,
+                   const RowSpan* spans);
 
 } // namespace velnor
