@@ -4,6 +4,13 @@
 #include <algorithm>
 #include <cstring>
 
+// x86-64 with ELF binaries: 256-bit versions of the hottest loops are picked at run time.
+#if defined(__x86_64__) && defined(__ELF__)
+#define VELNOR_X86 1
+#include <immintrin.h>
+#else
+#define VELNOR_X86 0
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -55,7 +62,7 @@ template <Rop op> inline void RowOp(uint32_t* d, const uint32_t* s, int n, bool 
 // Two different surfaces never share pixels, so the whole rectangle goes through one loop the
 // compiler can vectorise without overlap checks; on x86-64 a 256-bit version is picked at load time
 // when the processor has it, as memcpy itself does.
-#if defined(__x86_64__) && defined(__ELF__)
+#if VELNOR_X86
 #define VELNOR_WIDE_CLONES [[gnu::target_clones("avx2", "default")]]
 #else
 #define VELNOR_WIDE_CLONES
@@ -428,6 +435,54 @@ void DoubledMaskedSpans(uint32_t* d, size_t dPitch, const uint32_t* m, const uin
     }
 }
 
+#if VELNOR_X86
+// Four source pixels, each twice: eight destination pixels.
+[[gnu::target("avx2")]] inline __m256i SpreadFour(const uint32_t* four) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(four));
+    return _mm256_permutevar8x32_epi32(_mm256_castsi128_si256(v),
+                                       _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3));
+}
+
+// Eight destination pixels through eight mask and sprite pixels.
+[[gnu::target("avx2")]] inline void ThroughEight(uint32_t* at, __m256i m, __m256i s) {
+    __m256i* p = reinterpret_cast<__m256i*>(at);
+    _mm256_storeu_si256(p, _mm256_or_si256(_mm256_and_si256(_mm256_loadu_si256(p), m), s));
+}
+
+// DoubledMaskedSpans with 256-bit registers: four source pixels through onto each of their two
+// rows in one step.
+[[gnu::target("avx2")]] void DoubledMaskedSpansAvx2(uint32_t* d, size_t dPitch, const uint32_t* m,
+                                                    const uint32_t* s, size_t sPitch,
+                                                    const RowSpan* spans, int rows) {
+    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch, d += 2 * dPitch) {
+        int j = spans[r].first;
+        const int last = spans[r].last;
+        for (; j + 4 <= last; j += 4) {
+            const __m256i mm = SpreadFour(m + j), ss = SpreadFour(s + j);
+            ThroughEight(d + 2 * j, mm, ss);
+            ThroughEight(d + dPitch + 2 * j, mm, ss);
+        }
+        DoubledMaskedRows<2>(d + 2 * j, dPitch, m + j, s + j, last - j);
+    }
+}
+#endif
+
+// DoubledMaskedSpans with the widest registers the processor has.
+void DoubledSpans(uint32_t* d, size_t dPitch, const uint32_t* m, const uint32_t* s, size_t sPitch,
+                  const RowSpan* spans, int rows) {
+#if VELNOR_X86
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    if (avx2) {
+        DoubledMaskedSpansAvx2(d, dPitch, m, s, sPitch, spans, rows);
+        return;
+    }
+#endif
+    DoubledMaskedSpans(d, dPitch, m, s, sPitch, spans, rows);
+}
+
 // The doubled cell through its spans where the form cuts it: each source row onto those of its
 // two destination rows that lie in rows [0, dst height), each source pixel onto the columns of
 // its pair that lie in [0, dst width). x and y are within the doubled cell's size of the form.
@@ -484,7 +539,7 @@ void SpanMaskedBlt(Surface& dst, int x, int y, const uint32_t* cell, int w, int 
         if (cut)
             ClippedDoubledMaskedSpans(dst, x, y, m, s, sPitch, spans, h);
         else
-            DoubledMaskedSpans(dst.Row(y) + x, dPitch, m, s, sPitch, spans, h);
+            DoubledSpans(dst.Row(y) + x, dPitch, m, s, sPitch, spans, h);
         return;
     }
     // Rows [top, end) and columns [left, rightEnd) of the cell are on the form.
