@@ -19,7 +19,9 @@ extern char** environ;
 
 namespace {
 
-constexpr long kPasses = 6000;
+// Passes of a run: without drawing a pass costs so little that a short run would be lost in the
+// start-up's own ups and downs.
+constexpr long kPasses = 6000, kPassesWithoutDrawing = 60000;
 
 // Processor seconds (user and system) of one run of velnor-sim; nothing when it failed.
 std::optional<double> SimSeconds(long passes, int scale, bool draw) {
@@ -51,13 +53,14 @@ std::optional<double> SimSeconds(long passes, int scale, bool draw) {
 void Sim(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const bool draw = state.range(1) != 0;
+    const long passes = draw ? kPasses : kPassesWithoutDrawing;
     for (auto _ : state) {
-        auto start = SimSeconds(1, scale, draw), run = SimSeconds(kPasses, scale, draw);
+        auto start = SimSeconds(1, scale, draw), run = SimSeconds(passes, scale, draw);
         if (!start || !run) {
             state.SkipWithError(draw ? "velnor-sim failed" : "velnor-sim cannot run --no-draw");
             return;
         }
-        state.SetIterationTime((*run - *start) / (kPasses - 1));
+        state.SetIterationTime((*run - *start) / static_cast<double>(passes - 1));
     }
     state.counters["passes/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
