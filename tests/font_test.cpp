@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using namespace velnor;
 
@@ -147,6 +149,40 @@ TEST(Font, BlendsTheColourOverThePixels) {
         mixed += r > 0 && b > 0;
     }
     EXPECT_GT(mixed, 0); // antialiased edges
+}
+
+// Every channel value under every colour value at every cover, against d + (c − d) × a / 255
+// taken towards zero; pixels without cover keep all four bytes.
+TEST(Font, BlendIsExactForEveryChannelColourAndCover) {
+    std::vector<uint32_t> row(256 * 256);
+    std::vector<uint8_t> cover(row.size());
+    for (size_t k = 0; k < row.size(); ++k) cover[k] = static_cast<uint8_t>(k >> 8);
+    auto channels = [](uint32_t v) {
+        return std::array<int, 3>{static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                                  static_cast<int>((v >> 16) & 0xFF)};
+    };
+    for (uint32_t c = 0; c < 256; ++c) {
+        const uint32_t rgb = c | (255 - c) << 8 | ((c * 7) & 0xFF) << 16;
+        for (size_t k = 0; k < row.size(); ++k) {
+            const uint32_t d = k & 0xFF;
+            row[k] = d | (d ^ 0x5A) << 8 | (255 - d) << 16 | (cover[k] == 0 ? 0xAB000000u : 0);
+        }
+        const std::vector<uint32_t> before = row;
+        // Odd lengths and starts, so that every pixel also goes the one-at-a-time way.
+        BlendCoverage(row.data(), cover.data(), 3, rgb);
+        BlendCoverage(row.data() + 3, cover.data() + 3, static_cast<int>(row.size()) - 3, rgb);
+        for (size_t k = 0; k < row.size(); ++k) {
+            const int a = cover[k];
+            uint32_t want = before[k];
+            if (a > 0) {
+                const auto d = channels(before[k]), col = channels(rgb);
+                want = 0;
+                for (int ch = 0; ch < 3; ++ch)
+                    want |= static_cast<uint32_t>(d[ch] + (col[ch] - d[ch]) * a / 255) << (8 * ch);
+            }
+            ASSERT_EQ(row[k], want) << "colour " << c << " pixel " << k;
+        }
+    }
 }
 
 TEST(Font, ClipsAtEveryEdge) {

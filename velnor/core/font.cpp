@@ -7,8 +7,13 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -111,20 +116,15 @@ inline uint32_t BlendPixel(uint32_t pixel, uint64_t colour, uint32_t a) {
 
 // Positions are 64-bit: text may start anywhere a script puts it.
 void Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
-    const uint64_t colour = Lanes(rgb);
     const int y0 = static_cast<int>(std::clamp<int64_t>(gy, 0, dst.Height()));
     const int y1 = static_cast<int>(std::clamp<int64_t>(gy + g.height, 0, dst.Height()));
     for (int y = y0; y < y1; ++y) {
         const RowSpan ink = g.ink[static_cast<size_t>(y - gy)];
         const int x0 = static_cast<int>(std::clamp<int64_t>(gx + ink.first, 0, dst.Width()));
         const int x1 = static_cast<int>(std::clamp<int64_t>(gx + ink.last, 0, dst.Width()));
-        uint32_t* row = dst.Row(y);
+        if (x0 >= x1) continue;
         const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * g.width;
-        for (int x = x0; x < x1; ++x) {
-            const uint32_t a = cov[x - gx];
-            if (a == 0) continue;
-            row[x] = a == 255 ? rgb : BlendPixel(row[x], colour, a);
-        }
+        BlendCoverage(dst.Row(y) + x0, cov + (x0 - gx), x1 - x0, rgb);
     }
 }
 
@@ -305,6 +305,53 @@ class FreeTypeFont final : public Font {
 };
 
 } // namespace
+
+void BlendCoverage(uint32_t* row, const uint8_t* coverage, int n, uint32_t rgb) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, two to a register in 16-bit lanes, the same sums as BlendPixel. A
+    // colour with a fourth byte goes the scalar way, which keeps that byte only under full cover.
+    if ((rgb >> 24) == 0) {
+        const __m128i zero = _mm_setzero_si128(), low24 = _mm_set1_epi32(0xFFFFFF);
+        const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero);
+        const __m128i full = _mm_set1_epi16(255), bias = _mm_set1_epi16(254);
+        const __m128i one = _mm_set1_epi16(1);
+        // Two pixels' lanes d blended by their lanes of cover a.
+        auto blend = [&](__m128i d, __m128i a) {
+            const __m128i darker = _mm_and_si128(_mm_cmpgt_epi16(d, c), bias);
+            const __m128i sum = _mm_add_epi16(
+                _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, a)), _mm_mullo_epi16(c, a)),
+                darker);
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(sum, one), _mm_srli_epi16(sum, 8)),
+                                  8);
+        };
+        for (; i + 4 <= n; i += 4) {
+            uint32_t four;
+            std::memcpy(&four, coverage + i, sizeof four);
+            if (four == 0) continue;
+            __m128i* p = reinterpret_cast<__m128i*>(row + i);
+            const __m128i was = _mm_loadu_si128(p);
+            const __m128i d = _mm_and_si128(was, low24);
+            // Each pixel's cover in all four of its lanes.
+            const __m128i a16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+            const __m128i a32 = _mm_unpacklo_epi16(a16, a16);
+            const __m128i mixed =
+                _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(a32, a32)),
+                                 blend(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(a32, a32)));
+            // Pixels without cover keep all four bytes.
+            const __m128i bare = _mm_cmpeq_epi32(a32, zero);
+            _mm_storeu_si128(p,
+                             _mm_or_si128(_mm_and_si128(bare, was), _mm_andnot_si128(bare, mixed)));
+        }
+    }
+#endif
+    const uint64_t colour = Lanes(rgb);
+    for (; i < n; ++i) {
+        const uint32_t a = coverage[i];
+        if (a == 0) continue;
+        row[i] = a == 255 ? rgb : BlendPixel(row[i], colour, a);
+    }
+}
 
 std::unique_ptr<Font> Font::Open(const std::string& path, size_t cacheLimit) {
     return std::make_unique<FreeTypeFont>(path, cacheLimit);

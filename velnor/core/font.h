@@ -4,6 +4,7 @@
 #include "surface.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,5 +32,9 @@ class Font {
     // Bytes the glyph cache holds now, within the limit given to Open.
     virtual size_t CacheBytes() const { return 0; }
 };
+
+// rgb blended over the n pixels of row by their coverage (0..255): each channel becomes
+// d + (c − d) × a / 255, the quotient taken towards zero; a pixel with no coverage stays as it is.
+void BlendCoverage(uint32_t* row, const uint8_t* coverage, int n, uint32_t rgb);
 
 } // namespace velnor
