@@ -1,4 +1,5 @@
-// A global operator new that counts, so a benchmark can report allocations per pass and a test can ask for none.
+// A global operator new that counts, so a benchmark can report allocations per pass and a test
+// can ask for none.
 #include "alloc_counter.h"
 
 #include <cstdlib>

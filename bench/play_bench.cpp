@@ -24,6 +24,12 @@ namespace {
 constexpr int64_t kWarmUp = 1000;
 constexpr int64_t kPlayed = 5000;
 
+// Both drawing scales, five repetitions, figures in microseconds.
+void AtBothScales(benchmark::internal::Benchmark* b) {
+    b->ArgName("scale")->Arg(1)->Arg(2)->Repetitions(5)->DisplayAggregatesOnly(true);
+    b->Unit(benchmark::kMicrosecond);
+}
+
 // A font whose glyph cache an earlier run of the whole replay has filled: the figures are for
 // a game that has printed its texts before, as the window's is after its first minutes.
 Font& WarmFont(int scale) {
@@ -54,14 +60,7 @@ void RealPlay(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     ReportFrameShare(state, 1);
 }
-BENCHMARK(RealPlay)
-    ->ArgName("scale")
-    ->Arg(1)
-    ->Arg(2)
-    ->Iterations(kPlayed)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(RealPlay)->Apply(AtBothScales)->Iterations(kPlayed);
 
 // Every slot taken: 1,480 sprites in the three layers, 20 multiplier labels, the ship.
 void FillTable(Game& g) {
@@ -119,13 +118,7 @@ void Stress(benchmark::State& state) {
     }
     ReportFrameShare(state, 1);
 }
-BENCHMARK(Stress)
-    ->ArgName("scale")
-    ->Arg(1)
-    ->Arg(2)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Stress)->Apply(AtBothScales);
 
 // The pass that starts stage 1: the table freed, the script split, the map made ready.
 void StageStart(benchmark::State& state) {
@@ -191,12 +184,6 @@ void MapCopy(benchmark::State& state) {
     }
     ReportFrameShare(state, 1);
 }
-BENCHMARK(MapCopy)
-    ->ArgName("scale")
-    ->Arg(1)
-    ->Arg(2)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(MapCopy)->Apply(AtBothScales);
 
 } // namespace

@@ -84,8 +84,7 @@ void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask
 struct RowSpan {
     uint16_t first = 0, last = 0;
 };
-// The span of each row of `cell`, which lies inside mask and sprite (alike in size), into out:
-// widened over transparent pixels to a length divisible by four where the cell is wide enough.
+// The span of each row of `cell`, which lies inside mask and sprite (alike in size), into out.
 void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out);
 // The rows of `cell`, which lies inside mask and sprite, into out (2 × w × h pixels): each row's
 // w mask pixels, then its w sprite pixels.

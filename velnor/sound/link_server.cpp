@@ -90,7 +90,7 @@ void LinkServer::SetItem(int item, std::string_view text) {
     texts_[static_cast<size_t>(item)] = text;
     bool dropped = false;
     for (Client& c : clients_)
-        if (c.item == item) dropped |= !Send(c, text);
+        if (c.greeting.Item() == item) dropped |= !Send(c, text);
     if (dropped) ForgetDropped();
 }
 
@@ -119,7 +119,7 @@ void LinkServer::AcceptClients() {
     for (;;) {
         int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        clients_.push_back({fd, 0, {}});
+        clients_.push_back({fd, {}});
     }
 }
 
@@ -133,9 +133,8 @@ void LinkServer::ReadClient(Client& c) {
                                 : c.greeting.Feed(std::string_view(buf, static_cast<size_t>(n)));
     if (outcome == link::Greeting::Outcome::Refused) {
         Drop(c);
-    } else if (outcome == link::Greeting::Outcome::Named && c.item == 0) {
-        c.item = c.greeting.Item();
-        Send(c, texts_[static_cast<size_t>(c.item)]);
+    } else if (outcome == link::Greeting::Outcome::Named) {
+        Send(c, texts_[static_cast<size_t>(c.greeting.Item())]);
     }
 }
 
@@ -151,7 +150,7 @@ void LinkServer::ForgetDropped() {
 int LinkServer::Subscribers(int item) const {
     return static_cast<int>(
         std::count_if(clients_.begin(), clients_.end(),
-                      [item](const Client& c) { return c.item == item && c.fd >= 0; }));
+                      [item](const Client& c) { return c.greeting.Item() == item && c.fd >= 0; }));
 }
 
 } // namespace velnor

@@ -35,8 +35,7 @@ class LinkServer {
   private:
     struct Client {
         int fd = -1;
-        int item = 0; // 0 until the client has named its item
-        link::Greeting greeting;
+        link::Greeting greeting; // its item: 0 until named
     };
     void Listen();
     void AcceptClients();
