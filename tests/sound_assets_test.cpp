@@ -31,21 +31,21 @@ struct Pcm {
 };
 
 Pcm LoadWave(const std::string& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec audio;
     Uint8* data = nullptr;
     Uint32 bytes = 0;
     Pcm pcm;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV(path.c_str(), &audio, &data, &bytes)) {
         ADD_FAILURE() << path << ": " << SDL_GetError();
         return pcm;
     }
-    EXPECT_EQ(spec.format, AUDIO_S16LSB) << path;
-    pcm.rate = spec.freq;
-    pcm.channels = spec.channels;
-    pcm.channel.resize(spec.channels);
+    EXPECT_EQ(audio.format, AUDIO_S16LSB) << path;
+    pcm.rate = audio.freq;
+    pcm.channels = audio.channels;
+    pcm.channel.resize(audio.channels);
     const auto* samples = reinterpret_cast<const int16_t*>(data);
     for (Uint32 i = 0; i < bytes / 2; ++i)
-        pcm.channel[i % spec.channels].push_back(samples[i] / 32768.0f);
+        pcm.channel[i % audio.channels].push_back(samples[i] / 32768.0f);
     SDL_FreeWAV(data);
     return pcm;
 }
