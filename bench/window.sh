@@ -7,10 +7,10 @@ build=${1:?usage: window.sh <build dir> [seconds]}
 seconds=${2:-20}
 
 if [ "${3:-}" != --inside-x ]; then
-    for tool in xvfb-run xdotool; do
-        command -v "$tool" >/dev/null 2>&1 || { echo "window: skipped, $tool is not installed"; exit 0; }
-    done
-    exec xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build" "$seconds" --inside-x
+    . "$(dirname "$0")/../tests/xvfb.sh"
+    require_tools window xvfb-run xdotool
+    in_virtual_display 0 1024x768 bash "$0" "$build" "$seconds" --inside-x
+    exit
 fi
 
 # A private copy of the run tree, so the choices below do not touch the build's settings.

@@ -8,16 +8,13 @@ build=${1:?usage: launcher_window.sh <build dir>}
 dist="$build/dist"
 
 if [ "${2:-}" != --inside-x ]; then
-    for tool in xvfb-run xdotool xprop xwininfo import convert openbox; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "launcher_window: skipped, $tool is not installed"
-            exit 0
-        fi
-    done
+    . "$(dirname "$0")/xvfb.sh"
+    require_tools launcher_window xvfb-run xdotool xprop xwininfo import convert openbox
     [ -x "$dist/velnor" ] || { echo "launcher_window: $dist/velnor is missing"; exit 1; }
-    timeout 600 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build" --inside-x || exit 1
+    in_virtual_display 600 1024x768 bash "$0" "$build" --inside-x || exit 1
     # A desktop too small for a 640x480 screen.
-    exec timeout 120 xvfb-run -a -s "-screen 0 600x400x24 -noreset" bash "$0" "$build" --inside-x small
+    in_virtual_display 120 600x400 bash "$0" "$build" --inside-x small
+    exit
 fi
 
 work=$(mktemp -d)

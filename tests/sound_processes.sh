@@ -9,12 +9,11 @@ build=${1:?usage: sound_processes.sh <build dir>}
 game="$build/dist/velnor"
 
 if [ "${2:-}" != --inside-x ]; then
-    if ! command -v xvfb-run >/dev/null 2>&1; then
-        echo "sound_processes: skipped, xvfb-run is not installed"
-        exit 0
-    fi
+    . "$(dirname "$0")/xvfb.sh"
+    require_tools sound_processes xvfb-run
     [ -x "$game" ] && [ -x "$build/dist/brumo/brumo" ] || { echo "sound_processes: no game"; exit 1; }
-    exec timeout 180 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build" --inside-x
+    in_virtual_display 180 1024x768 bash "$0" "$build" --inside-x
+    exit
 fi
 
 work=$(mktemp -d)

@@ -9,14 +9,11 @@ game="$build/dist/velnor"
 sim="$build/velnor-sim"
 
 if [ "${2:-}" != --inside-x ]; then
-    for tool in xvfb-run xdotool import compare; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "window_replay: skipped, $tool is not installed"
-            exit 0
-        fi
-    done
+    . "$(dirname "$0")/xvfb.sh"
+    require_tools window_replay xvfb-run xdotool import compare
     [ -x "$game" ] || { echo "window_replay: $game is missing"; exit 1; }
-    exec timeout 240 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build" --inside-x
+    in_virtual_display 240 1024x768 bash "$0" "$build" --inside-x
+    exit
 fi
 
 work=$(mktemp -d)

@@ -7,14 +7,11 @@ build=${1:?usage: window_smoke.sh <build dir>}
 game="$build/dist/velnor"
 
 if [ "${2:-}" != --inside-x ]; then
-    for tool in xvfb-run xdotool import convert; do
-        if ! command -v "$tool" >/dev/null 2>&1; then
-            echo "window_smoke: skipped, $tool is not installed"
-            exit 0
-        fi
-    done
+    . "$(dirname "$0")/xvfb.sh"
+    require_tools window_smoke xvfb-run xdotool import convert
     [ -x "$game" ] || { echo "window_smoke: $game is missing"; exit 1; }
-    exec timeout 120 xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build" --inside-x
+    in_virtual_display 120 1024x768 bash "$0" "$build" --inside-x
+    exit
 fi
 
 work=$(mktemp -d)
