@@ -4,7 +4,7 @@
 #include "alloc_counter.h"
 #include "bench_game.h"
 
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/headless.h"
 #include "game/main_loop.h"

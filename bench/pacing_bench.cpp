@@ -1,7 +1,7 @@
 // Frame pacing as the window runs it: some work, then the wait for the next frame.
 #include "bench_game.h"
 
-#include "platform/frame_pacer.h"
+#include "window/frame_pacer.h"
 
 #include <benchmark/benchmark.h>
 

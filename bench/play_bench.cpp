@@ -4,7 +4,7 @@
 #include "bench_game.h"
 
 #include "core/anim.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/main_loop.h"
 #include "game/status_display.h"

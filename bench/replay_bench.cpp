@@ -3,7 +3,7 @@
 // plain one.
 #include "game/headless.h"
 #include "game/replay_session.h"
-#include "platform/replay_io.h"
+#include "platform/replay_files.h"
 #include "platform/start_game.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,9 @@
 // brumo: the sound channel program. The game starts one copy per channel; each plays the
 // effects its item of the game's link asks for, one at a time, from its own folder.
 #include "link_client.h"
-#include "sound/link_protocol.h"
-#include "sound/mixer.h"
+#include "common/link_protocol.h"
+#include "common/mixer.h"
+#include "common/sound_catalogue.h"
 
 #include <SDL.h>
 
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
     link::ChannelReader reader(OwnFolder());
     AudioOutput output("brumo " + item, 1);
     WaveVoice voice(output, 0);
-    voice.Play(reader.WavePath(0), false);
+    voice.Play(reader.WavePath(sound::kChime.Code()), false);
     Follow(fd, reader, voice);
     close(fd);
     return 0;

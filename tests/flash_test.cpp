@@ -1,7 +1,7 @@
 // The lightning flash: trail life, tip bounds, forks, draw order and the drawn segments.
 #include "behaviours/flash.h"
 #include "core/gamemath.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "core/trail.h"

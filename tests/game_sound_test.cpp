@@ -73,13 +73,6 @@ template <class Done> bool Eventually(Done done) {
     return done();
 }
 
-void Unload(Game& g) {
-    try {
-        UnloadGame(g);
-    } catch (const ProgramEnded&) {
-    }
-}
-
 std::vector<std::string> Requests(const std::vector<std::string>& log) {
     std::vector<std::string> out;
     for (const std::string& line : log)
@@ -117,7 +110,7 @@ TEST(GameSound, FourLinkedChannelProgramsInOrderEndedByTheUnload) {
     }
 
     services.soundLog.clear();
-    Unload(t.g);
+    UnloadGame(t.g);
     EXPECT_EQ(
         Requests(services.soundLog),
         (std::vector<std::string>{"restore", "ch1 \"END\"", "ch2 \"END\"", "ch3 \"END\"",
@@ -140,7 +133,7 @@ TEST(GameSound, WithoutTheChannelProgramNoEffectsAndOneLine) {
     LinkedServices services(t.g, sound);
     t.g.services = &services;
     ActivateMainLoop(t.g);
-    Unload(t.g);
+    UnloadGame(t.g);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(t.g.NoSE);
     EXPECT_TRUE(sound.ChannelPrograms().empty());
@@ -157,9 +150,9 @@ TEST(GameSound, WithoutALinkFolderNoEffectsOneLineAndTheGamePlaysOn) {
     LinkedServices services(t.g, sound);
     t.g.services = &services;
     ActivateMainLoop(t.g);
-    SendSound(t.g, 4, "15");         // the texts go nowhere
-    PlayWave(t.g, "brumo/se42.wav"); // effects are off: not even looked for
-    Unload(t.g);
+    SendSound(t.g, sound::kEnemyShot); // the texts go nowhere
+    PlayWave(t.g, sound::kVolley);     // effects are off: not even looked for
+    UnloadGame(t.g);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(sound.ChannelPrograms().empty());
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

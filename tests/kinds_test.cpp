@@ -1,6 +1,6 @@
 // The table of kinds: every known kind runs in a live stage without fault, and the names
 // reach the state dump.
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/kinds.h"
 #include "game/state_dump.h"

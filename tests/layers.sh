@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
-# Layers point one way: a folder includes only from its own layer and the layers below it,
-# and the layers of the game itself include no platform header (SDL, GTK, sockets, unistd,
-# fontconfig), so everything below the frontends runs headless.
+# Layers point one way: a folder includes only from itself and the layers below it (never from
+# another folder of its own layer, so no two folders include each other), and the layers of
+# the game itself include no platform header (SDL, GTK, sockets, unistd, fontconfig), so
+# everything below the frontends runs headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Layer of each folder under velnor/, and of the frontends' own folders.
-declare -A layer=([core]=0 [behaviours]=1 [player]=1 [screens]=1 [game]=2
-                  [platform]=3 [sound]=3 [launcher]=3)
+# Layer of each folder: the code both programs share (common/), the game's own folders under
+# velnor/, then the frontends' folders.
+declare -A layer=([common]=0 [core]=1 [behaviours]=2 [player]=2 [screens]=2 [game]=3
+                  [platform]=4 [sound]=5 [launcher]=5 [window]=6)
+declare -A root=([common]=.)
 fail=0
 for dir in "${!layer[@]}"; do
-    [ -d "velnor/$dir" ] || continue
+    path="${root[$dir]:-velnor}/$dir"
+    [ -d "$path" ] || continue
     while IFS=: read -r file line text; do
         target=$(sed -E 's/.*#include *"(\.\.\/)?([a-z_]+)\/.*/\2/' <<< "$text")
         [ -n "${layer[$target]+x}" ] || continue
-        if [ "${layer[$target]}" -gt "${layer[$dir]}" ]; then
-            echo "$file:$line: $dir includes $target, a layer above it: $text"
+        if [ "$target" != "$dir" ] && [ "${layer[$target]}" -ge "${layer[$dir]}" ]; then
+            echo "$file:$line: $dir includes $target, not a layer below it: $text"
             fail=1
         fi
-    done < <(grep -nE '#include *"(\.\./)?[a-z_]+/' -r "velnor/$dir" || true)
+    done < <(grep -nE '#include *"(\.\./)?[a-z_]+/' -r "$path" || true)
 done
 
 hits=$(grep -rnE '#include *[<"](SDL|gtk/|gdk/|sys/socket|sys/un|unistd|fontconfig)' \

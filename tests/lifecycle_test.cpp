@@ -1,5 +1,5 @@
 // The game's unload: its steps in order, from a key, a close or the menu's EXIT.
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "recording_font.h"
 #include "test_game.h"
@@ -52,7 +52,7 @@ TEST(Lifecycle, UnloadRunsItsStepsInOrderWithOrWithoutSoundEffects) {
         StepServices steps(t.g);
         t.g.services = &steps;
         t.g.NoSE = noSE;
-        EXPECT_THROW(UnloadGame(t.g), ProgramEnded);
+        UnloadGame(t.g);
         std::vector<std::string> want = kUnloadSteps;
         if (noSE) std::erase(want, "brumo/se00.wav");
         EXPECT_EQ(steps.steps, want) << "NoSE " << noSE;
@@ -68,7 +68,7 @@ TEST(Lifecycle, ExitShowsNowClosingBeforeTheGameEnds) {
     t.g.services = &steps;
     SpawnEntity(t.g, 5, {.active = true, .hp = 1, .kind = kKindTitleMenu});
     t.g.Slot(5).vy = 99; // the menu's closing state, reached by choosing EXIT
-    EXPECT_THROW(RunPass(t.g), ProgramEnded);
+    EXPECT_EQ(RunPass(t.g), PassResult::Ended);
     std::vector<std::string> want = {"events"}; // the menu lets pending messages run first
     want.insert(want.end(), kUnloadSteps.begin(), kUnloadSteps.end());
     EXPECT_EQ(steps.steps, want);

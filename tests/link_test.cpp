@@ -1,5 +1,5 @@
 // The link between the game and its channel programs: codes, framing, and the game's server.
-#include "sound/link_protocol.h"
+#include "common/link_protocol.h"
 #include "sound/link_server.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The game's players over SDL2_mixer: finding a piece by any extension, and missing or broken
 // files reported once each while the rest plays on.
-#include "sound/mixer.h"
+#include "common/mixer.h"
 
 #include <gtest/gtest.h>
 

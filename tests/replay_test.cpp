@@ -1,7 +1,7 @@
 // Whole-game runs on the shipped data: the same input gives the same state, the ship's death and
 // the way back to the title, the full flow from the title, and long random play. The stored
 // scenario replays (tests/replays) hold the expected results pass by pass.
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/settings_file.h"
 #include "game/headless.h"
 #include "game/kinds.h"
@@ -42,12 +42,14 @@ struct Replay {
         g.StageId = stage;
         ActivateMainLoop(g);
     }
-    void Run(int64_t passes) {
+    // False once the game has ended.
+    bool Run(int64_t passes) {
         for (int64_t i = 0; i < passes; ++i) {
             services.inputs.resize(static_cast<size_t>(g.passNumber + 1));
             services.inputs.back() = input(g.passNumber + 1);
-            RunPass(g);
+            if (RunPass(g) == PassResult::Ended) return false;
         }
+        return true;
     }
     // Runs until the condition holds, at most `limit` passes; false if it never did.
     bool RunUntil(const std::function<bool()>& done, int64_t limit) {
@@ -265,15 +267,11 @@ TEST(Robustness, LongRandomPlayVisitsEveryScreenWithKnownKinds) {
                                static_cast<int16_t>(static_cast<int>(v / 3 % 3) - 1),
                                static_cast<int32_t>(v / 9 % 16)};
         };
-        try {
-            while (left > 0) {
-                r.Run(1);
-                --left;
-                stages.insert(r.g.StageId);
-                for (int k = 0; k <= kLastSlot; ++k)
-                    if (r.g.entities[k].active) kinds.insert(r.g.entities[k].kind);
-            }
-        } catch (const ProgramEnded&) {
+        while (left > 0 && r.Run(1)) {
+            --left;
+            stages.insert(r.g.StageId);
+            for (int k = 0; k <= kLastSlot; ++k)
+                if (r.g.entities[k].active) kinds.insert(r.g.entities[k].kind);
         }
     }
     EXPECT_GE(games, 2) << "no game reached EXIT";

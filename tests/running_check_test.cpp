@@ -1,6 +1,6 @@
 // The running check: two runs that part ways are told apart at the pass where they do, with
 // the slot and field the trace names; every pixel and every sound request counts.
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
 #include "game/replay_session.h"

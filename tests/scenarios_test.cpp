@@ -1,9 +1,9 @@
 // The stored scenario replays of tests/replays: their checks fall in live play, and together
 // they play every part of the game they are there for. (tests/replays.sh checks their digests.)
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "game/headless.h"
 #include "game/replay_session.h"
-#include "platform/replay_io.h"
+#include "platform/replay_files.h"
 #include "platform/start_game.h"
 
 #include <gtest/gtest.h>

@@ -115,14 +115,10 @@ void PlayOneGame(Lcg& rng, const std::string& data, const std::string& settings,
         t.firstStartHeap.try_emplace(g.Scale, heap);
         t.mostStartHeap[g.Scale] = std::max(t.mostStartHeap[g.Scale], heap);
     }
-    try {
-        ActivateMainLoop(g);
-        while (!timeUp()) {
-            RunPass(g);
-            ++t.passes;
-            ++t.passesOnStage[g.StageId];
-        }
-    } catch (const ProgramEnded&) {
+    if (ActivateMainLoop(g) == PassResult::Ended) return;
+    while (!timeUp() && RunPass(g) == PassResult::GoOn) {
+        ++t.passes;
+        ++t.passesOnStage[g.StageId];
     }
 }
 

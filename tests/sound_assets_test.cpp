@@ -1,8 +1,8 @@
 // The generated sounds: every wave and piece the game can ask for is there, decodes, stays
 // under −1 dBFS, starts and ends without a click, and loops without a seam.
 #include "effects.h"
-#include "sound/link_protocol.h"
-#include "sound/mixer.h"
+#include "common/link_protocol.h"
+#include "common/mixer.h"
 #include "synth.h"
 
 #include <SDL.h>
@@ -22,8 +22,6 @@ const std::string kDir = VELNOR_SOUND_DIR;
 // −1 dBFS in 16-bit steps.
 const double kPeakLimit = 32768.0 * std::pow(10.0, -1.0 / 20.0);
 
-// Channel codes and direct waves: everything the game's sound table can request.
-const int kEffectCodes[] = {0, 1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 20, 21};
 
 struct Pcm {
     int rate = 0, channels = 0;
@@ -99,14 +97,14 @@ void ExpectSeamless(const std::vector<float>& x, const std::string& what) {
 
 TEST(SoundAssets, EveryEffectIsAClickFreeMonoWaveUnderTheLimitAtOneLevel) {
     std::vector<double> levels;
-    for (int code : kEffectCodes) {
-        const std::string path = kDir + "/" + link::WaveFileName(code);
+    for (const sound::Effect* effect : sound::kEffects) {
+        const std::string path = kDir + "/" + std::string(effect->File());
         Pcm pcm = LoadWave(path);
         ASSERT_EQ(pcm.channels, 1) << path;
         EXPECT_EQ(pcm.rate, 44100) << path;
         const std::vector<float>& x = pcm.channel[0];
         EXPECT_LE(PeakOf(x) * 32768.0, kPeakLimit) << path;
-        if (code == 20) {
+        if (effect->loops) {
             ExpectSeamless(x, path);
         } else {
             EXPECT_LE(std::fabs(x.front()), 2.0f / 32768) << path << " starts with a click";
@@ -116,13 +114,27 @@ TEST(SoundAssets, EveryEffectIsAClickFreeMonoWaveUnderTheLimitAtOneLevel) {
     }
     for (size_t i = 0; i < levels.size(); ++i)
         EXPECT_NEAR(levels[i], snd::kEffectLoudnessDb, 1.0)
-            << link::WaveFileName(kEffectCodes[i]) << " is out of step with the others";
+            << sound::kEffects[i]->File() << " is out of step with the others";
 }
 
-TEST(SoundAssets, TheGeneratorMakesExactlyTheEffectsTheGameRequests) {
-    std::vector<int> made;
-    for (const snd::Effect& e : snd::Effects()) made.push_back(e.code);
-    EXPECT_EQ(made, std::vector<int>(std::begin(kEffectCodes), std::end(kEffectCodes)));
+TEST(SoundAssets, TheGeneratorMakesEveryEffectOfTheCatalogue) {
+    std::vector<const sound::Effect*> made;
+    for (const snd::Effect& e : snd::Effects()) made.push_back(e.entry);
+    EXPECT_EQ(made, std::vector<const sound::Effect*>(std::begin(sound::kEffects),
+                                                     std::end(sound::kEffects)));
+}
+
+// A channel program finds an effect's wave from its code alone, and the game plays direct
+// waves by path: the two must name the same file.
+TEST(SoundAssets, EveryEffectOfTheCatalogueIsPlayedByOneVoiceUnderItsCodesWaveName) {
+    for (const sound::Effect* effect : sound::kEffects) {
+        EXPECT_TRUE(link::ParseSoundCode(effect->code)) << effect->what;
+        EXPECT_EQ(std::string(effect->File()), link::WaveFileName(effect->Code())) << effect->what;
+        EXPECT_EQ(effect->wavePath, "brumo/" + std::string(effect->File())) << effect->what;
+        EXPECT_TRUE(effect->channel == sound::kOwnVoice ||
+                    (effect->channel >= 1 && effect->channel <= link::kItems))
+            << effect->what;
+    }
 }
 
 TEST(SoundAssets, EveryPieceDecodesLastsHalfAMinuteToAMinuteAndAHalfAndLoopsWithoutASeam) {

@@ -146,7 +146,9 @@ TEST_F(TitleMenu, ExitShowsTheClosingMessageAndUnloads) {
     Menu().vy = 3;
     Fresh(kButton1);
     EXPECT_EQ(Menu().vy, 99);
-    EXPECT_THROW(Pass(kNothing), UnloadRequest); // the pass then runs the unload
+    EXPECT_FALSE(g.unloadAsked);
+    Pass(kNothing);
+    EXPECT_TRUE(g.unloadAsked); // the pass stops and runs the unload
     EXPECT_EQ(Texts(), (std::vector<std::pair<int, std::string>>{{120, "NOW CLOSING..."}}));
 }
 

@@ -9,7 +9,7 @@
 #include "platform/data_files.h"
 #include "platform/png_file.h"
 #include "platform/program_main.h"
-#include "platform/replay_io.h"
+#include "platform/replay_files.h"
 #include "platform/start_game.h"
 
 #include <charconv>
@@ -287,11 +287,9 @@ int RunPlain(const Options& o) {
     for (auto& [id, file] : o.scripts)
         g.scripts[id] = {file, WithCrLf(ReadFile(file, kStageScriptFile))};
     g.StageId = o.stage;
-    try {
-        ActivateMainLoop(g);
-        for (long pass = 0; pass < o.passes; ++pass) RunPass(g);
-    } catch (const ProgramEnded&) {
-    }
+    if (ActivateMainLoop(g) == PassResult::GoOn)
+        for (long pass = 0; pass < o.passes; ++pass)
+            if (RunPass(g) == PassResult::Ended) break;
     WriteOutputs(o, h);
     return 0;
 }

@@ -6,10 +6,10 @@
 #include "platform/display_modes.h"
 #include "platform/input.h"
 #include "platform/program_main.h"
-#include "platform/replay_io.h"
-#include "platform/sdl_input.h"
-#include "platform/sdl_services.h"
-#include "platform/sdl_window.h"
+#include "window/window_replay.h"
+#include "window/sdl_input.h"
+#include "window/sdl_services.h"
+#include "window/sdl_window.h"
 #include "platform/start_game.h"
 
 #include <iostream>

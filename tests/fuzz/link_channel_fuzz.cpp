@@ -2,7 +2,7 @@
 // mixer for is a file directly in its sound folder, named for a line of one to three digits
 // with that number; nothing counts after "END"; and how the bytes were split into reads
 // changes nothing.
-#include "sound/link_protocol.h"
+#include "common/link_protocol.h"
 
 #include <algorithm>
 #include <cstddef>

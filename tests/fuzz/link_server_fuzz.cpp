@@ -4,7 +4,7 @@
 // which item and exactly what each has heard: a client names its item and says nothing more,
 // anything else drops it, and four well-behaved channels hear every text of their items in
 // order whatever the others do. A step that blocks shows as the fuzzer's timeout.
-#include "sound/link_protocol.h"
+#include "common/link_protocol.h"
 #include "sound/link_server.h"
 
 #include <sys/socket.h>

@@ -70,10 +70,10 @@ inline void PlayStage(uint8_t options, std::string script, int passes) {
     }
     g.StageId = "1";
     try {
-        ActivateMainLoop(g);
-        for (int i = 0; i < passes; ++i) RunPass(g);
+        if (ActivateMainLoop(g) == PassResult::GoOn)
+            for (int i = 0; i < passes; ++i)
+                if (RunPass(g) == PassResult::Ended) break;
     } catch (const GameError&) {
-    } catch (const ProgramEnded&) {
     }
 }
 

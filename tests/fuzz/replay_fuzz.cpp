@@ -50,7 +50,6 @@ void Play(const ReplayFile& file, int passes) {
         if (const auto& d = session.FirstDifference()) (void)d->Describe();
     } catch (const GameError& e) {
         CheckMessage(e);
-    } catch (const ProgramEnded&) {
     }
 }
 

@@ -2,7 +2,7 @@
 // ahead, lines up under enemies in between, or flies into a shot when told to.
 #include "scenarios/pilot.h"
 
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 
 #include <algorithm>

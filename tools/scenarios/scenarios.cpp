@@ -4,13 +4,13 @@
 //
 //   velnor-scenarios [--data DIR] OUT_DIR [NAME]...
 #include "core/errors.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
 #include "game/replay_session.h"
 #include "platform/data_files.h"
 #include "platform/program_main.h"
-#include "platform/replay_io.h"
+#include "platform/replay_files.h"
 #include "platform/start_game.h"
 #include "scenarios/pilot.h"
 

@@ -294,25 +294,26 @@ void StartAtZeroCrossing(Mono& x) {
 } // namespace
 
 const std::vector<Effect>& Effects() {
+    namespace sound = velnor::sound;
     static const std::vector<Effect> effects = {
-        {0, "start and closing chime", false, Chime},
-        {1, "small enemy destroyed", false, SmallKill},
-        {3, "ship's volley", false, VolleyTick},
-        {5, "arrow of the arrow charge", false, ArrowShot},
-        {6, "ship hit, shield holding", false, ShieldClank},
-        {7, "ship hit, shield low", false, ShieldWarning},
-        {8, "large enemy destroyed", false, LargeKill},
-        {9, "crunch of a hit on the ship", false, HitCrunch},
-        {10, "medium enemy destroyed", false, MediumKill},
-        {11, "ship destroyed", false, ShipExplosion},
-        {12, "ship falls apart", false, PowerDown},
-        {15, "enemy fires", false, EnemyShot},
-        {16, "strong shot hits, target holds", false, Tink},
-        {17, "medium enemy destroyed, sparks", false, MediumKillSparks},
-        {18, "medium enemy destroyed, ringing", false, MediumKillRing},
-        {19, "sword charge starts", false, ChargeStart},
-        {20, "sword charge held", true, ChargeLoop},
-        {21, "sword charge let go", false, ChargeRelease},
+        {&sound::kChime, Chime},
+        {&sound::kSmallKill, SmallKill},
+        {&sound::kVolley, VolleyTick},
+        {&sound::kArrow, ArrowShot},
+        {&sound::kShieldHolds, ShieldClank},
+        {&sound::kShieldLow, ShieldWarning},
+        {&sound::kLargeKill, LargeKill},
+        {&sound::kHitCrunch, HitCrunch},
+        {&sound::kMediumKill, MediumKill},
+        {&sound::kShipDestroyed, ShipExplosion},
+        {&sound::kShipFallsApart, PowerDown},
+        {&sound::kEnemyShot, EnemyShot},
+        {&sound::kShotHit, Tink},
+        {&sound::kMediumKillSparks, MediumKillSparks},
+        {&sound::kMediumKillRing, MediumKillRing},
+        {&sound::kChargeStart, ChargeStart},
+        {&sound::kChargeHeld, ChargeLoop},
+        {&sound::kChargeRelease, ChargeRelease},
     };
     return effects;
 }
@@ -321,9 +322,9 @@ Mono Finish(const Effect& e) {
     Mono x = e.make();
     // No offset may survive into the file: a wave that ends off zero clicks.
     Biquad dcCut = Biquad::HighPass(20, 0.7);
-    if (!e.loops)
+    if (!e.entry->loops)
         for (float& v : x) v = dcCut.Run(v);
-    if (e.loops)
+    if (e.entry->loops)
         StartAtZeroCrossing(x);
     else
         FadeEdges(x, 0.0015, 0.012);

@@ -2,20 +2,20 @@
 #pragma once
 
 #include "synth.h"
+#include "common/sound_catalogue.h"
 
 #include <string>
 #include <vector>
 
 namespace snd {
 
+// An effect of the game's catalogue (its code, wave and purpose) and how it is made.
 struct Effect {
-    int code;         // played as "se" + at least two digits + ".wav"
-    const char* what; // what it sounds for in the game
-    bool loops;       // repeats seamlessly for as long as it is wanted
+    const velnor::sound::Effect* entry;
     Mono (*make)();
 };
 
-// Every effect the game asks for, channel codes and direct waves alike.
+// Every effect of the game's catalogue, in its order.
 const std::vector<Effect>& Effects();
 // An effect made ready to ship: its level matched to the others, peaks held below −1 dBFS,
 // edges faded (a looping effect is left whole: its end runs into its start).

@@ -2,7 +2,6 @@
 #include "audio_files.h"
 #include "effects.h"
 #include "songs.h"
-#include "sound/link_protocol.h"
 
 #include <exception>
 #include <iostream>
@@ -16,7 +15,7 @@ int main(int argc, char** argv) {
     const std::string dir = std::string(argv[1]) + "/";
     try {
         for (const snd::Effect& e : snd::Effects())
-            snd::WriteWav(dir + velnor::link::WaveFileName(e.code), snd::Finish(e));
+            snd::WriteWav(dir + std::string(e.entry->File()), snd::Finish(e));
         for (const snd::Piece& p : snd::Pieces())
             snd::WriteOggVorbis(dir + p.file, snd::RenderSong(p.song), 0.5f, p.song.title);
     } catch (const std::exception& e) {

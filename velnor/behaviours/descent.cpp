@@ -1,7 +1,7 @@
 // Small enemies that drop in, brake and climb away again (kind 17).
 #include "behaviours/descent.h"
 
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 
 namespace velnor {

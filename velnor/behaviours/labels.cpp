@@ -3,7 +3,7 @@
 #include "labels.h"
 
 #include "core/canvas.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 

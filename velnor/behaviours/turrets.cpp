@@ -2,7 +2,7 @@
 #include "behaviours/turrets.h"
 
 #include "core/enemy_shots.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 
 namespace velnor {

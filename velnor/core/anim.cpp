@@ -5,7 +5,7 @@
 
 namespace velnor {
 
-const AnimDef& Game::Anim(int id) const {
+const AnimDef& GameAssets::Anim(int id) const {
     if (id < 0 || id >= kAnimRows)
         throw GameError("animation row " + std::to_string(id) + " is outside 0..100");
     return anims[static_cast<size_t>(id)];

@@ -2,7 +2,7 @@
 #include "enemy_shots.h"
 
 #include "gamemath.h"
-#include "kinds.h"
+#include "kind_ids.h"
 #include "numbers.h"
 #include "sound_requests.h"
 #include "spawn.h"
@@ -65,7 +65,7 @@ void FinishShot(Game& g, int slot, int32_t anim, double speed) {
     s.param = 0;
     s.realA = 0;
     AssignNumberText(s.textA, speed);
-    SendSound(g, 4, "15");
+    SendSound(g, sound::kEnemyShot);
 }
 
 } // namespace

@@ -13,11 +13,4 @@ class GameError : public std::runtime_error {
     explicit GameError(const std::string& what) : std::runtime_error(what) {}
 };
 
-// Thrown by a behaviour that ends the game (the menu's EXIT): the pass stops where it is and
-// the game layer runs the unload.
-struct UnloadRequest {};
-
-// Thrown by the unload sequence to leave the main loop from inside a pass.
-struct ProgramEnded {};
-
 } // namespace velnor

@@ -88,18 +88,20 @@ class Services {
     virtual void Sleep(int milliseconds) = 0;
 };
 
-struct Game {
-    // Launcher choices.
-    int32_t ScreenMode = 3;
-    int32_t GameScreenSize = 1;
-    int32_t FrameSkip = 1;
+// What the player chose in the launcher (or a replay brings): set once at the load.
+struct LaunchChoices {
+    int32_t ScreenMode = 3;     // 1 full screen 320×240, 2 full screen 640×480, 3 window
+    int32_t GameScreenSize = 1; // 1: 320×240, 2: 640×480 drawn at double size
+    int32_t FrameSkip = 1;      // 1 or 2
     bool NoSE = false;
     bool NoBGM = false;
     bool NoEffectPictures = false;
     bool NoRealtimeEffects = false;
     bool SimpleMultiplier = false;
+};
 
-    // Kept in the settings file.
+// What the settings file keeps between runs: read at the load, saved as play goes on.
+struct StoredSettings {
     int32_t ShotButton = 1;
     int32_t BombButton = 2;
     int32_t RapidButton = 4;
@@ -111,13 +113,15 @@ struct Game {
     // folder cannot be written.
     std::string settingsPath;
     std::string settingsFallbackPath;
+};
 
+// The state of play: everything a pass reads and changes, and what the digests cover.
+struct PlayState {
     // Input of this pass.
     int16_t InputX = 0;
     int16_t InputY = 0;
     int32_t InputButtons = 0;
 
-    // Play state.
     int32_t Score = 0;
     std::string StageId = "0";
     bool ReloadStage = false;
@@ -141,6 +145,22 @@ struct Game {
     int32_t BannerColour = 0;
 
     EntityTable entities;
+    int64_t passNumber = 0; // passes run since activation, for logs
+    // Set by an update that asks to quit (the menu's EXIT): the pass stops there and the game
+    // unloads.
+    bool unloadAsked = false;
+
+    Entity& Slot(int k) { return entities[k]; }
+    Entity& Player() { return entities[kPlayerSlot]; }
+    int32_t& ScriptLineOf(int k) {
+        Slot(k); // range check
+        return scriptLines[static_cast<size_t>(k - kFirstSlot)];
+    }
+};
+
+// Sheets, maps, scripts and the animation table as loaded, what is prepared from them for
+// drawing, and the game form that is drawn on.
+struct GameAssets {
     std::array<AnimDef, kAnimRows> anims{};
 
     // Sheets, maps and scripts as loaded, and their copies at drawing scale.
@@ -159,16 +179,15 @@ struct Game {
     std::map<int, StageScript> scripts;
     Canvas canvas; // the game form
 
-    Services* services = nullptr;
-    int64_t passNumber = 0; // passes run since activation, for logs
-
-    Entity& Slot(int k) { return entities[k]; }
-    Entity& Player() { return entities[kPlayerSlot]; }
-    int32_t& ScriptLineOf(int k) {
-        Slot(k); // range check
-        return scriptLines[static_cast<size_t>(k - kFirstSlot)];
-    }
     const AnimDef& Anim(int id) const;
+};
+
+// The one object every function of the game takes first: its four parts, and the frontend's
+// services.
+struct Game : LaunchChoices, StoredSettings, PlayState, GameAssets {
+    Services* services = nullptr;
+
+    const LaunchChoices& Choices() const { return *this; }
     // A pass that is drawn and presented.
     bool Presented() const { return SkipCounter >= FrameSkip; }
 };

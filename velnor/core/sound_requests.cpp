@@ -5,13 +5,13 @@
 
 namespace velnor {
 
-void SendSound(Game& g, int channel, std::string_view code) {
-    g.services->SetChannelText(channel, code);
-    g.services->SetChannelText(channel, "");
+void SendSound(Game& g, const sound::Effect& effect) {
+    g.services->SetChannelText(effect.channel, effect.code);
+    g.services->SetChannelText(effect.channel, "");
 }
 
-void PlayWave(Game& g, std::string_view file, bool loop) {
-    if (!g.NoSE) g.services->PlayWave(file, loop);
+void PlayWave(Game& g, const sound::Effect& effect) {
+    if (!g.NoSE) g.services->PlayWave(effect.wavePath, effect.loops);
 }
 
 void PlayMusic(Game& g) {

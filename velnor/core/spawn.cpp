@@ -1,7 +1,7 @@
 // Creating and finding entities in the fixed table.
 #include "spawn.h"
 
-#include "kinds.h"
+#include "kind_ids.h"
 #include "numbers.h"
 
 namespace velnor {

@@ -2,7 +2,7 @@
 #include "stage.h"
 
 #include "core/settings_file.h"
-#include "kinds.h"
+#include "kind_ids.h"
 #include "numbers.h"
 #include "sound_requests.h"
 #include "spawn.h"

@@ -12,7 +12,7 @@
 #include "behaviours/scenery.h"
 #include "behaviours/turrets.h"
 #include "behaviours/waves.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "player/beam.h"
 #include "player/bolt.h"
 #include "player/ship.h"

@@ -13,21 +13,21 @@
 
 namespace velnor {
 
-void ActivateMainLoop(Game& g) {
+PassResult ActivateMainLoop(Game& g) {
     if (!g.services->ChannelProgramPresent()) g.NoSE = true;
     if (!g.NoSE)
         for (int ch = 1; ch <= 4; ++ch) g.services->StartChannelProgram(ch);
     for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, "0");
     if (g.HiScore <= 0) g.HiScore = 1;
     g.ReloadStage = true;
-    DoEvents(g);
+    if (g.services->DoEvents()) {
+        UnloadGame(g);
+        return PassResult::Ended;
+    }
     g.canvas.Clear();
     g.Rank = 10000;
     g.ButtonHistory = std::string(40, '0');
-}
-
-void DoEvents(Game& g) {
-    if (g.services->DoEvents()) UnloadGame(g);
+    return PassResult::GoOn;
 }
 
 void UnloadGame(Game& g) {
@@ -36,10 +36,9 @@ void UnloadGame(Game& g) {
     g.services->Present(g.canvas.surface);
     g.services->RestoreDisplayMode();
     for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, "END");
-    PlayWave(g, "brumo/se00.wav");
+    PlayWave(g, sound::kChime);
     g.services->DoEvents();
     g.services->Sleep(300);
-    throw ProgramEnded{};
 }
 
 namespace {
@@ -50,10 +49,12 @@ void DrawOne(Game& g, int k) {
 }
 
 // Slot order, the player first; slots spawned further on during the walk are reached in it.
+// The walk stops at an update that asks to quit.
 void UpdatePass(Game& g) {
     for (int k = 0; k <= kLastSlot; k = g.entities.NextActive(k)) {
         if (!g.Slot(k).active) continue;
         UpdateEntity(g, k);
+        if (g.unloadAsked) return;
         // Ground layer, drawn right after its update; tested even if the update freed it.
         if (IsGround(g.Slot(k))) DrawOne(g, k);
     }
@@ -81,7 +82,7 @@ void DrawLayers(Game& g) {
     for (size_t i = 0; i < nFire; ++i) DrawOne(g, fire[i]);
 }
 
-void PassSteps(Game& g) {
+PassResult PassSteps(Game& g) {
     InputRecord in = g.services->PollInput();
     g.InputX = in.x;
     g.InputY = in.y;
@@ -91,28 +92,28 @@ void PassSteps(Game& g) {
     DrawMap(g);
     DrawStatusDisplay(g);
     UpdatePass(g);
+    if (g.unloadAsked) return PassResult::Unload;
     DrawLayers(g);
     if (g.Player().active) PlayerHitTest(g);
     ScreenShake(g);
     if (g.Presented()) {
         g.services->Present(g.canvas.surface);
-        DoEvents(g);
+        if (g.services->DoEvents()) return PassResult::Unload;
         g.services->WaitForFrame(g.FrameSkip);
         g.SkipCounter = 0;
     }
     g.SkipCounter += 1;
     g.services->CountFrame();
+    return PassResult::GoOn;
 }
 
 } // namespace
 
-void RunPass(Game& g) {
+PassResult RunPass(Game& g) {
     ++g.passNumber;
-    try {
-        PassSteps(g);
-    } catch (const UnloadRequest&) {
-        UnloadGame(g);
-    }
+    if (PassSteps(g) == PassResult::GoOn) return PassResult::GoOn;
+    UnloadGame(g);
+    return PassResult::Ended;
 }
 
 } // namespace velnor

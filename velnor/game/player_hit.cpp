@@ -3,7 +3,7 @@
 
 #include "behaviours/flash.h"
 #include "core/gamemath.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/settings_file.h"
 #include "core/sound_requests.h"
@@ -95,8 +95,8 @@ void Destroyed(Game& g, double cx, double cy) {
     SpawnEntity(g, FindFreeSlot(g, 1, false), {.active = true, .hp = 1, .kind = kKindGameOver});
     SaveSettings(g);
     SpawnWreck(g, cx, cy);
-    SendSound(g, 3, "11");
-    PlayWave(g, "brumo/se12.wav");
+    SendSound(g, sound::kShipDestroyed);
+    PlayWave(g, sound::kShipFallsApart);
     g.services->PauseMusic();
     g.loadout = {};
 }
@@ -130,8 +130,9 @@ void PlayerHitTest(Game& g) {
         SpawnLightningFlash(g, 30, cx, cy, ship.x, ship.y);
         if (ship.hp > 0) {
             CancelEnemyShots(g);
-            g.services->SetChannelText(2, ship.hp >= 1000 ? "6" : "7");
-            g.services->SetChannelText(3, "9");
+            const sound::Effect& hit = ship.hp >= 1000 ? sound::kShieldHolds : sound::kShieldLow;
+            g.services->SetChannelText(hit.channel, hit.code);
+            g.services->SetChannelText(sound::kHitCrunch.channel, sound::kHitCrunch.code);
             g.services->SetChannelText(3, "");
             g.services->SetChannelText(2, "");
         } else {

@@ -18,17 +18,6 @@ std::string_view ChannelName(int channel) {
     return channel >= 1 && channel <= 4 ? kChannels[static_cast<size_t>(channel)] : kChannels[0];
 }
 
-LaunchChoices ChoicesOf(const Game& g) {
-    return {.ScreenMode = g.ScreenMode,
-            .GameScreenSize = g.GameScreenSize,
-            .FrameSkip = g.FrameSkip,
-            .NoSE = g.NoSE,
-            .NoBGM = g.NoBGM,
-            .NoEffectPictures = g.NoEffectPictures,
-            .NoRealtimeEffects = g.NoRealtimeEffects,
-            .SimpleMultiplier = g.SimpleMultiplier};
-}
-
 } // namespace
 
 ReplaySession::ReplaySession(Services& inner, const ReplayFile& file, PlayOptions options)
@@ -49,26 +38,22 @@ LaunchChoices ReplaySession::PrepareLoad(Game& g) const {
     return played_->choices;
 }
 
-void ReplaySession::Begin(Game& g) {
+bool ReplaySession::Begin(Game& g) {
     if (playing_) {
         g.StageId = played_->stage;
     } else {
         recorded_->program = ProgramVersion();
-        recorded_->choices = ChoicesOf(g);
+        recorded_->choices = g.Choices();
         recorded_->settings = g.SettingsBytes;
         recorded_->stage = g.StageId;
     }
-    ActivateMainLoop(g);
+    return ActivateMainLoop(g) == PassResult::GoOn;
 }
 
 bool ReplaySession::RunPasses(Game& g, int64_t count) {
-    try {
-        for (int64_t i = 0; i < count && !Finished(); ++i) {
-            RunPass(g);
-            EndPass(g);
-        }
-    } catch (const ProgramEnded&) {
-        return false;
+    for (int64_t i = 0; i < count && !Finished(); ++i) {
+        if (RunPass(g) == PassResult::Ended) return false;
+        EndPass(g);
     }
     return true;
 }

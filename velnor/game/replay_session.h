@@ -32,8 +32,9 @@ class ReplaySession : public Services {
     // must be empty) and the recorded launch choices come back.
     LaunchChoices PrepareLoad(Game& g) const;
     // After the load: the stage to start on (played back, or recorded with the settings and
-    // the choices as loaded), then the main loop's activation.
-    void Begin(Game& g);
+    // the choices as loaded), then the main loop's activation; false when the game ended
+    // during it.
+    bool Begin(Game& g);
     // Runs passes until `count` have run, the replay has no more input, or the game ended
     // (false then). Each whole pass goes through EndPass.
     bool RunPasses(Game& g, int64_t count);

@@ -3,7 +3,7 @@
 #include "game/running_check.h"
 
 #include "core/errors.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "game/kinds.h"
 #include "game/picture_hash.h"
 #include "game/state_dump.h"

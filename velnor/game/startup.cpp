@@ -8,17 +8,6 @@ namespace velnor {
 
 namespace {
 
-void TakeChoices(Game& g, const LaunchChoices& c) {
-    g.ScreenMode = c.ScreenMode;
-    g.GameScreenSize = c.GameScreenSize;
-    g.FrameSkip = c.FrameSkip;
-    g.NoSE = c.NoSE;
-    g.NoBGM = c.NoBGM;
-    g.NoEffectPictures = c.NoEffectPictures;
-    g.NoRealtimeEffects = c.NoRealtimeEffects;
-    g.SimpleMultiplier = c.SimpleMultiplier;
-}
-
 // A 640×480 form is always drawn at double size, whichever way it came about, and a 320×240
 // form at single size: the 640×480 game that finds no 640×480 screen falls back to the
 // 320×240 window, whose sheets are prepared at single size.
@@ -30,7 +19,7 @@ void SetDrawingScale(Game& g) {
 } // namespace
 
 void LoadGame(Game& g, const LaunchChoices& c) {
-    TakeChoices(g, c);
+    static_cast<LaunchChoices&>(g) = c;
     SetDrawingScale(g);
     g.StageId = "0";
     g.canvas.surface.Resize(320 * g.Scale, 240 * g.Scale, kBlack);

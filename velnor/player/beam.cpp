@@ -4,7 +4,7 @@
 #include "player/bolt.h"
 
 #include "core/gamemath.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 

@@ -3,7 +3,7 @@
 #include "player/bolt.h"
 
 #include "core/gamemath.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
@@ -47,7 +47,7 @@ void FireArrow(Game& g, Entity& ship, int s) {
     float r2 = NextRandom(g);
     arrow.vy = r2 * 4.0f - 2.0f;
     arrow.param = 10;
-    PlayWave(g, "brumo/se05.wav");
+    PlayWave(g, sound::kArrow);
 }
 
 // The sword charge: a lightning bolt, the looping charge sound and a beam head with fifteen
@@ -56,8 +56,8 @@ void StartBeam(Game& g, Entity& ship) {
     int bolt = FindFreeSlot(g, 1, false);
     float r = NextRandom(g);
     SpawnLightningBolt(g, bolt, 15, ship.x + 80, 150, ship.x + r * 160.0f, ship.y + 160);
-    PlayWave(g, "brumo/se20.wav", true);
-    SendSound(g, 2, "19");
+    PlayWave(g, sound::kChargeHeld);
+    SendSound(g, sound::kChargeStart);
     ship.vy = 0;
     int h = FindFreeSlot(g, 1, false);
     ship.realB = static_cast<float>(h);
@@ -107,7 +107,7 @@ bool TapFireAllowed(const std::string& history) {
 void ChargeNotHeld(Game& g, Entity& ship, int s) {
     if (ship.realB != 0) {
         ship.realB = 0; // the beam sees this and removes itself
-        PlayWave(g, "brumo/se21.wav");
+        PlayWave(g, sound::kChargeRelease);
     }
     ship.param = 1.0;
     if (!TapFireAllowed(g.ButtonHistory)) return;
@@ -115,15 +115,15 @@ void ChargeNotHeld(Game& g, Entity& ship, int s) {
         if (ship.vy > 4) {
             ship.vy = 0;
             MainVolley(g, s);
-            PlayWave(g, "brumo/se03.wav");
+            PlayWave(g, sound::kVolley);
         }
     } else if (ship.vy > 6) {
         ship.vy = 0;
         MainVolley(g, s);
-        PlayWave(g, "brumo/se03.wav");
+        PlayWave(g, sound::kVolley);
     } else if (ship.vy == 3) {
         SideVolley(g);
-        PlayWave(g, "brumo/se03.wav");
+        PlayWave(g, sound::kVolley);
     }
 }
 

@@ -2,7 +2,7 @@
 #include "player/shot.h"
 
 #include "core/gamemath.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
@@ -51,7 +51,7 @@ void HeavyImpact(Game& g, Entity& shot) {
     r.param = 1;
     r.realA = NextRandom(g) * 11.0f - 5.0f;
     r.realB = NextRandom(g) * 11.0f - 5.0f;
-    SendSound(g, 2, "16");
+    SendSound(g, sound::kShotHit);
     shot.x += 160;
     shot.vx = 10;
 }

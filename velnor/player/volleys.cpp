@@ -2,7 +2,7 @@
 #include "player/volleys.h"
 
 #include "core/gamemath.h"
-#include "core/kinds.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 

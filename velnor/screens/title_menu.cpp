@@ -187,7 +187,8 @@ void UpdateTitleMenu(Game& g, int k) {
     if (state == kTitle && menu.vx > 40) menu.vx = 0;
     if (state == kClosing) {
         g.services->DoEvents();
-        throw UnloadRequest{};
+        g.unloadAsked = true; // the pass stops here and the game unloads
+        return;
     }
     // Left or right on the difficulty line counts as button 1 for the rest of the pass.
     if (state == kDifficulty && g.InputX != 0) g.InputButtons = 1;

@@ -2,7 +2,7 @@
 // and the stage music.
 #include "sound/game_sound.h"
 
-#include "sound/link_protocol.h"
+#include "common/link_protocol.h"
 
 #include <exception>
 #include <filesystem>

@@ -4,7 +4,7 @@
 
 #include "platform/process.h"
 #include "sound/link_server.h"
-#include "sound/mixer.h"
+#include "common/mixer.h"
 
 #include <memory>
 #include <string>

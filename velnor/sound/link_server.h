@@ -2,7 +2,7 @@
 // Unix-domain socket, without ever waiting for them.
 #pragma once
 
-#include "link_protocol.h"
+#include "common/link_protocol.h"
 
 #include <array>
 #include <poll.h>

@@ -2,12 +2,12 @@
 #pragma once
 
 #include "core/game.h"
-#include "platform/debug_controls.h"
-#include "platform/frame_pacer.h"
+#include "window/debug_controls.h"
+#include "window/frame_pacer.h"
 #include "platform/input.h"
-#include "platform/sdl_display_modes.h"
-#include "platform/sdl_input.h"
-#include "platform/sdl_window.h"
+#include "window/sdl_display_modes.h"
+#include "window/sdl_input.h"
+#include "window/sdl_window.h"
 #include "sound/game_sound.h"
 
 #include <string>

@@ -1,5 +1,5 @@
-// Replays on disk and in the window: reading and writing replay files, the command line's
-// --record and --replay, and the window game recorded or played back.
+// The window game with its replay: the command line's --record and --replay, the game recorded
+// as it is played, or a replay watched at normal speed.
 #pragma once
 
 #include "core/font.h"
@@ -12,13 +12,6 @@
 #include <vector>
 
 namespace velnor {
-
-ReplayFile ReadReplay(const std::string& path);
-// Written beside the target, then moved over it: a failed write leaves the old file as it was.
-void WriteReplay(const std::string& path, const ReplayFile& r);
-// $XDG_DATA_HOME/velnor/replays/last.rep, else ~/.local/share/velnor/replays/last.rep; empty
-// when neither folder is known.
-std::string LastReplayPath();
 
 struct ReplayOptions {
     std::string record; // also keep this game in this file

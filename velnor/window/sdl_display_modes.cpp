@@ -1,5 +1,5 @@
 // The display modes the SDL frontend offers: the screen sizes the desktop can show.
-#include "platform/sdl_display_modes.h"
+#include "window/sdl_display_modes.h"
 
 #include <SDL.h>
 

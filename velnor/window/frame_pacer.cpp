@@ -1,5 +1,5 @@
 // Pacing at 61 frames a second against absolute deadlines, and the frames-per-second count.
-#include "platform/frame_pacer.h"
+#include "window/frame_pacer.h"
 
 #include <cerrno>
 

@@ -1,5 +1,5 @@
 // What the game asks of the window frontend, forwarded to the piece that does each job.
-#include "platform/sdl_services.h"
+#include "window/sdl_services.h"
 
 #include "platform/data_files.h"
 

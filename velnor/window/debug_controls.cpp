@@ -1,5 +1,5 @@
 // The developer's keys in the window: F1 overlay, F2 pause, F3 one pass while paused.
-#include "platform/debug_controls.h"
+#include "window/debug_controls.h"
 
 #include "platform/debug_overlay.h"
 

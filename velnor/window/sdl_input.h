@@ -1,7 +1,7 @@
 // Keyboard, joystick and gamepad read through SDL for the input rules.
 #pragma once
 
-#include "input.h"
+#include "platform/input.h"
 
 #include <SDL.h>
 

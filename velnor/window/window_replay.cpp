@@ -1,53 +1,18 @@
-// Replays on disk and in the window: reading and writing replay files, the command line's
-// --record and --replay, and the window game recorded or played back.
-#include "platform/replay_io.h"
+// The window game with its replay: the command line's --record and --replay, the game recorded
+// as it is played, or a replay watched at normal speed.
+#include "window/window_replay.h"
 
 #include "core/errors.h"
 #include "game/main_loop.h"
-#include "platform/data_files.h"
+#include "platform/replay_files.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <unistd.h>
 
 namespace velnor {
-
-ReplayFile ReadReplay(const std::string& path) {
-    return ParseReplay(ReadFile(path, kReplayFile), path);
-}
-
-void WriteReplay(const std::string& path, const ReplayFile& r) {
-    namespace fs = std::filesystem;
-    std::string text = FormatReplay(r);
-    fs::path target(path);
-    fs::path temporary = target;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush())
-            throw GameError("cannot write " + temporary.string() + ": " + std::strerror(errno));
-    }
-    std::error_code ec;
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        throw GameError("cannot write " + path + ": " + ec.message());
-    }
-}
-
-std::string LastReplayPath() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/velnor/replays/last.rep";
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/') return std::string(home) + "/.local/share/velnor/replays/last.rep";
-    return "";
-}
 
 ReplayOptions TakeReplayOptions(std::vector<std::string>& args) {
     ReplayOptions o;
@@ -115,15 +80,16 @@ void WindowReplay::RunPasses(Game& g) {
                       << " parts ways with this game: " << difference->Describe() << '\n';
             reported = true;
         }
-        if (session_->Finished()) UnloadGame(g); // the replay is over: so is the game
+        if (session_->Finished()) {
+            UnloadGame(g); // the replay is over: so is the game
+            return;
+        }
     }
 }
 
 void WindowReplay::Run(Game& g) {
     try {
-        session_->Begin(g);
-        RunPasses(g);
-    } catch (const ProgramEnded&) {
+        if (session_->Begin(g)) RunPasses(g);
     } catch (...) {
         // The game ends with an error: keep what led to it, then let the error through.
         try {

@@ -1,0 +1,17 @@
+// Replay files on disk: read, written, and the place where the last game is kept.
+#pragma once
+
+#include "game/replay_file.h"
+
+#include <string>
+
+namespace velnor {
+
+ReplayFile ReadReplay(const std::string& path);
+// Written beside the target, then moved over it: a failed write leaves the old file as it was.
+void WriteReplay(const std::string& path, const ReplayFile& r);
+// $XDG_DATA_HOME/velnor/replays/last.rep, else ~/.local/share/velnor/replays/last.rep; empty
+// when neither folder is known.
+std::string LastReplayPath();
+
+} // namespace velnor
