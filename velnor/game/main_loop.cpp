@@ -17,7 +17,7 @@ PassResult ActivateMainLoop(Game& g) {
     if (!g.services->ChannelProgramPresent()) g.NoSE = true;
     if (!g.NoSE)
         for (int ch = 1; ch <= 4; ++ch) g.services->StartChannelProgram(ch);
-    for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, "0");
+    for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, sound::kChime.code);
     if (g.HiScore <= 0) g.HiScore = 1;
     g.ReloadStage = true;
     if (g.services->DoEvents()) {
