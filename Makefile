@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 600
 SOAK_SECONDS ?= 3600
 
 .PHONY: play test build deps configure bench sanitize fuzz soak clean regolden scenarios deb \
-	deb-check
+	deb-check screenshots
 
 play: build
 	$(BUILD)/dist/velnor
@@ -58,18 +58,27 @@ scenarios: build
 	$(BUILD)/velnor-scenarios tests/replays
 
 # The Debian package, velnor_<version>_amd64.deb in $(BUILD)-deb: the game alone, built with
-# Debian's hardening flags, stripped, its library dependencies read from the programs.
-DEB_CXXFLAGS = $$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)
+# all of Debian's hardening flags, stripped, its library dependencies read from the programs.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 deb: deps
-	CXXFLAGS="$(DEB_CXXFLAGS)" LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-		cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=None -DVELNOR_TESTS=OFF -DVELNOR_BENCH=OFF
-	cmake --build $(BUILD)-deb -j$(JOBS)
+	CXXFLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" LDFLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+		cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=None -DVELNOR_TESTS=OFF -DVELNOR_BENCH=OFF \
+		-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build $(BUILD)-deb --target velnor velnor-packaging -j$(JOBS)
 	cd $(BUILD)-deb && cpack -G DEB
 
 # The package checked as CI does: lintian with no error or warning, then installed into and
 # removed from a throwaway root, and the installed game run there (never in this machine's /usr).
 deb-check: deb
 	bash tests/package.sh $(BUILD)-deb
+
+# The screenshots the AppStream metadata names, three times the game's size, for the web home.
+screenshots: build
+	mkdir -p $(BUILD)/screenshots
+	$(BUILD)/velnor-sim --stage 0 --passes 200 --png $(BUILD)/screenshots/title.png
+	$(BUILD)/velnor-sim --replay tests/replays/destruction_arrow.rep --passes 1500 \
+		--png $(BUILD)/screenshots/stage.png
+	mogrify -scale 300% $(BUILD)/screenshots/title.png $(BUILD)/screenshots/stage.png
 
 bench: build
 	$(BUILD)/velnor-bench

@@ -28,8 +28,17 @@ add_custom_target(velnor-packaging ALL DEPENDS ${VELNOR_PACKAGING_FILES})
 
 set(VELNOR_PROGRAMS lib/games/velnor)
 set(VELNOR_DATA share/games/velnor)
-install(PROGRAMS ${VELNOR_DIST}/velnor DESTINATION ${VELNOR_PROGRAMS})
-install(PROGRAMS ${VELNOR_DIST}/brumo/brumo DESTINATION ${VELNOR_PROGRAMS}/brumo)
+install(TARGETS velnor DESTINATION ${VELNOR_PROGRAMS})
+install(TARGETS brumo DESTINATION ${VELNOR_PROGRAMS}/brumo)
+# Stripped (CPack, or cmake --install --strip) as Debian strips: the compilers' notes go too.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program velnor brumo/brumo)
+      execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment --remove-section=.note
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VELNOR_PROGRAMS}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 install(FILES ${VELNOR_ART_OUTPUTS} ${VELNOR_SCRIPT_OUTPUTS} DESTINATION ${VELNOR_DATA}/data)
 install(FILES ${VELNOR_SOUND_OUTPUTS} DESTINATION ${VELNOR_DATA}/brumo)
 install(DIRECTORY ${VELNOR_DIST}/icons/ DESTINATION share/icons)

@@ -18,18 +18,23 @@ echo "== lintian (informational tags shown; an error or a warning fails)"
 lintian --fail-on error,warning --display-info "$deb"
 
 echo "== installed into a throwaway root"
+# Its package list is this machine's, so the dependencies are checked against what is
+# installed here; no trigger runs (they would run other packages' programs in that root).
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-touch "$root/var/lib/dpkg/status"
-dpkg() { command dpkg --root="$root" --log="$root/dpkg.log" --force-not-root --force-depends "$@"; }
+cp /var/lib/dpkg/status "$root/var/lib/dpkg/status"
+dpkg-query -W -f '${binary:Package}\n' | sed "s|.*|$root/var/lib/dpkg/info/&.list|" | xargs touch
+dpkg() { command dpkg --root="$root" --log="$root/var/dpkg.log" --force-not-root --no-triggers "$@"; }
 dpkg -i "$deb" > /dev/null
 desktop-file-validate "$root/usr/share/applications/velnor.desktop"
+echo "the menu entry is valid"
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml
 warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
     man --warnings -E UTF-8 -l -Tutf8 -Z "$root/usr/share/man/man6/velnor.6.gz" 2>&1 > /dev/null)
 [ -z "$warnings" ] || { echo "the manual page has warnings:"; echo "$warnings"; exit 1; }
+echo "the manual page renders without warnings"
 bash "$(dirname "$0")/installed_game.sh" "$root"
 
 dpkg -r velnor > /dev/null
-left=$(find "$root" -mindepth 1 -not -path "$root/var/*" -not -path "$root/dpkg.log" || true)
+left=$(find "$root" -mindepth 1 -not -path "$root/var" -not -path "$root/var/*" || true)
 [ -z "$left" ] || { echo "left after removal:"; echo "$left"; exit 1; }
 echo "the package installs, runs and leaves nothing behind"
