@@ -6,20 +6,22 @@ JOBS ?= 2
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev \
 	libfreetype-dev libfontconfig-dev libpng-dev fonts-ipafont-gothic libgtk-3-dev libvorbis-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox \
-	clang libclang-rt-14-dev
+	clang libclang-rt-14-dev lintian desktop-file-utils appstream dpkg-dev man-db
 CMAKE_FLAGS := $(if $(CI),-DVELNOR_WERROR=ON,)
 
 # Seconds each fuzz target runs in make fuzz (CI: 30), and the length of make soak.
 FUZZ_SECONDS ?= 600
 SOAK_SECONDS ?= 3600
 
-.PHONY: play test build deps configure bench sanitize fuzz soak clean regolden scenarios
+.PHONY: play test build deps configure bench sanitize fuzz soak clean regolden scenarios deb \
+	deb-check screenshots
 
 play: build
 	$(BUILD)/dist/velnor
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	$(if $(CI),$(MAKE) deb-check,)
 	$(if $(CI),$(MAKE) sanitize,)
 	$(if $(CI),$(MAKE) fuzz FUZZ_SECONDS=30,)
 
@@ -55,6 +57,29 @@ regolden: build
 scenarios: build
 	$(BUILD)/velnor-scenarios tests/replays
 
+# The Debian package, velnor_<version>_amd64.deb in $(BUILD)-deb: the game alone, built with
+# all of Debian's hardening flags, stripped, its library dependencies read from the programs.
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+deb: deps
+	CXXFLAGS="$$($(DEB_FLAGS) CXXFLAGS) $$($(DEB_FLAGS) CPPFLAGS)" LDFLAGS="$$($(DEB_FLAGS) LDFLAGS)" \
+		cmake -S . -B $(BUILD)-deb -DCMAKE_BUILD_TYPE=None -DVELNOR_TESTS=OFF -DVELNOR_BENCH=OFF \
+		-DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+	cmake --build $(BUILD)-deb --target velnor velnor-packaging -j$(JOBS)
+	cd $(BUILD)-deb && cpack -G DEB
+
+# The package checked as CI does: lintian with no error or warning, then installed into and
+# removed from a throwaway root, and the installed game run there (never in this machine's /usr).
+deb-check: deb
+	bash tests/package.sh $(BUILD)-deb
+
+# The screenshots the AppStream metadata names, three times the game's size, for the web home.
+screenshots: build
+	mkdir -p $(BUILD)/screenshots
+	$(BUILD)/velnor-sim --stage 0 --passes 200 --png $(BUILD)/screenshots/title.png
+	$(BUILD)/velnor-sim --replay tests/replays/destruction_arrow.rep --passes 1500 \
+		--png $(BUILD)/screenshots/stage.png
+	mogrify -scale 300% $(BUILD)/screenshots/title.png $(BUILD)/screenshots/stage.png
+
 bench: build
 	$(BUILD)/velnor-bench
 	$(BUILD)/velnor-replay-bench
@@ -81,4 +106,4 @@ deps:
 	fi
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-deb

@@ -1,6 +1,8 @@
 // brumo: the sound channel program. The game starts one copy per channel; each plays the
-// effects its item of the game's link asks for, one at a time, from its own folder.
+// effects its item of the game's link asks for, one at a time, from its own folder (installed,
+// from the matching folder of the data tree).
 #include "link_client.h"
+#include "common/data_folder.h"
 #include "common/link_protocol.h"
 #include "common/mixer.h"
 #include "common/sound_catalogue.h"
@@ -17,12 +19,12 @@ namespace {
 
 using namespace velnor;
 
-// The folder brumo lives in, where its waves are, with a trailing slash.
-std::string OwnFolder() {
+// The folder of brumo's waves, with a trailing slash: its own folder in a build.
+std::string WaveFolder() {
     char* base = SDL_GetBasePath();
     std::string folder = base ? base : "./";
     SDL_free(base);
-    return folder;
+    return DataFolderFor(folder, link::WaveFileName(sound::kChime.Code()));
 }
 
 // Follows the item until "END" or until the game closes the link (it ended or died).
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
         std::cerr << "brumo " << item << ": no game to link to: " << why << '\n';
         return 1;
     }
-    link::ChannelReader reader(OwnFolder());
+    link::ChannelReader reader(WaveFolder());
     AudioOutput output("brumo " + item, 1);
     WaveVoice voice(output, 0);
     voice.Play(reader.WavePath(sound::kChime.Code()), false);

@@ -46,9 +46,9 @@ struct LinkedServices : HeadlessServices {
 };
 
 // A program folder with brumo and its waves copied from the build, or without brumo.
-struct ProgramFolder {
+struct GameFolder {
     fs::path dir;
-    explicit ProgramFolder(bool withBrumo) {
+    explicit GameFolder(bool withBrumo) {
         std::string t = (fs::temp_directory_path() / "velnor-game-XXXXXX").string();
         dir = mkdtemp(t.data());
         fs::create_directory(dir / "brumo");
@@ -56,7 +56,8 @@ struct ProgramFolder {
         if (withBrumo) fs::copy_file(VELNOR_BRUMO, dir / "brumo" / "brumo");
         fs::copy_file(std::string(VELNOR_SOUND_DIR) + "/se00.wav", dir / "brumo" / "se00.wav");
     }
-    ~ProgramFolder() { fs::remove_all(dir); }
+    ~GameFolder() { fs::remove_all(dir); }
+    std::string Brumo() const { return (dir / "brumo" / "brumo").string(); }
 };
 
 std::string ProcText(pid_t pid, const char* what) {
@@ -86,8 +87,8 @@ std::vector<std::string> Requests(const std::vector<std::string>& log) {
 
 TEST(GameSound, FourLinkedChannelProgramsInOrderEndedByTheUnload) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ProgramFolder folder(true);
-    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string());
+    GameFolder folder(true);
+    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string(), folder.Brumo());
     TestGame t;
     LinkedServices services(t.g, sound);
     t.g.services = &services;
@@ -126,9 +127,9 @@ TEST(GameSound, FourLinkedChannelProgramsInOrderEndedByTheUnload) {
 
 TEST(GameSound, WithoutTheChannelProgramNoEffectsAndOneLine) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ProgramFolder folder(false);
+    GameFolder folder(false);
     testing::internal::CaptureStderr();
-    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string());
+    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string(), folder.Brumo());
     TestGame t;
     LinkedServices services(t.g, sound);
     t.g.services = &services;
@@ -143,9 +144,9 @@ TEST(GameSound, WithoutTheChannelProgramNoEffectsAndOneLine) {
 
 TEST(GameSound, WithoutALinkFolderNoEffectsOneLineAndTheGamePlaysOn) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ProgramFolder folder(true);
+    GameFolder folder(true);
     testing::internal::CaptureStderr();
-    GameSound sound(folder.dir.string(), "/nonexistent/run", "/nonexistent/tmp");
+    GameSound sound(folder.dir.string(), "/nonexistent/run", "/nonexistent/tmp", folder.Brumo());
     TestGame t;
     LinkedServices services(t.g, sound);
     t.g.services = &services;

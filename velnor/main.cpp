@@ -1,5 +1,6 @@
 // The game program: the launcher's choices, then the game window, the start-up and the frame
 // loop until the player quits.
+#include "common/data_folder.h"
 #include "launcher/launcher_gtk.h"
 #include "launcher/launcher_model.h"
 #include "platform/data_files.h"
@@ -12,6 +13,7 @@
 #include "window/sdl_window.h"
 #include "platform/start_game.h"
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -31,7 +33,8 @@ mode, the game size and the performance and sound options are chosen, then the g
   --version      show the version and exit
 
 The choices, the button assignment and the best score are kept in config.cfg beside the
-program, or in ~/.config/velnor/config.cfg when that folder cannot be written.
+program, or in ~/.config/velnor/config.cfg when the game is installed or that folder cannot be
+written.
 )";
 
 struct Options {
@@ -85,12 +88,25 @@ std::optional<velnor::LaunchChoices> Launch(velnor::Game& g, const Options& opti
     return model.Choices();
 }
 
+// config.cfg beside the program in a build; installed, the program's folder is the system's,
+// so the settings are the user's own from the start (their folder made if need be).
+std::string SettingsPath(const std::string& programFolder, bool installed) {
+    if (!installed) return programFolder + "/config.cfg";
+    std::string path = velnor::SettingsFallbackPath();
+    std::error_code ec;
+    if (!path.empty())
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return path;
+}
+
 void RunGame(const Options& options) {
     using namespace velnor;
     const std::string folder = ProgramFolder();
+    // The data (data/ and brumo/'s sounds): beside the program in a build, else installed.
+    const std::string dataFolder = DataFolderFor(folder, "data");
     WindowReplay replay(options.replay); // a replay to watch is read before any window opens
     auto g = std::make_unique<Game>();
-    g->settingsPath = folder + "/config.cfg";
+    g->settingsPath = SettingsPath(folder, dataFolder != folder);
     g->settingsFallbackPath = SettingsFallbackPath();
     // A watched replay brings its own choices.
     std::optional<LaunchChoices> choices =
@@ -102,11 +118,11 @@ void RunGame(const Options& options) {
     SdlInputSource input;
     InputState inputState;
     InitJoystick(inputState, input, kJoystickDeadZone);
-    SdlServices services(window, input, inputState, folder, *g);
+    SdlServices services(window, input, inputState, dataFolder, *g);
     g->services = &replay.Attach(services);
     // The launcher has settled where the settings live.
     auto font = replay.Start(*g, *choices,
-                             {.data = folder + "/data",
+                             {.data = dataFolder + "/data",
                               .settings = g->settingsPath,
                               .settingsFallback = g->settingsFallbackPath});
     replay.Run(*g);

@@ -60,21 +60,34 @@ Surface DecodePng(std::string_view bytes, const std::string& name, const Picture
     return s;
 }
 
-void SavePng(const std::string& path, const Surface& s) {
-    std::vector<uint8_t> rgb;
-    rgb.reserve(s.Pixels().size() * 3);
+namespace {
+
+void WritePng(const std::string& path, const Surface& s, bool alpha) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(s.Pixels().size() * (alpha ? 4 : 3));
     for (uint32_t px : s.Pixels()) {
-        rgb.push_back(static_cast<uint8_t>(px >> 16));
-        rgb.push_back(static_cast<uint8_t>(px >> 8));
-        rgb.push_back(static_cast<uint8_t>(px));
+        bytes.push_back(static_cast<uint8_t>(px >> 16));
+        bytes.push_back(static_cast<uint8_t>(px >> 8));
+        bytes.push_back(static_cast<uint8_t>(px));
+        if (alpha) bytes.push_back(static_cast<uint8_t>(px >> 24));
     }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(s.Width());
     image.height = static_cast<png_uint_32>(s.Height());
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr))
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr))
         throw GameError("cannot write picture " + path + ": " + image.message);
+}
+
+} // namespace
+
+void SavePng(const std::string& path, const Surface& s) {
+    WritePng(path, s, false);
+}
+
+void SaveRgbaPng(const std::string& path, const Surface& s) {
+    WritePng(path, s, true);
 }
 
 } // namespace velnor

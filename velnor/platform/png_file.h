@@ -22,5 +22,7 @@ Surface LoadPng(const std::string& path, const PictureSize& size = {});
 Surface DecodePng(std::string_view bytes, const std::string& name, const PictureSize& size);
 // Writes the surface as an 8-bit RGB PNG; failure is a GameError that names the file.
 void SavePng(const std::string& path, const Surface& s);
+// The same as an RGBA PNG, the top byte of each pixel being its opacity (255: opaque).
+void SaveRgbaPng(const std::string& path, const Surface& s);
 
 } // namespace velnor

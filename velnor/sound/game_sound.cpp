@@ -11,9 +11,11 @@
 
 namespace velnor {
 
-GameSound::GameSound(std::string programFolder, std::string linkRuntimeDir, std::string linkTmpDir)
-    : folder_(std::move(programFolder)), runtimeDir_(std::move(linkRuntimeDir)),
-      tmpDir_(std::move(linkTmpDir)), output_("velnor", 1), voice_(output_, 0), music_(output_) {}
+GameSound::GameSound(std::string dataFolder, std::string linkRuntimeDir, std::string linkTmpDir,
+                     std::string channelProgram)
+    : folder_(std::move(dataFolder)), runtimeDir_(std::move(linkRuntimeDir)),
+      tmpDir_(std::move(linkTmpDir)), channelProgram_(std::move(channelProgram)),
+      output_("velnor", 1), voice_(output_, 0), music_(output_) {}
 
 GameSound::~GameSound() {
     link_.reset();
@@ -21,10 +23,11 @@ GameSound::~GameSound() {
 }
 
 bool GameSound::ChannelProgramPresent() const {
-    const std::string path = folder_ + "/brumo/brumo";
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && access(path.c_str(), X_OK) == 0) return true;
-    output_.Warn(path + " is missing or cannot be run: no sound effects");
+    if (std::filesystem::is_regular_file(channelProgram_, ec) &&
+        access(channelProgram_.c_str(), X_OK) == 0)
+        return true;
+    output_.Warn(channelProgram_ + " is missing or cannot be run: no sound effects");
     return false;
 }
 
@@ -46,7 +49,7 @@ bool GameSound::OpenLink() {
 void GameSound::StartChannelProgram(int channel) {
     if (!OpenLink()) return;
     try {
-        children_.Start(folder_ + "/brumo/brumo", {link::ItemName(channel)},
+        children_.Start(channelProgram_, {link::ItemName(channel)},
                         {std::string(link::kSocketVariable) + "=" + link_->SocketPath()});
     } catch (const std::exception& e) {
         EffectsOff(e.what());

@@ -2,6 +2,7 @@
 // and the stage music.
 #pragma once
 
+#include "platform/data_files.h"
 #include "platform/process.h"
 #include "sound/link_server.h"
 #include "common/mixer.h"
@@ -15,15 +16,18 @@ namespace velnor {
 
 class GameSound {
   public:
-    // programFolder holds brumo/; the link's private folder goes under linkRuntimeDir when that
-    // is usable, else under linkTmpDir. Opens the sound device (or says once that there is none).
-    GameSound(std::string programFolder, std::string linkRuntimeDir, std::string linkTmpDir);
+    // dataFolder holds brumo/'s waves and music, channelProgram is brumo itself (in a build both
+    // are in the program folder; installed, they are apart). The link's private folder goes under
+    // linkRuntimeDir when that is usable, else under linkTmpDir. Opens the sound device (or says
+    // once that there is none).
+    GameSound(std::string dataFolder, std::string linkRuntimeDir, std::string linkTmpDir,
+              std::string channelProgram = ProgramFolder() + "/brumo/brumo");
     // Ends the link (a channel program still running ends with it) and collects the children.
     ~GameSound();
     GameSound(const GameSound&) = delete;
     GameSound& operator=(const GameSound&) = delete;
 
-    // brumo/brumo is there and may be run; says so in one line when it is not.
+    // The channel program is there and may be run; says so in one line when it is not.
     bool ChannelProgramPresent() const;
     // Starts brumo for channel 1..4 without waiting, linked to this game. When the link or the
     // program cannot be started, says why in one line and plays no effects for this run.
@@ -45,7 +49,7 @@ class GameSound {
     bool OpenLink();
     void EffectsOff(const std::string& why);
 
-    std::string folder_, runtimeDir_, tmpDir_;
+    std::string folder_, runtimeDir_, tmpDir_, channelProgram_;
     std::string wavePath_; // the last wave's file
     ChildProcesses children_;
     std::unique_ptr<LinkServer> link_;
