@@ -215,27 +215,40 @@ TEST(SoundAssets, AnyFourEffectsOverTheLoudestSecondOfAnyPieceStayUnderFullScale
         peaks.push_back(PeakOf(w));
     }
     const size_t n = waves.size();
+    // Every pair of effects mixed, so that a four is two pairs.
+    std::vector<std::vector<float>> pairs(n * n);
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b) {
+            pairs[a * n + b].resize(second);
+            for (size_t i = 0; i < second; ++i) pairs[a * n + b][i] = waves[a][i] + waves[b][i];
+        }
     for (const std::string& stage : kPieces) {
         Pcm pcm = LoadVorbis(kDir + "/" + stage + ".ogg");
         ASSERT_EQ(pcm.channels, 2);
-        snd::Mono l = pcm.channel[0], r = pcm.channel[1];
+        const snd::Mono& l = pcm.channel[0];
+        const snd::Mono& r = pcm.channel[1];
         const size_t at = snd::LoudestWindow({&l, &r}, 1.0).start;
         ASSERT_LE(at + second, l.size());
+        // An effect plays on both sides: the louder side of the sum is |fx + centre| + half
+        // the difference between the sides.
+        std::vector<float> centre(second), half(second);
         float music = 0;
-        for (size_t i = at; i < at + second; ++i)
-            music = std::max({music, std::fabs(l[i]), std::fabs(r[i])});
-        double worst = 0;
+        for (size_t i = 0; i < second; ++i) {
+            centre[i] = 0.5f * (l[at + i] + r[at + i]);
+            half[i] = 0.5f * std::fabs(l[at + i] - r[at + i]);
+            music = std::max(music, std::fabs(centre[i]) + half[i]);
+        }
+        float worst = 0;
         for (size_t a = 0; a < n; ++a)
             for (size_t b = a + 1; b < n; ++b)
                 for (size_t c = b + 1; c < n; ++c)
                     for (size_t d = c + 1; d < n; ++d) {
                         // Four whose peaks cannot reach the limit even in step need no mixing.
                         if (music + peaks[a] + peaks[b] + peaks[c] + peaks[d] <= limit) continue;
-                        for (size_t i = 0; i < second; ++i) {
-                            float fx = waves[a][i] + waves[b][i] + waves[c][i] + waves[d][i];
-                            worst = std::max({worst, static_cast<double>(std::fabs(fx + l[at + i])),
-                                              static_cast<double>(std::fabs(fx + r[at + i]))});
-                        }
+                        const float* ab = pairs[a * n + b].data();
+                        const float* cd = pairs[c * n + d].data();
+                        for (size_t i = 0; i < second; ++i)
+                            worst = std::max(worst, std::fabs(ab[i] + cd[i] + centre[i]) + half[i]);
                     }
         EXPECT_LE(worst, limit) << stage << ": " << snd::Db(worst) << " dBFS";
     }
