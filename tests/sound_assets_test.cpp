@@ -23,7 +23,6 @@ const std::string kDir = VELNOR_SOUND_DIR;
 // −1 dBFS in 16-bit steps.
 const double kPeakLimit = 32768.0 * std::pow(10.0, -1.0 / 20.0);
 
-
 struct Pcm {
     int rate = 0, channels = 0;
     std::vector<std::vector<float>> channel; // samples of each channel, −1..1
@@ -105,8 +104,9 @@ std::vector<std::vector<float>> LoadEffects() {
 }
 
 size_t IndexOf(const sound::Effect& e) {
-    return static_cast<size_t>(std::find(std::begin(sound::kEffects), std::end(sound::kEffects), &e) -
-                               std::begin(sound::kEffects));
+    return static_cast<size_t>(
+        std::find(std::begin(sound::kEffects), std::end(sound::kEffects), &e) -
+        std::begin(sound::kEffects));
 }
 
 const std::vector<std::string> kPieces = {"bgm00", "bgm01", "bgm99"};
@@ -117,11 +117,11 @@ TEST(SoundAssets, TheLoudnessMeterWeightsAndTimesLikeABroadcastMeter) {
     struct Case {
         double hz, amplitude, seconds, lufs;
     } cases[] = {
-        {997, 1.0, 1.0, -3.01},         // a full-scale tone near 1 kHz reads its power
+        {997, 1.0, 1.0, -3.01}, // a full-scale tone near 1 kHz reads its power
         {997, 0.5, 1.0, -9.03},
-        {997, 0.5, 0.05, -12.04},       // half the window filled reads 3 dB less
-        {100, 0.5, 1.0, -9.03 - 1.8},   // lows count less ...
-        {5000, 0.5, 1.0, -9.03 + 3.3},  // ... highs more
+        {997, 0.5, 0.05, -12.04},      // half the window filled reads 3 dB less
+        {100, 0.5, 1.0, -9.03 - 1.8},  // lows count less ...
+        {5000, 0.5, 1.0, -9.03 + 3.3}, // ... highs more
     };
     for (const Case& c : cases) {
         snd::Mono x(snd::Samples(1.5));
@@ -162,10 +162,10 @@ TEST(SoundAssets, TheVolleyAndTheHitsStayUnderTheKillsAndTheBigBlastsStandOverTh
         const sound::Effect& effect;
         double low, high; // dB against the small kill
     } rows[] = {
-        {sound::kVolley, -12, -10},        {sound::kShotHit, -10, -8},
-        {sound::kEnemyShot, -6, -4},       {sound::kMediumKill, 1, 3},
-        {sound::kMediumKillSparks, 1, 3},  {sound::kMediumKillRing, 1, 3},
-        {sound::kLargeKill, 3, 6},         {sound::kShipDestroyed, 3, 6},
+        {sound::kVolley, -12, -10},       {sound::kShotHit, -10, -8},
+        {sound::kEnemyShot, -6, -4},      {sound::kMediumKill, 1, 3},
+        {sound::kMediumKillSparks, 1, 3}, {sound::kMediumKillRing, 1, 3},
+        {sound::kLargeKill, 3, 6},        {sound::kShipDestroyed, 3, 6},
     };
     std::vector<std::vector<float>> waves = LoadEffects();
     const double smallKill = snd::MomentaryLufs(waves[IndexOf(sound::kSmallKill)]);

@@ -51,7 +51,8 @@ Mono MediumKill() {
     Noise noise(10);
     Svf body;
     return Render(0.7, [&](double t) {
-        double v = 0.8 * thump.Sine(Glide(t, 0.2, 130, 38)) * (Hit(t, 0.1) + 0.7 * Hit(t - 0.09, 0.12));
+        double v =
+            0.8 * thump.Sine(Glide(t, 0.2, 130, 38)) * (Hit(t, 0.1) + 0.7 * Hit(t - 0.09, 0.12));
         v += 0.35 * growl.Pulse(Glide(t, 0.3, 260, 60), 0.5) * Hit(t, 0.14);
         v += body.Run(noise.White(), Glide(t, 0.45, 2200, 250), 0.8).low * Hit(t, 0.18) * 1.7;
         return std::tanh(1.4 * v) / 1.4;
@@ -289,7 +290,8 @@ Mono VolleyTick() {
     Svf band;
     Biquad lp1 = Biquad::LowPass(3200, 0.6), lp2 = Biquad::LowPass(3200, 0.6);
     return Render(0.045, [&](double t) {
-        double env = std::sin(std::min(t / 0.003, 1.0) * std::numbers::pi / 2) * std::exp(-t / 0.009);
+        double env =
+            std::sin(std::min(t / 0.003, 1.0) * std::numbers::pi / 2) * std::exp(-t / 0.009);
         double v = band.Run(noise.White(), Glide(t, 0.03, 2400, 1300), 1.1).band * 1.4;
         v += 0.35 * tone.Sine(Glide(t, 0.03, 900, 600));
         return lp2.Run(lp1.Run(static_cast<float>(v * env)));

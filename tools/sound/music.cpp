@@ -178,7 +178,8 @@ Stereo RenderSong(const Song& song) {
             Mono voice = Voice(song, part.instrument, n, stepSeconds);
             const size_t at = Samples(n.step * stepSeconds);
             // Constant-power panning.
-            const double pan = std::clamp(part.pan + (left ? -part.spread : part.spread), -1.0f, 1.0f);
+            const double pan =
+                std::clamp(part.pan + (left ? -part.spread : part.spread), -1.0f, 1.0f);
             const double angle = (pan + 1.0) * std::numbers::pi / 4.0;
             const double gain = part.gain * n.velocity * std::sqrt(2.0);
             MixLooped(mix.l, voice, at, static_cast<float>(gain * std::cos(angle)));
@@ -190,7 +191,8 @@ Stereo RenderSong(const Song& song) {
     AddEcho(mix, echoSend, stepSeconds);
     HighPassLooped(mix.l, 25);
     HighPassLooped(mix.r, 25);
-    double gain = FromDb(kMusicLufs - LoudestWindow({&mix.l, &mix.r}, song.bars * 16 * stepSeconds).lufs);
+    double gain =
+        FromDb(kMusicLufs - LoudestWindow({&mix.l, &mix.r}, song.bars * 16 * stepSeconds).lufs);
     gain = std::min(gain, FromDb(kMusicPeakDb) / std::max(Peak(mix.l), Peak(mix.r)));
     Scale(mix.l, static_cast<float>(gain));
     Scale(mix.r, static_cast<float>(gain));

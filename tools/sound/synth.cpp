@@ -212,8 +212,8 @@ std::pair<Biquad, Biquad> KWeighting() {
     k = std::tan(std::numbers::pi * 38.13547087602444 / kRate);
     q = 0.5003270373238773;
     a0 = 1.0 + k / q + k * k;
-    Biquad lowCut = Biquad::Coefficients(1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0,
-                                         (1.0 - k / q + k * k) / a0);
+    Biquad lowCut =
+        Biquad::Coefficients(1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0);
     return {shelf, lowCut};
 }
 
