@@ -24,7 +24,7 @@ Mono Finish(const Effect& e);
 
 // The small kill's loudest 100 ms (MomentaryLufs); every other effect is set against it. Low
 // enough that four loud effects at once over the loudest music stay under full scale.
-inline constexpr double kSmallKillLufs = -23.5;
+inline constexpr double kSmallKillLufs = -23.0;
 // The highest peak any wave may reach.
 inline constexpr double kPeakLimitDb = -1.2;
 

@@ -61,7 +61,7 @@ struct Song {
 Stereo RenderSong(const Song& song);
 
 // Music sits under the effects, so a shot or a blast is never lost in it.
-inline constexpr double kMusicLufs = -25.0;
+inline constexpr double kMusicLufs = -26.0;
 // Lossy coding moves peaks a little; this leaves room for it under −1 dBFS.
 inline constexpr double kMusicPeakDb = -2.0;
 
