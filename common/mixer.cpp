@@ -80,7 +80,9 @@ void MusicPlayer::Play(const std::string& base) {
             output_.Warn("cannot play " + file + ": " + Mix_GetError());
         return;
     }
-    Mix_PlayMusic(music_, -1);
+    // A piece opens with the tails of its own last bars: rise over 0.2 s into it. The
+    // repeats that follow join without a fade.
+    Mix_FadeInMusic(music_, -1, 200);
     // A pause at the ship's destruction lasts only until the next piece starts.
     Mix_ResumeMusic();
 }

@@ -31,63 +31,79 @@ Mono Chime() {
     });
 }
 
-// A small enemy bursts: a quick falling chirp over a bright noise crackle.
+// A small enemy bursts: a low thump under a round tonal pop, with a puff of dull noise.
 Mono SmallKill() {
-    Osc tone;
+    Osc thump, pop, popOctave;
     Noise noise(11);
-    Svf band;
-    return Render(0.35, [&](double t) {
-        double chirp = tone.Pulse(Glide(t, 0.08, 1000, 120), 0.5) * Hit(t, 0.035);
-        double crackle =
-            band.Run(noise.White(), Glide(t, 0.2, 5000, 600), 1.2).band * Hit(t, 0.07) * 2.0;
-        return 0.45 * chirp + crackle;
+    Biquad puffLp = Biquad::LowPass(2000, 0.7);
+    return Render(0.3, [&](double t) {
+        double v = 0.6 * thump.Sine(Glide(t, 0.08, 200, 60)) * Hit(t, 0.05);
+        double popHz = Glide(t, 0.06, 1000, 420);
+        v += 0.8 * (pop.Sine(popHz) + 0.35 * popOctave.Triangle(2 * popHz)) * Hit(t - 0.003, 0.035);
+        v += 0.5 * puffLp.Run(noise.White()) * Hit(t, 0.03);
+        return std::tanh(1.2 * v);
     });
 }
 
-struct BlastShape {
-    uint32_t seed;
-    double thumpHz, bodyTop, bodyTau;
-    double crackle; // sparse sizzling sparks
-    double ring;    // metallic ring of torn plates
-    double boom;    // falling square tone
-};
-
-// A medium enemy bursts: thump, noise body, and one flavour on top.
-Mono Blast(const BlastShape& s) {
-    Osc thump, ring1, ring2, boom;
-    Noise noise(s.seed), sparks(s.seed * 7 + 1);
-    Svf body, sizzle;
-    Biquad crackHp = Biquad::HighPass(2500, 0.7);
-    return Render(0.75, [&](double t) {
-        double v = thump.Sine(Glide(t, 0.15, s.thumpHz, 45)) * Hit(t, 0.12);
-        float n = noise.White();
-        v += body.Run(n, Glide(t, 0.5, s.bodyTop, 300), 0.9).low * Hit(t, s.bodyTau) * 1.3;
-        v += crackHp.Run(n) * Hit(t, 0.012);
-        float spark = sparks.White();
-        double density = 0.02 * std::exp(-t / 0.25);
-        double impulse = std::fabs(spark) < density ? spark / density * 0.8 : 0.0;
-        v += s.crackle * sizzle.Run(static_cast<float>(impulse), 3000, 1.5).band;
-        v += s.ring * (ring1.Sine(420) + ring2.Sine(611)) * 0.5 * Hit(t, 0.15);
-        v += s.boom * boom.Pulse(Glide(t, 0.25, 400, 60), 0.5) * Hit(t, 0.09);
-        return v;
-    });
-}
-
+// A medium enemy bursts as a boom: a deep double thump and a falling growl under a dull roar.
 Mono MediumKill() {
-    return Blast({10, 160, 4000, 0.17, 0, 0, 0.35});
+    Osc thump, growl;
+    Noise noise(10);
+    Svf body;
+    return Render(0.7, [&](double t) {
+        double v =
+            0.8 * thump.Sine(Glide(t, 0.2, 130, 38)) * (Hit(t, 0.1) + 0.7 * Hit(t - 0.09, 0.12));
+        v += 0.35 * growl.Pulse(Glide(t, 0.3, 260, 60), 0.5) * Hit(t, 0.14);
+        v += body.Run(noise.White(), Glide(t, 0.45, 2200, 250), 0.8).low * Hit(t, 0.18) * 1.7;
+        return std::tanh(1.4 * v) / 1.4;
+    });
 }
+
+// A medium enemy bursts into sparks: a sharp crack, a hissing burst and a long spray of
+// crackles, thinning out.
 Mono MediumKillSparks() {
-    return Blast({17, 150, 4500, 0.15, 1.0, 0, 0});
+    Osc thump;
+    Noise noise(17), sparks(17 * 7 + 1);
+    Svf burst, sizzle;
+    Biquad crackHp = Biquad::HighPass(1800, 0.7);
+    return Render(0.75, [&](double t) {
+        float n = noise.White();
+        double v = 0.5 * thump.Sine(Glide(t, 0.08, 240, 80)) * Hit(t, 0.05);
+        v += 0.8 * crackHp.Run(n) * Hit(t, 0.008);
+        v += 0.8 * burst.Run(n, Glide(t, 0.25, 3500, 1200), 1.0).band * Hit(t, 0.06);
+        float spark = sparks.White();
+        double density = 0.05 * std::exp(-t / 0.3);
+        double impulse = std::fabs(spark) < density ? spark / density : 0.0;
+        v += 1.4 * sizzle.Run(static_cast<float>(impulse), Glide(t, 0.6, 3200, 1600), 2.5).band *
+             std::min(t / 0.03, 1.0);
+        return std::tanh(1.3 * v) / 1.3;
+    });
 }
+
+// A medium enemy bursts with its plates torn: a hard clang whose metal rings on, bending down.
 Mono MediumKillRing() {
-    return Blast({18, 170, 3500, 0.16, 0, 0.45, 0});
+    Osc partial[4], thump;
+    Noise noise(18);
+    Svf hitBand;
+    const double ratios[4] = {1.0, 1.59, 2.42, 3.37}, taus[4] = {0.5, 0.32, 0.2, 0.12},
+                 levels[4] = {0.5, 0.4, 0.3, 0.2};
+    return Render(0.9, [&](double t) {
+        double bend = Glide(t, 0.8, 1.0, 0.94);
+        double v = 0.7 * thump.Sine(Glide(t, 0.1, 160, 60)) * Hit(t, 0.06);
+        for (int k = 0; k < 4; ++k)
+            v += levels[k] * partial[k].Sine(310 * ratios[k] * bend) * Hit(t, taus[k]);
+        v += 0.7 * hitBand.Run(noise.White(), 2200, 1.2).band * Hit(t, 0.02);
+        return std::tanh(1.3 * v) / 1.3;
+    });
 }
 
 // One rumbling explosion: deep falling thump, a rolling noise body, a sharp crack on top.
-double Explosion(double t, Osc& thump, Svf& body, Biquad& crack, Noise& noise, double size) {
+// Its thump starts at thumpHz, so two explosions at once do not add up in step.
+double Explosion(double t, Osc& thump, Svf& body, Biquad& crack, Noise& noise, double size,
+                 double thumpHz) {
     if (t < 0) return 0;
     float n = noise.White();
-    double v = thump.Sine(Glide(t, 0.5 * size, 110, 30)) * Hit(t, 0.35 * size);
+    double v = thump.Sine(Glide(t, 0.5 * size, thumpHz, 30)) * Hit(t, 0.35 * size);
     v += body.Run(n, Glide(t, 1.2 * size, 2500, 120), 0.7).low * Hit(t, 0.45 * size) * 1.4;
     v += crack.Run(n) * Hit(t, 0.012);
     return v;
@@ -104,7 +120,7 @@ Mono LargeKill() {
     return Render(1.5, [&](double t) {
         double v = 0;
         for (int k = 0; k < 3; ++k)
-            v += level[k] * Explosion(t - at[k], th[k], body[k], crack[k], noise, size[k]);
+            v += level[k] * Explosion(t - at[k], th[k], body[k], crack[k], noise, size[k], 110);
         return std::tanh(1.5 * v) / 1.5;
     });
 }
@@ -116,8 +132,8 @@ Mono ShipExplosion() {
     Biquad crack[2] = {Biquad::HighPass(2000, 0.7), Biquad::HighPass(2000, 0.7)};
     Noise noise(11), sparks(111);
     return Render(2.2, [&](double t) {
-        double v = Explosion(t, th[0], body[0], crack[0], noise, 1.2);
-        v += 0.8 * Explosion(t - 0.35, th[1], body[1], crack[1], noise, 1.3);
+        double v = Explosion(t, th[0], body[0], crack[0], noise, 1.2, 85);
+        v += 0.8 * Explosion(t - 0.35, th[1], body[1], crack[1], noise, 1.3, 95);
         float s = sparks.White();
         double impulse = std::fabs(s) < 0.01 ? s * 60.0 : 0.0;
         v += tail.Run(static_cast<float>(impulse), 2500, 1.2).band * Hit(t - 0.2, 0.6) * 0.5;
@@ -231,8 +247,7 @@ Mono ChargeLoop() {
     for (int run = 0; run < 3; ++run)
         for (size_t i = 0; i < period; ++i) {
             double duty = 0.5 + 0.2 * pwm.Sine(2);
-            // Less the pulse's own offset, which would only sway the wave slowly off centre.
-            double v = pulse.Pulse(110, duty) - (2 * duty - 1) + 0.5 * fifth.Saw(165);
+            double v = pulse.Pulse(110, duty) + 0.5 * fifth.Saw(165);
             v = lp.Run(static_cast<float>(v), 900 + 600 * sweep.Sine(4), 2.0).low;
             double f = flutter.Sine(16);
             v += band.Run(fizzTable[i], 5000, 3.0).band * f * f * 0.8;
@@ -266,14 +281,20 @@ Mono ArrowShot() {
     });
 }
 
-// The ship's volley: a light, short tick, heard many times a second.
+// The ship's volley: a soft, dull tick of noise with a little tone under it, all below 4 kHz.
+// It is over well before the next shot restarts it (about 17 times a second), and it starts
+// without a hard edge, so a stream of them patters instead of buzzing.
 Mono VolleyTick() {
     Osc tone;
     Noise noise(3);
-    Biquad clickHp = Biquad::HighPass(5000, 0.7);
-    return Render(0.09, [&](double t) {
-        double v = tone.Pulse(Glide(t, 0.04, 2400, 1300), 0.5) * Hit(t, 0.02);
-        return v + 0.5 * clickHp.Run(noise.White()) * Hit(t, 0.005);
+    Svf band;
+    Biquad lp1 = Biquad::LowPass(3200, 0.6), lp2 = Biquad::LowPass(3200, 0.6);
+    return Render(0.045, [&](double t) {
+        double env =
+            std::sin(std::min(t / 0.003, 1.0) * std::numbers::pi / 2) * std::exp(-t / 0.009);
+        double v = band.Run(noise.White(), Glide(t, 0.03, 2400, 1300), 1.1).band * 1.4;
+        v += 0.35 * tone.Sine(Glide(t, 0.03, 900, 600));
+        return lp2.Run(lp1.Run(static_cast<float>(v * env)));
     });
 }
 
@@ -295,25 +316,27 @@ void StartAtZeroCrossing(Mono& x) {
 
 const std::vector<Effect>& Effects() {
     namespace sound = velnor::sound;
+    // Levels in dB against the small kill: the volley and the hits that come many times a
+    // second stay under the kills, the big blasts stand over them.
     static const std::vector<Effect> effects = {
-        {&sound::kChime, Chime},
-        {&sound::kSmallKill, SmallKill},
-        {&sound::kVolley, VolleyTick},
-        {&sound::kArrow, ArrowShot},
-        {&sound::kShieldHolds, ShieldClank},
-        {&sound::kShieldLow, ShieldWarning},
-        {&sound::kLargeKill, LargeKill},
-        {&sound::kHitCrunch, HitCrunch},
-        {&sound::kMediumKill, MediumKill},
-        {&sound::kShipDestroyed, ShipExplosion},
-        {&sound::kShipFallsApart, PowerDown},
-        {&sound::kEnemyShot, EnemyShot},
-        {&sound::kShotHit, Tink},
-        {&sound::kMediumKillSparks, MediumKillSparks},
-        {&sound::kMediumKillRing, MediumKillRing},
-        {&sound::kChargeStart, ChargeStart},
-        {&sound::kChargeHeld, ChargeLoop},
-        {&sound::kChargeRelease, ChargeRelease},
+        {&sound::kChime, Chime, -2},
+        {&sound::kSmallKill, SmallKill, 0},
+        {&sound::kVolley, VolleyTick, -11},
+        {&sound::kArrow, ArrowShot, -8},
+        {&sound::kShieldHolds, ShieldClank, -1},
+        {&sound::kShieldLow, ShieldWarning, 1},
+        {&sound::kLargeKill, LargeKill, 4.5},
+        {&sound::kHitCrunch, HitCrunch, -1},
+        {&sound::kMediumKill, MediumKill, 2},
+        {&sound::kShipDestroyed, ShipExplosion, 5},
+        {&sound::kShipFallsApart, PowerDown, 2},
+        {&sound::kEnemyShot, EnemyShot, -5},
+        {&sound::kShotHit, Tink, -9},
+        {&sound::kMediumKillSparks, MediumKillSparks, 2},
+        {&sound::kMediumKillRing, MediumKillRing, 2},
+        {&sound::kChargeStart, ChargeStart, -3},
+        {&sound::kChargeHeld, ChargeLoop, -6},
+        {&sound::kChargeRelease, ChargeRelease, 1},
     };
     return effects;
 }
@@ -328,7 +351,7 @@ Mono Finish(const Effect& e) {
         StartAtZeroCrossing(x);
     else
         FadeEdges(x, 0.0015, 0.012);
-    double gain = FromDb(kEffectLoudnessDb - EffectLoudnessDb(x.data(), x.size()));
+    double gain = FromDb(kSmallKillLufs + e.levelDb - MomentaryLufs(x));
     gain = std::min(gain, FromDb(kPeakLimitDb) / Peak(x));
     Scale(x, static_cast<float>(gain));
     return x;

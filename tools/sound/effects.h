@@ -13,16 +13,18 @@ namespace snd {
 struct Effect {
     const velnor::sound::Effect* entry;
     Mono (*make)();
+    double levelDb; // its loudest 100 ms against the small kill's
 };
 
 // Every effect of the game's catalogue, in its order.
 const std::vector<Effect>& Effects();
-// An effect made ready to ship: its level matched to the others, peaks held below −1 dBFS,
+// An effect made ready to ship: brought to its level, peaks held below −1 dBFS,
 // edges faded (a looping effect is left whole: its end runs into its start).
 Mono Finish(const Effect& e);
 
-// The level every effect is brought to, in the units of EffectLoudnessDb.
-inline constexpr double kEffectLoudnessDb = -14.0;
+// The small kill's loudest 100 ms (MomentaryLufs); every other effect is set against it. Low
+// enough that four loud effects at once over the loudest music stay under full scale.
+inline constexpr double kSmallKillLufs = -23.0;
 // The highest peak any wave may reach.
 inline constexpr double kPeakLimitDb = -1.2;
 

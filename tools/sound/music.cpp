@@ -17,16 +17,31 @@ template <class Voice> Mono Render(double seconds, Voice voice) {
     return out;
 }
 
-// Two pulses a little apart, a soft filter and a vibrato that grows on held notes.
-Mono Lead(double hz, double gate) {
-    Osc a, b, vib;
+// The lead, in the piece's own voice; a vibrato grows on held notes.
+Mono Lead(LeadSound sound, double hz, double gate) {
+    Osc a, b, c, vib;
     Svf lp;
-    return Render(gate + 0.5, [&](double t) {
+    return Render(gate + 0.5, [&](double t) -> double {
         double depth = std::clamp((t - 0.15) / 0.3, 0.0, 1.0) * 0.012;
         double f = hz * (1.0 + depth * vib.Sine(5.5));
-        double v = 0.55 * a.Pulse(f, 0.25) + 0.45 * b.Pulse(f * 1.004, 0.5);
-        double env = Adsr(t, gate, 0.006, 0.25, 0.75, 0.09);
-        return lp.Run(static_cast<float>(v * env), 3500 + 3000 * std::exp(-t / 0.2), 0.8).low;
+        switch (sound) {
+        case LeadSound::Brass: {
+            double v = 0.55 * a.Pulse(f, 0.25) + 0.45 * b.Pulse(f * 1.004, 0.5);
+            double env = Adsr(t, gate, 0.006, 0.25, 0.75, 0.09);
+            return lp.Run(static_cast<float>(v * env), 3500 + 3000 * std::exp(-t / 0.2), 0.8).low;
+        }
+        case LeadSound::Saws: {
+            double v = (a.Saw(f * 0.993) + b.Saw(f) + c.Saw(f * 1.007)) / 2.2;
+            double env = Adsr(t, gate, 0.003, 0.12, 0.6, 0.07);
+            return lp.Run(static_cast<float>(v * env), 1800 + 5000 * std::exp(-t / 0.07), 2.2).low;
+        }
+        case LeadSound::Glass: {
+            double index = 0.8 + 1.6 * std::exp(-t / 0.15);
+            double v = a.Sine(f + index * f * b.Sine(f * 2.0)) + 0.25 * c.Triangle(f * 0.5);
+            return 0.8 * v * Adsr(t, gate, 0.02, 0.4, 0.7, 0.15);
+        }
+        }
+        return 0.0;
     });
 }
 
@@ -73,22 +88,25 @@ Mono Pad(double hz, double gate) {
     });
 }
 
-Mono Kick() {
+Mono Kick(const DrumKit& kit) {
     Osc body;
     Noise noise(1);
     Biquad clickHp = Biquad::HighPass(3000, 0.7);
-    return Render(0.35, [&](double t) {
-        double v = body.Sine(Glide(t, 0.08, 160, 48)) * Hit(t, 0.16);
-        return v + 0.3 * clickHp.Run(noise.White()) * Hit(t, 0.002);
+    return Render(kit.kickDecay * 2.5, [&](double t) {
+        double v = body.Sine(Glide(t, 0.08, kit.kickTop, kit.kickBottom)) * Hit(t, kit.kickDecay);
+        return v + kit.kickClick * clickHp.Run(noise.White()) * Hit(t, 0.002);
     });
 }
 
-Mono Snare() {
+Mono Snare(const DrumKit& kit) {
     Osc tone;
     Noise noise(2);
-    Biquad hp = Biquad::HighPass(1200, 0.7);
-    return Render(0.3, [&](double t) {
-        return 0.5 * tone.Sine(185) * Hit(t, 0.06) + 0.8 * hp.Run(noise.White()) * Hit(t, 0.11);
+    Biquad hp = Biquad::HighPass(kit.snareCut, 0.7);
+    return Render(0.1 + kit.snareDecay * 3, [&](double t) {
+        double wires = 0;
+        for (int k = 0; k < kit.snareHits; ++k)
+            wires += Hit(t - 0.011 * k, k + 1 == kit.snareHits ? kit.snareDecay : 0.006);
+        return 0.5 * tone.Sine(kit.snareTone) * Hit(t, 0.06) + 0.8 * hp.Run(noise.White()) * wires;
     });
 }
 
@@ -98,18 +116,19 @@ Mono Cymbal(uint32_t seed, double cutoff, double tau, double seconds) {
     return Render(seconds, [&](double t) { return hp2.Run(hp.Run(noise.White())) * Hit(t, tau); });
 }
 
-Mono Voice(Instrument instrument, const Note& n, double stepSeconds) {
+Mono Voice(const Song& song, Instrument instrument, const Note& n, double stepSeconds) {
     const double hz = NoteHz(n.pitch), gate = n.length * stepSeconds;
+    const DrumKit& kit = song.kit;
     switch (instrument) {
-    case Instrument::Lead: return Lead(hz, gate);
+    case Instrument::Lead: return Lead(song.lead, hz, gate);
     case Instrument::Bell: return Bell(hz, gate);
     case Instrument::Bass: return Bass(hz, gate, n.velocity);
     case Instrument::Arp: return Arp(hz, gate);
     case Instrument::Pad: return Pad(hz, gate);
-    case Instrument::Kick: return Kick();
-    case Instrument::Snare: return Snare();
-    case Instrument::Hat: return Cymbal(3, 7000, 0.025, 0.1);
-    case Instrument::OpenHat: return Cymbal(4, 6000, 0.15, 0.4);
+    case Instrument::Kick: return Kick(kit);
+    case Instrument::Snare: return Snare(kit);
+    case Instrument::Hat: return Cymbal(3, kit.hatCut, kit.hatDecay, 0.1 + kit.hatDecay * 3);
+    case Instrument::OpenHat: return Cymbal(4, kit.hatCut * 0.85, 0.15, 0.4);
     case Instrument::Crash: return Cymbal(5, 4000, 0.7, 2.0);
     }
     return {};
@@ -118,6 +137,14 @@ Mono Voice(Instrument instrument, const Note& n, double stepSeconds) {
 // Adds src into the loop at position at, wrapping whatever runs past its end to its start.
 void MixLooped(Mono& loop, const Mono& src, size_t at, float gain) {
     for (size_t i = 0; i < src.size(); ++i) loop[(at + i) % loop.size()] += gain * src[i];
+}
+
+// A high pass run over the loop until it has settled, so the cut too carries across the seam.
+void HighPassLooped(Mono& x, double hz) {
+    Biquad first = Biquad::HighPass(hz, 0.7), second = Biquad::HighPass(hz, 0.7);
+    for (int run = 0; run < 2; ++run)
+        for (float v : x) second.Run(first.Run(v));
+    for (float& v : x) v = second.Run(first.Run(v));
 }
 
 // A ping-pong echo three sixteenths long, each repeat darker. Run over the loop until its
@@ -133,8 +160,8 @@ void AddEcho(Stereo& mix, const Mono& send, double stepSeconds) {
             right[i] = darkR.Run(left[from]);
         }
     for (size_t i = 0; i < n; ++i) {
-        mix.l[i] += 0.3f * left[i];
-        mix.r[i] += 0.3f * right[i];
+        mix.l[i] += 0.4f * left[i];
+        mix.r[i] += 0.4f * right[i];
     }
 }
 
@@ -146,25 +173,26 @@ Stereo RenderSong(const Song& song) {
     Stereo mix{Mono(length), Mono(length)};
     Mono echoSend(length);
     for (const Part& part : song.parts) {
-        Mono dry(length);
+        bool left = true;
         for (const Note& n : part.notes) {
-            Mono voice = Voice(part.instrument, n, stepSeconds);
-            MixLooped(dry, voice, Samples(n.step * stepSeconds), n.velocity);
-        }
-        // Constant-power panning.
-        const double angle = (part.pan + 1.0) * std::numbers::pi / 4.0;
-        const float gl = static_cast<float>(part.gain * std::cos(angle) * std::sqrt(2.0));
-        const float gr = static_cast<float>(part.gain * std::sin(angle) * std::sqrt(2.0));
-        for (size_t i = 0; i < length; ++i) {
-            mix.l[i] += gl * dry[i];
-            mix.r[i] += gr * dry[i];
-            echoSend[i] += part.echo * part.gain * dry[i];
+            Mono voice = Voice(song, part.instrument, n, stepSeconds);
+            const size_t at = Samples(n.step * stepSeconds);
+            // Constant-power panning.
+            const double pan =
+                std::clamp(part.pan + (left ? -part.spread : part.spread), -1.0f, 1.0f);
+            const double angle = (pan + 1.0) * std::numbers::pi / 4.0;
+            const double gain = part.gain * n.velocity * std::sqrt(2.0);
+            MixLooped(mix.l, voice, at, static_cast<float>(gain * std::cos(angle)));
+            MixLooped(mix.r, voice, at, static_cast<float>(gain * std::sin(angle)));
+            if (part.echo > 0) MixLooped(echoSend, voice, at, part.echo * part.gain * n.velocity);
+            left = !left;
         }
     }
     AddEcho(mix, echoSend, stepSeconds);
-    Mono middle(length);
-    for (size_t i = 0; i < length; ++i) middle[i] = 0.5f * (mix.l[i] + mix.r[i]);
-    double gain = FromDb(kMusicLoudnessDb - EffectLoudnessDb(middle.data(), length));
+    HighPassLooped(mix.l, 25);
+    HighPassLooped(mix.r, 25);
+    double gain =
+        FromDb(kMusicLufs - LoudestWindow({&mix.l, &mix.r}, song.bars * 16 * stepSeconds).lufs);
     gain = std::min(gain, FromDb(kMusicPeakDb) / std::max(Peak(mix.l), Peak(mix.r)));
     Scale(mix.l, static_cast<float>(gain));
     Scale(mix.r, static_cast<float>(gain));

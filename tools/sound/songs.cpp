@@ -83,6 +83,7 @@ struct Section {
     const char* drums;               // drum pattern, or nullptr
     bool pad = false;
     bool bell = false; // a bell an octave up doubles the melody
+    bool lead = true;  // the lead plays the melody (else the bell alone, if it is on)
     bool fill = true;  // the last bar's drums roll into the next section
     bool crash = true; // a crash on the section's first beat
 };
@@ -122,6 +123,9 @@ const std::map<std::string, Drums> kDrums = {
     {"hats",
      {"- - - - - - - - - - - - - - - -", "- - - - - - - - - - - - - - - -",
       "x - x - x - x - x - x - x - o -"}},
+    {"build",
+     {"x - - - x - - - x - - - x - - -", "- - - - - - - - x - - - x - x -",
+      "x x x - x x x - x x x - x x o -"}},
     {"fill",
      {"x - - - - - x - x - - - - - - -", "- - - - X - - g x - x x X x X X",
       "x - x - x - x - - - - - - - - -"}},
@@ -138,12 +142,15 @@ class Composer {
                                   Instrument::Arp,   Instrument::Pad,  Instrument::Kick,
                                   Instrument::Snare, Instrument::Hat,  Instrument::OpenHat,
                                   Instrument::Crash};
-        const float gains[] = {0.32f, 0.12f, 0.34f, 0.11f, 0.10f,
+        const float gains[] = {0.32f, 0.12f, 0.34f, 0.13f, 0.10f,
                                0.55f, 0.30f, 0.09f, 0.08f, 0.10f};
-        const float pans[] = {0.0f, 0.3f, 0.0f, -0.35f, 0.0f, 0.0f, 0.05f, 0.3f, 0.3f, -0.2f};
-        const float echoes[] = {0.45f, 0.5f, 0, 0.25f, 0.1f, 0, 0.05f, 0, 0, 0};
+        // Lead, bass, kick and snare in the middle; the arpeggio steps from side to side,
+        // the bell and the hats stand apart, the chord's tones spread wide.
+        const float pans[] = {0.0f, 0.6f, 0.0f, -0.1f, 0.0f, 0.0f, 0.05f, 0.45f, 0.6f, -0.5f};
+        const float spreads[] = {0, 0.3f, 0, 0.9f, 0.9f, 0, 0, 0.45f, 0, 0};
+        const float echoes[] = {0.45f, 0.6f, 0, 0.4f, 0.1f, 0, 0.05f, 0, 0, 0};
         for (size_t i = 0; i < std::size(all); ++i)
-            song_.parts.push_back({all[i], gains[i], pans[i], echoes[i], {}});
+            song_.parts.push_back({all[i], gains[i], pans[i], spreads[i], echoes[i], {}});
     }
 
     void Add(const Section& s) {
@@ -172,7 +179,7 @@ class Composer {
     void AddMelody(const Section& s, int first, int bars) {
         int steps = 0;
         for (const Note& n : ParseMelody(s.melody, first, steps)) {
-            Part(Instrument::Lead).push_back(n);
+            if (s.lead) Part(Instrument::Lead).push_back(n);
             if (s.bell) Part(Instrument::Bell).push_back({n.step, n.length, n.pitch + 12, 0.8f});
         }
         if (steps != bars * 16)
@@ -223,9 +230,11 @@ class Composer {
     int bar_ = 0;
 };
 
-// Stage 1: fast and driving, E minor.
+// Stage 1: fast and driving, E minor. A biting saw lead over tight, punchy drums; after the
+// themes a new turn, a breakdown of bells and chords, a build, and a last climb.
 Song StageOne() {
-    Song song{"velnor stage 1", 160, 0, {}};
+    const DrumKit kit{190, 50, 0.12, 0.4, 210, 0.09, 1600, 1, 9000, 0.02};
+    Song song{"velnor stage 1", 160, 0, LeadSound::Saws, kit, {}};
     Composer c(song);
     const std::vector<std::string> loop = {"Em", "C", "D", "B", "Em", "C", "D", "B"};
     const std::string themeA = "E5 . . B4 | . . E5 . | G5 . . F#5 | . E5 D5 . "
@@ -252,6 +261,50 @@ Song StageOne() {
            "full",
            true});
     c.Add({loop, themeA, "drive", "wide", "drive", false, true});
+    c.Add({{"Am", "Em", "C", "G", "Am", "Em", "F", "B"},
+           "A5 . . C6 | . . B5 . | A5 . E5 . | . . A5 . "
+           "G5 . . B5 | . . G5 . | E5 . . . | B4 . E5 . "
+           "G5 . . E5 | . . G5 . | C6 . . B5 | . . G5 . "
+           "B5 . . . | A5 . G5 . | D5 . . . | . . . . "
+           "A5 . . C6 | . . B5 . | A5 . E6 . | . . D6 . "
+           "B5 . . G5 | . . E5 . | G5 . B5 . | E6 . . . "
+           "F5 . . A5 | . . C6 . | A5 . F5 . | C5 . . . "
+           "B4 . D#5 . | F#5 . B5 . | A5 . . . | F#5 . D#5 . ",
+           "gallop",
+           "roll",
+           "drive",
+           false,
+           true});
+    c.Add({.chords = {"Em", "C", "G", "D", "Em", "C", "Am", "B"},
+           .melody = "E5 . . . | . . . . | B5 . . . | . . . . "
+                     "G5 . . . | . . . . | E5 . . . | . . . . "
+                     "D5 . . . | . . G5 . | . . B5 . | . . . . "
+                     "A5 . . . | . . . . | F#5 . . . | . . . . "
+                     "E5 . . . | . . . . | B5 . . . | . . . . "
+                     "C6 . . . | . . . . | G5 . . . | . . E5 . "
+                     "A5 . . . | . . C6 . | . . E6 . | . . . . "
+                     "D#6 . . . | . . . . | B5 . . . | F#5 . . . ",
+           .bass = "long",
+           .arp = "roll",
+           .drums = nullptr,
+           .pad = true,
+           .bell = true,
+           .lead = false});
+    c.Add({{"C", "D", "B", "B"}, "", "pulse", "up", "build", false});
+    c.Add({loop, themeA, "drive", "up", "full", false, true});
+    c.Add({{"C", "D", "Em", "Em", "C", "D", "B", "B"},
+           "E5 . G5 . | C6 . . . | B5 . C6 . | E6 . . . "
+           "D6 . . . | A5 . F#5 . | A5 . D6 . | F#6 . . . "
+           "E6 . . . | . . . . | D6 . B5 . | G5 . B5 . "
+           "E6 . . . | D6 . . . | B5 . . . | G5 . . . "
+           "C6 . . . | E6 . . . | G6 . . . | E6 . C6 . "
+           "D6 . . . | F#6 . . . | A6 . . . | F#6 . D6 . "
+           "D#6 . . . | . . . . | F#6 . . . | D#6 . B5 . "
+           "B5 . . . | . . . . | A5 . F#5 . | D#5 . . . ",
+           "gallop",
+           "wide",
+           "full",
+           true});
     c.Add({{"C", "D", "B", "B"},
            "G5 . . . | E5 . . . | C6 . . . | B5 . G5 . "
            "A5 . . . | F#5 . . . | D6 . . . | C6 . A5 . "
@@ -264,9 +317,10 @@ Song StageOne() {
     return song;
 }
 
-// Title: broad and heroic, A minor.
+// Title: broad and heroic, A minor, with a brassy lead over a big, roomy kit.
 Song Title() {
-    Song song{"velnor title", 140, 0, {}};
+    const DrumKit kit{150, 45, 0.2, 0.25, 175, 0.18, 900, 1, 7000, 0.03};
+    Song song{"velnor title", 140, 0, LeadSound::Brass, kit, {}};
     Composer c(song);
     c.Add({{"Am", "F", "G", "E"}, "", "long", "roll", "hats", true});
     c.Add({{"Am", "F", "G", "Em", "Am", "F", "G", "E"},
@@ -308,9 +362,11 @@ Song Title() {
     return song;
 }
 
-// Selection screen: a tense, running figure in D minor.
+// Selection screen: a tense, running figure in D minor, a glassy lead over a soft kick and
+// claps; the theme, a turn away from it, the theme again.
 Song Selection() {
-    Song song{"velnor selection", 128, 0, {}};
+    const DrumKit kit{120, 42, 0.24, 0.0, 160, 0.12, 1100, 3, 6000, 0.04};
+    Song song{"velnor selection", 128, 0, LeadSound::Glass, kit, {}};
     Composer c(song);
     const std::vector<std::string> loop = {"Dm", "Bb", "Gm", "A", "Dm", "Bb", "C", "A"};
     const std::string theme = "D5 . . . | . . . . | A5 . . . | . . F5 . "
@@ -323,6 +379,19 @@ Song Selection() {
                               "A5 . . . | . . . . | C#5 . . . | E5 . . . ";
     c.Add({{"Dm", "Bb", "Gm", "A"}, "", "pulse", "wide", "hats", false});
     c.Add({loop, theme, "pulse", "wide", "half", true});
+    c.Add({{"Gm", "Dm", "Bb", "F", "Gm", "Dm", "E", "A"},
+           "G5 . . . | Bb5 . . . | D6 . . . | C6 . Bb5 . "
+           "A5 . . . | . . . . | F5 . . . | D5 . . . "
+           "F5 . . . | Bb5 . . . | D6 . . . | F6 . . . "
+           "E6 . . . | C6 . . . | A5 . . . | . . . . "
+           "G5 . Bb5 . | D6 . G6 . | F6 . . . | D6 . Bb5 . "
+           "A5 . . . | F5 . A5 . | D6 . . . | . . . . "
+           "G#5 . . . | B5 . . . | D6 . . . | E6 . . . "
+           "C#6 . . . | . . . . | A5 . . . | E5 . . . ",
+           "drive",
+           "up",
+           "drive",
+           true});
     c.Add({loop, theme, "pulse", "roll", "full", true, true});
     return song;
 }

@@ -2,6 +2,7 @@
 #include "synth.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace snd {
 
@@ -67,7 +68,8 @@ float Osc::Pulse(double hz, double duty) {
     double p = Advance(hz);
     double q = p + 1.0 - duty;
     q -= std::floor(q);
-    double v = (p < duty ? 1.0 : -1.0) + PolyBlep(p, dt) - PolyBlep(q, dt);
+    // Less the wave's own offset (2·duty − 1), so a narrow pulse stays centred on zero.
+    double v = (p < duty ? 1.0 : -1.0) + PolyBlep(p, dt) - PolyBlep(q, dt) - (2.0 * duty - 1.0);
     return static_cast<float>(v);
 }
 
@@ -138,6 +140,16 @@ Biquad Biquad::HighShelf(double hz, double q, double gainDb) {
     return f;
 }
 
+Biquad Biquad::Coefficients(double b0, double b1, double b2, double a1, double a2) {
+    Biquad f;
+    f.b0_ = b0;
+    f.b1_ = b1;
+    f.b2_ = b2;
+    f.a1_ = a1;
+    f.a2_ = a2;
+    return f;
+}
+
 float Biquad::Run(float x) {
     double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
     x2_ = x1_;
@@ -186,22 +198,54 @@ void Scale(Mono& x, float gain) {
     for (float& v : x) v *= gain;
 }
 
-double EffectLoudnessDb(const float* x, size_t n) {
-    Biquad lowCut = Biquad::HighPass(60.0, 0.5);
-    Biquad presence = Biquad::HighShelf(1500.0, 0.707, 4.0);
+namespace {
+
+// The two stages of K-weighting, designed for our rate from the meters' analog prototypes:
+// a +4 dB shelf above 1.7 kHz (the head's presence) and a low cut at 38 Hz.
+std::pair<Biquad, Biquad> KWeighting() {
+    double k = std::tan(std::numbers::pi * 1681.974450955533 / kRate), q = 0.7071752369554196;
+    double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
+    double a0 = 1.0 + k / q + k * k;
+    Biquad shelf = Biquad::Coefficients((vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0,
+                                        (vh - vb * k / q + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
+                                        (1.0 - k / q + k * k) / a0);
+    k = std::tan(std::numbers::pi * 38.13547087602444 / kRate);
+    q = 0.5003270373238773;
+    a0 = 1.0 + k / q + k * k;
+    Biquad lowCut =
+        Biquad::Coefficients(1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0);
+    return {shelf, lowCut};
+}
+
+} // namespace
+
+Loudness LoudestWindow(const std::vector<const Mono*>& channels, double windowSeconds) {
+    const size_t n = channels.empty() ? 0 : channels.front()->size();
     std::vector<double> squares(n);
-    for (size_t i = 0; i < n; ++i) {
-        double w = presence.Run(lowCut.Run(x[i]));
-        squares[i] = w * w;
+    for (const Mono* c : channels) {
+        auto [shelf, lowCut] = KWeighting();
+        for (size_t i = 0; i < n; ++i) {
+            double w = lowCut.Run(shelf.Run((*c)[i]));
+            squares[i] += w * w;
+        }
     }
-    const size_t window = Samples(0.05);
+    const size_t window = std::max<size_t>(std::min(Samples(windowSeconds), n), 1);
     double sum = 0, loudest = 0;
+    size_t start = 0;
     for (size_t i = 0; i < n; ++i) {
         sum += squares[i];
         if (i >= window) sum -= squares[i - window];
-        loudest = std::max(loudest, sum / static_cast<double>(window));
+        if (i + 1 >= window && sum > loudest) {
+            loudest = sum;
+            start = i + 1 - window;
+        }
     }
-    return 10.0 * std::log10(std::max(loudest, 1e-20));
+    double meanSquare = loudest / static_cast<double>(window);
+    return {meanSquare > 1e-7 ? -0.691 + 10.0 * std::log10(meanSquare) : -70.0, start};
+}
+
+double MomentaryLufs(const Mono& x) {
+    return LoudestWindow({&x}, 0.1).lufs;
 }
 
 } // namespace snd

@@ -35,7 +35,7 @@ class Noise {
 };
 
 // Oscillators that keep their phase between calls. Saw and pulse are band-limited (polyBLEP),
-// so high notes stay clean instead of hissing with aliases.
+// so high notes stay clean instead of hissing with aliases; every wave is centred on zero.
 class Osc {
   public:
     explicit Osc(double phase = 0) : phase_(phase) {}
@@ -67,6 +67,8 @@ class Biquad {
     static Biquad HighPass(double hz, double q);
     static Biquad LowPass(double hz, double q);
     static Biquad HighShelf(double hz, double q, double gainDb);
+    // Any response, from coefficients normalised to a0 = 1.
+    static Biquad Coefficients(double b0, double b1, double b2, double a1, double a2);
     float Run(float x);
 
   private:
@@ -86,8 +88,16 @@ void MixInto(Mono& dst, const Mono& src, size_t at, float gain);
 float Peak(const Mono& x);
 void Scale(Mono& x, float gain);
 
-// Loudness of a short effect: the loudest 50 ms of the signal after a hearing-like weighting
-// (low cut, presence lift), as dB of mean square. Comparable across effects of any length.
-double EffectLoudnessDb(const float* x, size_t n);
+// A loudness meter: K-weighting (a low cut at 38 Hz and a +4 dB lift above 1.7 kHz, as broadcast
+// meters weight what they hear), then the mean square over a sliding window of the given length,
+// summed over the channels, in LUFS. Finds the loudest window; a window as long as the signal
+// (or longer) reads its mean loudness. A mono wave reads 3 dB under itself played on both sides.
+struct Loudness {
+    double lufs;  // −70 for silence
+    size_t start; // the first sample of the loudest window
+};
+Loudness LoudestWindow(const std::vector<const Mono*>& channels, double windowSeconds);
+// The loudest 100 ms of one channel: how loud an effect is heard.
+double MomentaryLufs(const Mono& x);
 
 } // namespace snd
