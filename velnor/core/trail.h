@@ -8,6 +8,8 @@
 
 namespace velnor {
 
+struct Entity;
+
 constexpr size_t kTrailPointChars = 6;
 constexpr size_t kTrailPoints = 21;
 constexpr size_t kTrailChars = kTrailPointChars * kTrailPoints;
@@ -21,5 +23,35 @@ void PushTrailPoint(std::string& trail, std::string_view x, std::string_view y);
 // True when the trail reads as the number 0: every point is empty, or the digits stop at a
 // sign before any non-zero digit.
 bool TrailReadsZero(std::string_view trail);
+
+// A coordinate of a trail: whole pixels with at least three digits. A negative one keeps its
+// sign, which makes the trail read as 0.
+std::string PointDigits(double pixels);
+// The same held to 0..999, so that a tip far off screen can never widen a point and shift the
+// rest of the trail.
+std::string HeldPointDigits(double pixels);
+
+// A lightning flash (kind 8) or bolt (kind 21): a tip that wanders from the anchor (x, y) and
+// leaves its trail. Its points are 1 until its first update.
+template <typename R> struct LightningView {
+    R& e;
+    // Where the tip was in the pass before; at the spawn, where it sets off from.
+    auto& LastX() const { return e.vx; }
+    auto& LastY() const { return e.vy; }
+    auto& TipX() const { return e.param; }
+    auto& TipY() const { return e.realA; }
+    // How far the tip moves in a pass.
+    auto& StepX() const { return e.realB; }
+    auto& StepY() const { return e.realC; }
+    auto& Trail() const { return e.textA; }
+};
+template <typename R> LightningView(R&) -> LightningView<R>;
+
+using PointFormat = std::string (*)(double pixels);
+// The first update of a flash or a bolt: the tip sets off from the point it was spawned
+// towards, which is the first point of a trail that otherwise reads zero.
+void StartLightning(Entity& e, PointFormat digits);
+// Puts the tip's position in front of the trail.
+void PushLightningTip(Entity& e, PointFormat digits);
 
 } // namespace velnor
