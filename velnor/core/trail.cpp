@@ -1,12 +1,8 @@
 // Tip trails of the lightning effects, read and shifted in place.
 #include "trail.h"
 
-#include "entity.h"
-#include "numbers.h"
-
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 namespace velnor {
 
@@ -44,25 +40,6 @@ std::string PointDigits(double pixels) {
 
 std::string HeldPointDigits(double pixels) {
     return FormatDigits(std::clamp(pixels, 0.0, 999.0), 3);
-}
-
-void StartLightning(Entity& e, PointFormat digits) {
-    e.points = 0;
-    LightningView bolt{e};
-    bolt.TipX() = bolt.LastX();
-    bolt.TipY() = CSng(bolt.LastY());
-    // Built in place: a slot that held a trail before keeps its room for the next one.
-    std::string& trail = bolt.Trail();
-    trail.clear();
-    trail += digits(bolt.LastX() / 10);
-    trail += digits(bolt.LastY() / 10);
-    trail.append(kTrailChars - kTrailPointChars, '0');
-}
-
-void PushLightningTip(Entity& e, PointFormat digits) {
-    LightningView bolt{e};
-    PushTrailPoint(bolt.Trail(), digits(std::fabs(bolt.TipX()) / 10),
-                   digits(std::fabs(bolt.TipY()) / 10.0f));
 }
 
 } // namespace velnor

@@ -2,13 +2,14 @@
 // newest first, kept as text.
 #pragma once
 
+#include "numbers.h"
+
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace velnor {
-
-struct Entity;
 
 constexpr size_t kTrailPointChars = 6;
 constexpr size_t kTrailPoints = 21;
@@ -47,11 +48,27 @@ template <typename R> struct LightningView {
 };
 template <typename R> LightningView(R&) -> LightningView<R>;
 
-using PointFormat = std::string (*)(double pixels);
 // The first update of a flash or a bolt: the tip sets off from the point it was spawned
-// towards, which is the first point of a trail that otherwise reads zero.
-void StartLightning(Entity& e, PointFormat digits);
+// towards, which is the first point of a trail that otherwise reads zero. `digits` is
+// PointDigits or HeldPointDigits.
+template <typename E, typename Format> void StartLightning(E& e, Format digits) {
+    e.points = 0;
+    LightningView bolt{e};
+    bolt.TipX() = bolt.LastX();
+    bolt.TipY() = CSng(bolt.LastY());
+    // Built in place: a slot that held a trail before keeps its room for the next one.
+    std::string& trail = bolt.Trail();
+    trail.clear();
+    trail += digits(bolt.LastX() / 10);
+    trail += digits(bolt.LastY() / 10);
+    trail.append(kTrailChars - kTrailPointChars, '0');
+}
+
 // Puts the tip's position in front of the trail.
-void PushLightningTip(Entity& e, PointFormat digits);
+template <typename E, typename Format> void PushLightningTip(E& e, Format digits) {
+    LightningView bolt{e};
+    PushTrailPoint(bolt.Trail(), digits(std::fabs(bolt.TipX()) / 10),
+                   digits(std::fabs(bolt.TipY()) / 10.0f));
+}
 
 } // namespace velnor
