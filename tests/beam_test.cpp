@@ -2,6 +2,7 @@
 // the impact piece, damage and power, sparks and bolts in their random order, and its end.
 #include "core/anim.h"
 #include "core/gamemath.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "platform/data_files.h"
 #include "player/beam.h"
@@ -48,7 +49,7 @@ struct BeamGame : TestGame {
                      .hp = 100,
                      .anim = 2,
                      .hittable = hittable,
-                     .kind = 9,
+                     .kind = kKindMover,
                      .x = x,
                      .y = y});
         g.Slot(slot).hitW = w;
@@ -73,8 +74,8 @@ std::vector<int> Cut(int impact, int drawn) {
 TEST(Beam, TheShipStartsOneHeadWithFifteenSegmentsThatFollowIt) {
     BeamGame b;
     ASSERT_GT(b.head, 0);
-    EXPECT_EQ(b.g.Slot(b.head).kind, 20);
-    EXPECT_EQ(b.Live(20).size(), 16u);
+    EXPECT_EQ(b.g.Slot(b.head).kind, kKindBeam);
+    EXPECT_EQ(b.Live(kKindBeam).size(), 16u);
     b.g.Slot(b.head).frame = 3;
     b.g.Player().x = 2000;
     b.g.Player().y = 2000;
@@ -140,7 +141,7 @@ TEST(Beam, CutsAtTheTargetWithTheImpactPiece) {
     };
     BeamGame b;
     for (const Case& c : cases) {
-        for (int k : b.Live(4)) b.g.Slot(k).active = false;
+        for (int k : b.Live(kKindParticle)) b.g.Slot(k).active = false;
         b.Enemy(30, 1440, c.bottom - 2000, 160, 2000);
         UpdateBeam(b.g, b.head);
         EXPECT_EQ(std::floor((1440 - c.bottom) / 160), c.n);
@@ -151,7 +152,7 @@ TEST(Beam, CutsAtTheTargetWithTheImpactPiece) {
         EXPECT_LE(y, home);
         EXPECT_GT(y, home - 50);
         // The spark flies up from the cut.
-        std::vector<int> sparks = b.Live(4);
+        std::vector<int> sparks = b.Live(kKindParticle);
         ASSERT_EQ(sparks.size(), 1u);
         const Entity& spark = b.g.Slot(sparks[0]);
         EXPECT_EQ(spark.y, c.n >= -2 ? 1440 - 160 * c.n - 280 : 1440);
@@ -166,14 +167,14 @@ TEST(Beam, RandomOrderJitterSparkChanceBolt) {
     b.g.Seed = SeedWhere(4, [](const std::vector<float>& r) { return r[3] < 0.05f; });
     std::vector<float> r = DrawsFrom(b.g.Seed, 6);
     float after = SeedAfter(b.g.Seed, 6);
-    std::vector<int> before = b.Live(21);
+    std::vector<int> before = b.Live(kKindLightningBolt);
     UpdateBeam(b.g, b.head);
     EXPECT_EQ(b.g.Seed, after);
     EXPECT_DOUBLE_EQ(b.g.Slot(b.Segment(3)).y, 1440 - 160 * 4 - r[0] * 50.0f);
-    const Entity& spark = b.g.Slot(b.Live(4).at(0));
+    const Entity& spark = b.g.Slot(b.Live(kKindParticle).at(0));
     EXPECT_DOUBLE_EQ(spark.x, 1440 + r[1] * 80.0f);
     EXPECT_DOUBLE_EQ(spark.vy, r[2] * 10.0f - 40.0f);
-    std::vector<int> bolts = b.Live(21);
+    std::vector<int> bolts = b.Live(kKindLightningBolt);
     ASSERT_EQ(bolts.size(), before.size() + 1);
     const Entity& bolt = b.g.Slot(bolts.back());
     EXPECT_EQ(bolt.hp, 8);
@@ -188,12 +189,12 @@ TEST(Beam, NoTargetNoDamageNoSparkAndBoltsFromTheTop) {
     BeamGame b;
     b.Enemy(30, 1440, 1600); // below the ship
     b.g.Seed = SeedWhere(1, [](const std::vector<float>& r) { return r[0] < 0.05f; });
-    std::vector<int> before = b.Live(21);
+    std::vector<int> before = b.Live(kKindLightningBolt);
     UpdateBeam(b.g, b.head);
     EXPECT_EQ(b.Anims(), Cut(0, 15));
     EXPECT_EQ(b.g.Slot(30).hp, 100);
-    EXPECT_TRUE(b.Live(4).empty());
-    std::vector<int> bolts = b.Live(21);
+    EXPECT_TRUE(b.Live(kKindParticle).empty());
+    std::vector<int> bolts = b.Live(kKindLightningBolt);
     ASSERT_EQ(bolts.size(), before.size() + 1);
     EXPECT_EQ(b.g.Slot(bolts.back()).y, 150);
     // One draw per pass without a bolt.
@@ -221,7 +222,7 @@ TEST(Beam, GoesInOneUpdateWhenReleasedOrWhenTheShipIsGone) {
         else
             UpdatePlayerShip(b.g, 0); // released
         UpdateBeam(b.g, b.head);
-        EXPECT_TRUE(b.Live(20).empty()) << shipGone;
+        EXPECT_TRUE(b.Live(kKindBeam).empty()) << shipGone;
     }
 }
 
@@ -236,7 +237,7 @@ TEST(Beam, CutBeamOnScreen) {
     b.Enemy(30, 1440, 840, 160, 200);
     UpdateBeam(b.g, b.head);
     b.g.canvas.Clear();
-    for (int k : b.Live(20)) DrawEntity(b.g, k);
+    for (int k : b.Live(kKindBeam)) DrawEntity(b.g, k);
     auto rowLit = [&](int y) {
         for (int x = 144; x < 160; ++x)
             if (b.g.canvas.surface.Pixel(x, y) != kBlack) return true;

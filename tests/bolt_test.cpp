@@ -2,6 +2,7 @@
 // end, the negative start, drawing tiers, the shift with the ship, and drawing that never
 // changes the bolt's life.
 #include "core/gamemath.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "player/bolt.h"
@@ -38,7 +39,7 @@ struct BoltGame : TestGame {
                      .animLoop = true,
                      .frame = 1,
                      .tick = 1,
-                     .kind = 21,
+                     .kind = kKindLightningBolt,
                      .x = x,
                      .y = y,
                      .vx = vx,
@@ -47,13 +48,13 @@ struct BoltGame : TestGame {
     std::vector<int> Live() const {
         std::vector<int> out;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == 21) out.push_back(k);
+            if (g.entities[k].active && g.entities[k].kind == kKindLightningBolt) out.push_back(k);
         return out;
     }
     // The update pass as far as bolts go, forks included.
     void Pass() {
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.Slot(k).active && g.Slot(k).kind == 21) UpdateBolt(g, k);
+            if (g.Slot(k).active && g.Slot(k).kind == kKindLightningBolt) UpdateBolt(g, k);
     }
     bool Blank() const {
         const auto& p = g.canvas.surface.Pixels();

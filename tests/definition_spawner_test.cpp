@@ -1,6 +1,7 @@
 // The definition spawner (kind 25): firing period and count, where the children go, the
 // items' conversions, and definitions that cannot make a child.
 #include "behaviours/definition_spawner.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "test_game.h"
 
@@ -26,7 +27,7 @@ struct SpawnerGame : TestGame {
         SpawnEntity(g, 1,
                     {.active = true,
                      .hp = hp,
-                     .kind = 25,
+                     .kind = kKindDefinitionSpawner,
                      .x = 1000,
                      .y = 500,
                      .vx = 40,
@@ -102,7 +103,7 @@ TEST(DefinitionSpawner, ChildrenTakeEveryItemAndChildOneIsPlacedBySpawner) {
         EXPECT_EQ(e.anim, 6);
         EXPECT_FALSE(e.animLoop);
         EXPECT_EQ(e.frame, 2);
-        EXPECT_EQ(e.kind, 12);
+        EXPECT_EQ(e.kind, kKindDropper);
         EXPECT_EQ(e.variant, 4);
         EXPECT_EQ(e.x, 1500);
         EXPECT_EQ(e.y, 100);
@@ -148,7 +149,7 @@ TEST(DefinitionSpawner, ItemsConvertAsStageColumnsDo) {
         testing::internal::CaptureStderr();
         UpdateDefinitionSpawner(s.g, 1);
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(s.g.Slot(3).kind == 12, c.spawns) << c.item << " " << c.text;
+        EXPECT_EQ(s.g.Slot(3).kind == kKindDropper, c.spawns) << c.item << " " << c.text;
         EXPECT_EQ(err.empty(), c.spawns) << c.item << " " << c.text << ": " << err;
         if (c.item == 1 && c.text == "2.5") {
             EXPECT_EQ(s.g.Slot(3).hp, 2); // halves to even
@@ -172,7 +173,7 @@ TEST(DefinitionSpawner, BadDefinitionSkipsItsChildAndIsReportedOnce) {
     std::vector<int> children = s.Children();
     ASSERT_EQ(children.size(), 3u);
     for (int k : children) {
-        EXPECT_EQ(s.g.Slot(k).kind, 12);
+        EXPECT_EQ(s.g.Slot(k).kind, kKindDropper);
         EXPECT_EQ(s.g.Slot(k).vx, -1);
     }
     EXPECT_EQ(err, "velnor: definition spawner in slot 1, textA, item 10: missing, there are 10 "
@@ -187,7 +188,7 @@ TEST(DefinitionSpawner, FullTableDropsOnlyTheChildrenWithoutSlot) {
     s.g.Slot(700).active = false;
     s.Spawner(1, 0, kMover, kDrop);
     UpdateDefinitionSpawner(s.g, 1);
-    EXPECT_EQ(s.g.Slot(700).kind, 9);
+    EXPECT_EQ(s.g.Slot(700).kind, kKindMover);
     EXPECT_EQ(s.g.Slot(701).kind, 30);
     EXPECT_FALSE(s.g.Slot(1).active) << "the firing still counts";
 }

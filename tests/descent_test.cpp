@@ -1,6 +1,7 @@
 // The brake-and-retreat descent: braking past its line in single precision, and the turn into
 // a climbing mover.
 #include "behaviours/descent.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "test_game.h"
 
@@ -23,7 +24,7 @@ void SpawnDescent(Game& g, double y, double vy, float line = 0, double braking =
                  .frame = 1,
                  .tick = 1,
                  .hittable = true,
-                 .kind = 17,
+                 .kind = kKindDescent,
                  .x = 1000,
                  .y = y,
                  .vy = vy,
@@ -39,7 +40,7 @@ TEST(Descent, EntersBrakesFromTheLineAndTurnsIntoAClimbingMover) {
     SpawnDescent(g, -320, 20);
     const Entity& e = g.Slot(kSlot);
     int pass = 0;
-    while (e.kind == 17 && pass < 1000) {
+    while (e.kind == kKindDescent && pass < 1000) {
         UpdateDescent(g, kSlot);
         ++pass;
         if (pass == 15) {
@@ -52,7 +53,7 @@ TEST(Descent, EntersBrakesFromTheLineAndTurnsIntoAClimbingMover) {
     // 16 passes to the line, then about 200 of braking, about 200 pixels down.
     EXPECT_NEAR(pass, 216, 1);
     EXPECT_NEAR(e.y, 1990, 25);
-    EXPECT_EQ(e.kind, 9);
+    EXPECT_EQ(e.kind, kKindMover);
     EXPECT_EQ(e.vx, 0);
     EXPECT_EQ(e.vy, 0);
     EXPECT_EQ(e.realA, -0.2f); // climbs at twice the braking rate
@@ -68,12 +69,13 @@ TEST(Descent, StepCases) {
         double yAfter, vyAfter;
         int kindAfter;
     } cases[] = {
-        {"at rest above the line", -320, 0, 0, -320, 0, 17},
+        {"at rest above the line", -320, 0, 0, -320, 0, kKindDescent},
         // 499.9999999999 is 500 in single precision: the line is reached.
-        {"line compared as singles", 480, 19.9999999999, 50, 499.9999999999, 19.8999999999, 17},
-        {"just short of the line", 480, 19, 50, 499, 19, 17},
-        {"turns in the pass its speed drops below 0", 900, 0.05, 0, 900.05, 0, 9},
-        {"speed exactly 0 does not turn", 900, 0.1, 0, 900.1, 0, 17},
+        {"line compared as singles", 480, 19.9999999999, 50, 499.9999999999, 19.8999999999,
+         kKindDescent},
+        {"just short of the line", 480, 19, 50, 499, 19, kKindDescent},
+        {"turns in the pass its speed drops below 0", 900, 0.05, 0, 900.05, 0, kKindMover},
+        {"speed exactly 0 does not turn", 900, 0.1, 0, 900.1, 0, kKindDescent},
     };
     for (const Case& c : cases) {
         TestGame t;

@@ -1,5 +1,6 @@
 // Enemy shots: speed scaling, aiming, sprite orientation, hold fire, free slots and the sound.
 #include "core/enemy_shots.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "test_game.h"
@@ -30,7 +31,7 @@ struct ShotGame {
     std::vector<int> Shots() const {
         std::vector<int> out;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == 9) out.push_back(k);
+            if (g.entities[k].active && g.entities[k].kind == kKindMover) out.push_back(k);
         return out;
     }
     const std::vector<std::string>& Sounds() const { return t.services.soundLog; }
@@ -185,7 +186,7 @@ TEST(EnemyShot, FullTableRecyclesAnEffectOrDropsTheShot) {
     EXPECT_TRUE(s.Sounds().empty());
     EXPECT_EQ(g.Slot(-1).kind, 0);
     // A visible harmless effect is overwritten by the next shot.
-    SpawnEntity(g, 700, {.active = true, .anim = 9, .kind = 4});
+    SpawnEntity(g, 700, {.active = true, .anim = 9, .kind = kKindParticle});
     FireAimedShot(g, speed, 16, 1000, 1000, 0);
     EXPECT_EQ(s.Shots(), std::vector<int>{700});
     EXPECT_TRUE(g.Slot(700).hurtsPlayer);

@@ -150,7 +150,7 @@ TEST(Flash, DrawOrderOfForkAndStep) {
 
         const Entity& child = g.Slot(2);
         ASSERT_TRUE(child.active);
-        EXPECT_EQ(child.kind, 8);
+        EXPECT_EQ(child.kind, kKindLightningFlash);
         EXPECT_EQ(child.hp, 3);
         EXPECT_EQ(child.points, 1);
         EXPECT_EQ(child.x, 1600);

@@ -1,5 +1,6 @@
 // Attached guns: burst timing, shot speeds, the muzzle on the parent, and dying with it.
 #include "behaviours/gun.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "game/update.h"
@@ -26,7 +27,7 @@ struct GunGame {
                      .points = 1,
                      .anim = 2,
                      .hittable = true,
-                     .kind = 17,
+                     .kind = kKindDescent,
                      .x = 1000,
                      .y = 500});
         SpawnEntity(g, 2,
@@ -36,7 +37,7 @@ struct GunGame {
                      .frame = 1,
                      .tick = 1,
                      .hurtsPlayer = true,
-                     .kind = 13,
+                     .kind = kKindGun,
                      .vx = 1,
                      .vy = 3,
                      .param = 2,
@@ -50,7 +51,7 @@ struct GunGame {
     std::vector<int> Shots() const {
         std::vector<int> out;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == 9) out.push_back(k);
+            if (g.entities[k].active && g.entities[k].kind == kKindMover) out.push_back(k);
         return out;
     }
     int Count(int kind) const {
@@ -123,7 +124,7 @@ TEST(Gun, EndsWithItsParent) {
         s.g.Slot(1).hittable = c.hittable;
         s.Gun().realC = 9999; // a shot is due: it still goes out in this pass
         UpdateGun(s.g, 2);
-        EXPECT_EQ(s.Count(13), 0) << c.what;
+        EXPECT_EQ(s.Count(kKindGun), 0) << c.what;
         EXPECT_EQ(s.Shots().size(), 1u) << c.what;
     }
     // With the parent still there, the shot takes the slot the gun has just freed.

@@ -2,6 +2,7 @@
 // simple label (kind 36) and its glyphs (kind 37).
 #include "behaviours/labels.h"
 #include "core/anim.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/update.h"
 #include "recording_font.h"
@@ -26,7 +27,7 @@ void SpawnLabel(Game& g, int m) {
                  .points = 1,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 11,
+                 .kind = kKindMultiplierLabel,
                  .x = 1600,
                  .y = 1200});
     Entity& e = g.Slot(kSlot);
@@ -161,18 +162,23 @@ TEST(SimpleMultiplier, GlyphsSixPixelsApart) {
         TestGame t;
         t.g.SimpleMultiplier = true;
         SpawnPlayer(t.g);
-        SpawnEntity(
-            t.g, 10,
-            {.active = true, .hp = 1, .anim = 2, .hittable = true, .kind = 9, .x = 1000, .y = 500});
+        SpawnEntity(t.g, 10,
+                    {.active = true,
+                     .hp = 1,
+                     .anim = 2,
+                     .hittable = true,
+                     .kind = kKindMover,
+                     .x = 1000,
+                     .y = 500});
         t.g.Slot(10).age = c.m == 100 ? 5 : 101 - c.m;
         t.g.Slot(10).hp = 0;
         UpdateEntity(t.g, 10);
-        std::vector<int> labels = LiveOfKind(t.g, 36);
+        std::vector<int> labels = LiveOfKind(t.g, kKindSimpleLabel);
         ASSERT_EQ(labels.size(), 1u) << c.m;
         UpdateSimpleMultiplier(t.g, labels[0]);
         EXPECT_FALSE(t.g.Slot(labels[0]).active);
         std::vector<Glyph> seen;
-        for (int k : LiveOfKind(t.g, 37)) {
+        for (int k : LiveOfKind(t.g, kKindGlyph)) {
             const Entity& e = t.g.Slot(k);
             seen.push_back({e.anim, e.frame, e.x - 1080, e.y - 580});
             EXPECT_EQ(e.hp, 100);
@@ -191,7 +197,7 @@ TEST(SimpleMultiplier, GlyphKeepsItsCellAndDriftsForItsLife) {
                  .anim = 78,
                  .frame = 4,
                  .tick = 0,
-                 .kind = 37,
+                 .kind = kKindGlyph,
                  .x = 1000,
                  .y = 500});
     int passes = 0;
@@ -210,10 +216,11 @@ TEST(SimpleMultiplier, NoFreeSlotDropsOnlyThatGlyph) {
     TestGame t;
     for (int k = 1; k <= kLastSlot; ++k) SpawnEntity(t.g, k, {.active = true, .kind = 30});
     t.g.Slot(1400).active = false;
-    SpawnEntity(t.g, 1500, {.active = true, .hp = 100, .kind = 36, .x = 100, .y = 100});
+    SpawnEntity(t.g, 1500,
+                {.active = true, .hp = 100, .kind = kKindSimpleLabel, .x = 100, .y = 100});
     t.g.Slot(1500).textA = "x42";
     UpdateSimpleMultiplier(t.g, 1500);
-    EXPECT_EQ(t.g.Slot(1400).kind, 37);
+    EXPECT_EQ(t.g.Slot(1400).kind, kKindGlyph);
     EXPECT_EQ(t.g.Slot(1400).frame, 11);
-    EXPECT_EQ(LiveOfKind(t.g, 37).size(), 1u);
+    EXPECT_EQ(LiveOfKind(t.g, kKindGlyph).size(), 1u);
 }

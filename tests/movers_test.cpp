@@ -1,6 +1,7 @@
 // Movers, droppers and drifters: acceleration, leaving the field, braking, bouncing, guns.
 #include "behaviours/movers.h"
 #include "core/gamemath.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/update.h"
 #include "test_game.h"
@@ -55,7 +56,7 @@ void PeekRandoms(const Game& g, float& r1, float& r2) {
 
 TEST(Mover, AcceleratesAcrossAndDown) {
     TestGame t;
-    Entity& e = Place(t.g, 9, 1000, 1000, 1, 2, 0.5, -0.25f);
+    Entity& e = Place(t.g, kKindMover, 1000, 1000, 1, 2, 0.5, -0.25f);
     for (int i = 0; i < 3; ++i) UpdateMover(t.g, 1);
     EXPECT_EQ(e.x, 1000 + 1 + 1.5 + 2);
     EXPECT_EQ(e.y, 1000 + 2 + 1.75 + 1.5);
@@ -66,7 +67,7 @@ TEST(Mover, AcceleratesAcrossAndDown) {
 
 TEST(Mover, NeverStaysStill) {
     TestGame t;
-    Entity& e = Place(t.g, 9, 1000, 1000, 0, 0);
+    Entity& e = Place(t.g, kKindMover, 1000, 1000, 0, 0);
     UpdateMover(t.g, 1);
     UpdateMover(t.g, 1);
     EXPECT_DOUBLE_EQ(e.x, 1000.2); // nudged once, then drifting down-right
@@ -85,7 +86,7 @@ TEST(Mover, FreedOnlyWhenWhollyOutsideAndStillMoves) {
     };
     for (const Case& c : cases) {
         TestGame t;
-        Entity& e = Place(t.g, 9, c.x, c.y, 1, 1);
+        Entity& e = Place(t.g, kKindMover, c.x, c.y, 1, 1);
         UpdateMover(t.g, 1);
         EXPECT_EQ(e.active, c.stays) << c.x << ", " << c.y;
         EXPECT_EQ(e.x, c.x + 1) << c.x << ", " << c.y;
@@ -94,9 +95,9 @@ TEST(Mover, FreedOnlyWhenWhollyOutsideAndStillMoves) {
 
 TEST(Dropper, BrakesBelowItsLineThenLeavesAsAMover) {
     TestGame t;
-    Entity& e = Place(t.g, 12, 1000, 0, 0, 8, 0.5, 10); // brake line y = 100
+    Entity& e = Place(t.g, kKindDropper, 1000, 0, 0, 8, 0.5, 10); // brake line y = 100
     int pass = 0;
-    while (e.kind == 12 && pass < 100) {
+    while (e.kind == kKindDropper && pass < 100) {
         UpdateDropper(t.g, 1);
         ++pass;
         if (pass == 12) {
@@ -108,7 +109,7 @@ TEST(Dropper, BrakesBelowItsLineThenLeavesAsAMover) {
     }
     // Braking 7.5, 7, …, 0 takes it to 164; the pass after that turns it.
     EXPECT_EQ(pass, 29);
-    EXPECT_EQ(e.kind, 9);
+    EXPECT_EQ(e.kind, kKindMover);
     EXPECT_EQ(e.y, 164);
     EXPECT_EQ(e.vx, 0);
     EXPECT_EQ(e.vy, 0);
@@ -122,9 +123,9 @@ TEST(Dropper, BrakesBelowItsLineThenLeavesAsAMover) {
 TEST(Dropper, LeavesTowardsTheNearerSide) {
     for (double x : {1600.0, 1600.5}) {
         TestGame t;
-        Entity& e = Place(t.g, 12, x, 500, 0.05, 0, 0.1, 0);
+        Entity& e = Place(t.g, kKindDropper, x, 500, 0.05, 0, 0.1, 0);
         UpdateDropper(t.g, 1);
-        EXPECT_EQ(e.kind, 9);
+        EXPECT_EQ(e.kind, kKindMover);
         EXPECT_DOUBLE_EQ(e.param, x > 1600 ? -0.2 : 0.2) << x;
     }
 }
@@ -132,7 +133,7 @@ TEST(Dropper, LeavesTowardsTheNearerSide) {
 TEST(Dropper, BrakeLineComparedInSinglePrecision) {
     // 0.1f × 10 is 1.0000000149 in double but exactly 1 in single precision.
     TestGame t;
-    Entity& e = Place(t.g, 12, 1000, 0.5, 0, 0.5, 0.25, 0.1f);
+    Entity& e = Place(t.g, kKindDropper, 1000, 0.5, 0, 0.5, 0.25, 0.1f);
     UpdateDropper(t.g, 1);
     EXPECT_EQ(e.y, 1);
     EXPECT_EQ(e.vy, 0.25);
@@ -142,7 +143,7 @@ TEST(Drifter, BouncesOffTheSideAndTheTop) {
     TestGame t;
     Game& g = t.g;
     SpawnPlayer(g); // below and to the right: steering adds 0.1 to both
-    Entity& e = Place(g, 2, -1, -5, -0.5, -3);
+    Entity& e = Place(g, kKindDrifter, -1, -5, -0.5, -3);
     e.realA = 100;
     float r1, r2;
     PeekRandoms(g, r1, r2);
@@ -164,7 +165,7 @@ TEST(Drifter, SteersTowardsThePlayer) {
     };
     // The drifter's centre is 80 right of and below its corner.
     for (Case c : {Case{1440, 1440, 0.1, 0.1}, Case{1440.5, 1440.5, -0.1, -0.1}}) {
-        Entity& e = Place(g, 2, c.x, c.y, 1, 1);
+        Entity& e = Place(g, kKindDrifter, c.x, c.y, 1, 1);
         e.realA = 100;
         float r1, r2;
         PeekRandoms(g, r1, r2);
@@ -178,14 +179,14 @@ TEST(Drifter, AttachesAGunEvery3000Passes) {
     TestGame t;
     Game& g = t.g;
     SpawnPlayer(g);
-    Entity& e = Place(g, 2, 1000, 500, 1, 1);
+    Entity& e = Place(g, kKindDrifter, 1000, 500, 1, 1);
     e.realA = 1;
     e.textA = "18";
     UpdateDrifter(g, 1);
-    ASSERT_EQ(CountKind(g, 13), 1);
+    ASSERT_EQ(CountKind(g, kKindGun), 1);
     EXPECT_EQ(e.realA, 3000);
     const Entity& gun = g.Slot(2);
-    EXPECT_EQ(gun.kind, 13);
+    EXPECT_EQ(gun.kind, kKindGun);
     EXPECT_EQ(gun.vx, 1);
     EXPECT_EQ(gun.vy, 10);
     EXPECT_EQ(gun.param, 10);
@@ -199,16 +200,16 @@ TEST(Drifter, AttachesAGunEvery3000Passes) {
     EXPECT_EQ(gun.x, 0);
     EXPECT_EQ(gun.y, 0);
     for (int pass = 2; pass <= 3000; ++pass) UpdateDrifter(g, 1);
-    EXPECT_EQ(CountKind(g, 13), 1);
+    EXPECT_EQ(CountKind(g, kKindGun), 1);
     UpdateDrifter(g, 1);
-    EXPECT_EQ(CountKind(g, 13), 2);
+    EXPECT_EQ(CountKind(g, kKindGun), 2);
 }
 
 TEST(Drifter, BelowTheFieldIsFreedButStillMovesAndArms) {
     TestGame t;
     Game& g = t.g;
     SpawnPlayer(g);
-    Entity& e = Place(g, 2, 1000, 2401, 1, 1);
+    Entity& e = Place(g, kKindDrifter, 1000, 2401, 1, 1);
     e.realA = 2;
     e.textA = "16";
     UpdateDrifter(g, 1);
@@ -217,7 +218,7 @@ TEST(Drifter, BelowTheFieldIsFreedButStillMovesAndArms) {
     // Its gun comes in the same pass and takes the slot it has just freed.
     UpdateDrifter(g, 1);
     EXPECT_TRUE(e.active);
-    EXPECT_EQ(e.kind, 13);
+    EXPECT_EQ(e.kind, kKindGun);
     EXPECT_EQ(e.vx, 1);
 }
 
@@ -225,7 +226,7 @@ TEST(Drifter, ShotRowThatIsNotANumberIsAnError) {
     TestGame t;
     Game& g = t.g;
     SpawnPlayer(g);
-    Entity& e = Place(g, 2, 1000, 500, 1, 1);
+    Entity& e = Place(g, kKindDrifter, 1000, 500, 1, 1);
     e.realA = 1;
     e.textA = "big";
     try {

@@ -1,6 +1,7 @@
 // Spark emitters, particles and explosion emitters: counts, sprite rows, draw order, full table.
 #include "behaviours/particles.h"
 #include "core/gamemath.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "test_game.h"
@@ -37,7 +38,7 @@ void SpawnEmitter(Game& g, int slot, int kind, double count, double spread, doub
 int CountParticles(const Game& g) {
     int n = 0;
     for (int k = 1; k <= kLastSlot; ++k)
-        if (g.entities[k].active && g.entities[k].kind == 4) ++n;
+        if (g.entities[k].active && g.entities[k].kind == kKindParticle) ++n;
     return n;
 }
 
@@ -61,7 +62,7 @@ void FillTable(Game& g) {
 TEST(SparkEmitter, ZeroCountFreesItselfWithoutEmitting) {
     TestGame t;
     Game& g = t.g;
-    SpawnEmitter(g, 1, 3, 0, 50, 20, 0.9f, 7);
+    SpawnEmitter(g, 1, kKindSparkEmitter, 0, 50, 20, 0.9f, 7);
     float seed = g.Seed;
     UpdateSparkEmitter(g, 1);
     EXPECT_FALSE(g.Slot(1).active);
@@ -72,7 +73,7 @@ TEST(SparkEmitter, ZeroCountFreesItselfWithoutEmitting) {
 TEST(SparkEmitter, EmitsOneParticlePerPassThenFreesItself) {
     TestGame t;
     Game& g = t.g;
-    SpawnEmitter(g, 1, 3, 10, 50, 20, 0.9f, 7);
+    SpawnEmitter(g, 1, kKindSparkEmitter, 10, 50, 20, 0.9f, 7);
     for (int pass = 1; pass <= 10; ++pass) {
         UpdateSparkEmitter(g, 1);
         ASSERT_TRUE(g.Slot(1).active) << "pass " << pass;
@@ -86,14 +87,14 @@ TEST(SparkEmitter, EmitsOneParticlePerPassThenFreesItself) {
 TEST(SparkEmitter, DrawsRowFrameAndVelocityInThatOrder) {
     TestGame t;
     Game& g = t.g;
-    SpawnEmitter(g, 1, 3, 1, 50, 20, 0.9f, 7);
+    SpawnEmitter(g, 1, kKindSparkEmitter, 1, 50, 20, 0.9f, 7);
     float seed = 0;
     auto r = NextRandoms(g.Seed, 4, seed);
     float r1 = r[0], r2 = r[1], r3 = r[2], r4 = r[3];
     UpdateSparkEmitter(g, 1);
     const Entity& p = g.Slot(2);
     ASSERT_TRUE(p.active);
-    EXPECT_EQ(p.kind, 4);
+    EXPECT_EQ(p.kind, kKindParticle);
     EXPECT_EQ(p.anim, r1 < 0.1f ? 7 : 8);
     EXPECT_EQ(p.frame, static_cast<int>(Int(r2 * 5)));
     EXPECT_EQ(p.vx, Int(r3 * 50.0) - 25);
@@ -124,7 +125,7 @@ TEST(SparkEmitter, SpriteRowRule) {
         float unused = 0;
         float r1 = NextRandoms(c.seed, 1, unused)[0];
         ASSERT_EQ(c.seed == 1.00005f, r1 < 0.1f) << "seed " << c.seed << " gives " << r1;
-        SpawnEmitter(g, 1, 3, 1, 50, 20, c.realA, c.realB);
+        SpawnEmitter(g, 1, kKindSparkEmitter, 1, 50, 20, c.realA, c.realB);
         UpdateSparkEmitter(g, 1);
         EXPECT_EQ(g.Slot(2).anim, c.row) << c.realA << " + " << c.realB << ", r1 " << r1;
     }
@@ -134,7 +135,7 @@ TEST(SparkEmitter, FullTableFreesItAtOnce) {
     TestGame t;
     Game& g = t.g;
     FillTable(g);
-    SpawnEmitter(g, 1, 3, 5, 50, 20, 0.9f, 7);
+    SpawnEmitter(g, 1, kKindSparkEmitter, 5, 50, 20, 0.9f, 7);
     float seed = g.Seed;
     UpdateSparkEmitter(g, 1);
     EXPECT_FALSE(g.Slot(1).active);
@@ -145,7 +146,7 @@ TEST(ExplosionEmitter, FullTableKeepsCountingIntoSlotMinusOne) {
     TestGame t;
     Game& g = t.g;
     FillTable(g);
-    SpawnEmitter(g, 1, 7, 3, 100, 0);
+    SpawnEmitter(g, 1, kKindExplosionEmitter, 3, 100, 0);
     for (int pass = 1; pass <= 3; ++pass) {
         UpdateExplosionEmitter(g, 1);
         ASSERT_TRUE(g.Slot(1).active);
@@ -161,14 +162,14 @@ TEST(ExplosionEmitter, FullTableKeepsCountingIntoSlotMinusOne) {
 TEST(ExplosionEmitter, ExpandingCirclesSpreadBothWays) {
     TestGame t;
     Game& g = t.g;
-    SpawnEmitter(g, 1, 7, 1, 100, 0);
+    SpawnEmitter(g, 1, kKindExplosionEmitter, 1, 100, 0);
     float seed = 0;
     auto draws = NextRandoms(g.Seed, 3, seed);
     float r = draws[0], rx = draws[1], ry = draws[2];
     UpdateExplosionEmitter(g, 1);
     const Entity& p = g.Slot(2);
     ASSERT_TRUE(p.active);
-    EXPECT_EQ(p.kind, 4);
+    EXPECT_EQ(p.kind, kKindParticle);
     EXPECT_EQ(p.anim, static_cast<int>(Int(r * 4)) + 9);
     EXPECT_EQ(p.frame, 1);
     EXPECT_EQ(p.x, 840);
@@ -186,7 +187,7 @@ TEST(Particle, LifeOfTwentyMovesTwentyOneTimes) {
                  .hp = 1,
                  .points = 1,
                  .anim = 7,
-                 .kind = 4,
+                 .kind = kKindParticle,
                  .x = 100,
                  .y = 200,
                  .vx = 3,

@@ -1,5 +1,6 @@
 // Enemy shots against the ship: the circle test, surviving and fatal hits, the shake, and
 // the game-over screen that follows.
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/player_hit.h"
 #include "game/update.h"
@@ -25,7 +26,7 @@ struct HitGame : TestGame {
                      .points = 1,
                      .anim = 15,
                      .hurtsPlayer = true,
-                     .kind = 9,
+                     .kind = kKindMover,
                      .x = 1520 + distance - 80,
                      .y = 1600 - 80,
                      .textA = size});
@@ -68,7 +69,7 @@ TEST(PlayerHit, SurvivedHitCancelsEveryEnemyShotWorthNothing) {
     EXPECT_EQ(ship.hp, 1000);
     EXPECT_EQ(ship.points, 1336);
     EXPECT_EQ(ship.vx, 140);
-    EXPECT_EQ(h.Count(8), 1);
+    EXPECT_EQ(h.Count(kKindLightningFlash), 1);
     for (int k : {5, 9}) {
         EXPECT_FALSE(h.g.Slot(k).hurtsPlayer);
         EXPECT_EQ(h.g.Slot(k).hp, 0);
@@ -78,7 +79,7 @@ TEST(PlayerHit, SurvivedHitCancelsEveryEnemyShotWorthNothing) {
     h.g.Score = 7;
     UpdateEntity(h.g, 5);
     EXPECT_EQ(h.g.Score, 7);
-    EXPECT_EQ(h.g.Slot(5).kind, 7);
+    EXPECT_EQ(h.g.Slot(5).kind, kKindExplosionEmitter);
 }
 
 TEST(PlayerHit, LowPowerDropsToZero) {
@@ -99,10 +100,10 @@ TEST(PlayerHit, FatalHitDestroysTheShipOnce) {
     PlayerHitTest(h.g);
     EXPECT_FALSE(h.g.Player().active);
     EXPECT_EQ(h.g.Player().hp, 0);
-    EXPECT_EQ(h.Count(15), 1);
-    EXPECT_EQ(h.Count(22), 2);
-    EXPECT_EQ(h.Count(7), 4);
-    EXPECT_EQ(h.Count(3), 1);
+    EXPECT_EQ(h.Count(kKindGameOver), 1);
+    EXPECT_EQ(h.Count(kKindExpandingRing), 2);
+    EXPECT_EQ(h.Count(kKindExplosionEmitter), 4);
+    EXPECT_EQ(h.Count(kKindSparkEmitter), 1);
     EXPECT_EQ(h.g.loadout.combatType, 0);
     EXPECT_TRUE(h.Logged("0 ch3 \"11\""));
     EXPECT_TRUE(h.Logged("0 wave brumo/se12.wav"));
@@ -148,7 +149,7 @@ TEST(ScreenShake, CopiesThePictureOntoItselfByTheDrawnOffset) {
 TEST(GameOver, ShowsAfterThePauseAndReturnsOnRelease) {
     TestGame t;
     Game& g = t.g;
-    SpawnEntity(g, 4, {.active = true, .hp = 1, .kind = 15});
+    SpawnEntity(g, 4, {.active = true, .hp = 1, .kind = kKindGameOver});
     g.StageId = "1";
     auto pass = [&](int buttons) {
         g.InputButtons = buttons;

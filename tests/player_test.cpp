@@ -1,4 +1,5 @@
 // The player ship's movement and fire control, its volleys, and its shots' hits.
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "player/ship.h"
 #include "player/shot.h"
@@ -41,7 +42,7 @@ struct ShipGame : TestGame {
     std::vector<int> LiveShots() {
         std::vector<int> out;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.Slot(k).active && g.Slot(k).kind == 1) out.push_back(k);
+            if (g.Slot(k).active && g.Slot(k).kind == kKindPlayerShot) out.push_back(k);
         return out;
     }
 };
@@ -109,7 +110,7 @@ TEST(PlayerShip, HoldingShotFiresThenChargesTheSword) {
     EXPECT_LT(ship.param, 1.0);
     int head = static_cast<int>(ship.realB);
     ASSERT_GT(head, 0);
-    EXPECT_EQ(s.g.Slot(head).kind, 20);
+    EXPECT_EQ(s.g.Slot(head).kind, kKindBeam);
     EXPECT_EQ(s.g.Slot(head).anim, 89);
     // The head keeps its fifteen segments' slots, texts included.
     EXPECT_EQ(s.g.Slot(static_cast<int>(s.g.Slot(head).vx)).anim, 88);
@@ -208,7 +209,7 @@ TEST(Volleys, FullTableLosesOnlyTheShotsWithoutSlot) {
     s.g.Slot(700).active = false;
     s.g.Player().points = 1500;
     SideVolley(s.g);
-    EXPECT_EQ(s.g.Slot(700).kind, 1);
+    EXPECT_EQ(s.g.Slot(700).kind, kKindPlayerShot);
     EXPECT_EQ(s.g.Slot(700).vy, 25); // the first shot took the only slot, the rest are lost
 }
 
@@ -218,7 +219,8 @@ namespace {
 struct HitGame : ShipGame {
     HitGame(double damage, double hp, int power = 0) {
         g.Player().points = power;
-        SpawnEntity(g, 1, {.active = true, .anim = 90, .kind = 1, .x = 1000, .y = 1000});
+        SpawnEntity(g, 1,
+                    {.active = true, .anim = 90, .kind = kKindPlayerShot, .x = 1000, .y = 1000});
         g.Slot(1).param = damage;
         SpawnEntity(g, 2,
                     {.active = true, .hp = 1, .anim = 2, .hittable = true, .x = 1000, .y = 1000});
@@ -234,7 +236,7 @@ TEST(PlayerShot, CreditsTheDamageDealtRoundingHalvesToEven) {
     EXPECT_EQ(even.g.Player().points, 4);
     EXPECT_EQ(odd.g.Player().points, 6);
     EXPECT_EQ(odd.g.Slot(2).hp, -0.5);
-    EXPECT_EQ(odd.g.Slot(1).kind, 1); // flies on through a destroyed target
+    EXPECT_EQ(odd.g.Slot(1).kind, kKindPlayerShot); // flies on through a destroyed target
     EXPECT_EQ(odd.g.Slot(2).flash, 1);
 }
 
@@ -244,7 +246,7 @@ TEST(PlayerShot, SurvivingTargetTurnsTheShotIntoSparks) {
     EXPECT_EQ(h.g.Player().hp, 2000); // shield capped
     EXPECT_EQ(h.g.Slot(2).hp, 2);
     const Entity& s = h.g.Slot(1);
-    EXPECT_EQ(s.kind, 3);
+    EXPECT_EQ(s.kind, kKindSparkEmitter);
     EXPECT_EQ(s.anim, 0);
     EXPECT_TRUE(s.vx == 0 || s.vx == 1);
     EXPECT_EQ(s.vy, 50);
@@ -259,19 +261,19 @@ TEST(PlayerShot, ArrowHitThrowsLightningAndARing) {
     EXPECT_EQ(h.g.Slot(2).hp, 90);
     std::vector<int> kinds;
     for (int k = 3; k <= 5; ++k) kinds.push_back(h.g.Slot(k).kind);
-    EXPECT_EQ(kinds, (std::vector<int>{5, 5, 6}));
+    EXPECT_EQ(kinds, (std::vector<int>{kKindLightningSpark, kKindLightningSpark, kKindImpactRing}));
     EXPECT_EQ(h.g.Slot(3).x, 1160); // sparks 16 pixels right of the shot
     EXPECT_EQ(h.g.Slot(4).hp, 20);
     EXPECT_EQ(h.g.Slot(5).x, 840); // the ring 16 pixels left and 32 above
     EXPECT_EQ(h.g.Slot(5).y, 680);
     EXPECT_EQ(h.PassesWith("ch2 \"16\"").size(), 1u);
     EXPECT_EQ(h.g.Slot(1).vx, 10);
-    EXPECT_EQ(h.g.Slot(1).kind, 3);
+    EXPECT_EQ(h.g.Slot(1).kind, kKindSparkEmitter);
 }
 
 TEST(PlayerShot, LeavingTheTopStillHitsThisPass) {
     ShipGame s;
-    SpawnEntity(s.g, 1, {.active = true, .anim = 90, .kind = 1, .x = 0, .y = -330});
+    SpawnEntity(s.g, 1, {.active = true, .anim = 90, .kind = kKindPlayerShot, .x = 0, .y = -330});
     s.g.Slot(1).param = 1;
     SpawnEntity(s.g, 2, {.active = true, .hp = 5, .anim = 2, .hittable = true, .x = 0, .y = -330});
     UpdatePlayerShot(s.g, 1);

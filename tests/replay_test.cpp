@@ -100,7 +100,7 @@ TEST(Replay, ShipDiesAndGameOverLeadsBackToTheTitle) {
     Replay r("1");
     r.g.settingsPath = config.string();
     r.input = Bot;
-    ASSERT_TRUE(r.RunUntil([&] { return r.Has(15); }, 20000)) << "the ship never died";
+    ASSERT_TRUE(r.RunUntil([&] { return r.Has(kKindGameOver); }, 20000)) << "the ship never died";
     EXPECT_FALSE(r.g.Player().active);
     EXPECT_EQ(r.g.loadout.combatType, 0);
     int32_t best = r.g.HiScore;
@@ -117,7 +117,7 @@ TEST(Replay, ShipDiesAndGameOverLeadsBackToTheTitle) {
     };
     ASSERT_TRUE(r.RunUntil([&] { return r.g.StageId == "0"; }, 400));
     r.Run(3);
-    EXPECT_TRUE(r.Has(14));
+    EXPECT_TRUE(r.Has(kKindTitleMenu));
     EXPECT_EQ(r.g.Score, 0);
     EXPECT_EQ(r.g.HiScore, best);
     fs::remove(config);
@@ -150,7 +150,7 @@ TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
     EXPECT_EQ(r.g.loadout.weapon, 0);
     r.Run(2);
     EXPECT_TRUE(r.g.Player().active);
-    ASSERT_TRUE(r.RunUntil([&] { return r.Has(15); }, 20000));
+    ASSERT_TRUE(r.RunUntil([&] { return r.Has(kKindGameOver); }, 20000));
     int64_t over = r.g.passNumber;
     r.input = [over](int64_t pass) { return InputRecord{0, 0, pass == over + 190 ? 1 : 0}; };
     ASSERT_TRUE(r.RunUntil([&] { return r.g.StageId == "0" && !r.g.ReloadStage; }, 400));

@@ -1,6 +1,7 @@
 // The ship's death rings (kind 22) and the blast ring of a large wreck (kind 24): radii and
 // pen widths in pixels, lifetimes, the size that earns a blast ring, no real-time effects.
 #include "behaviours/rings.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/player_hit.h"
 #include "game/update.h"
@@ -38,14 +39,15 @@ struct RingGame : TestGame {
         ship.x = 1520;
         ship.y = 1040;
         ship.hp = 1000;
-        SpawnEntity(g, 1, {.active = true, .hp = 1, .anim = 2, .hurtsPlayer = true, .kind = 9});
+        SpawnEntity(g, 1,
+                    {.active = true, .hp = 1, .anim = 2, .hurtsPlayer = true, .kind = kKindMover});
         g.Slot(1).x = ship.x;
         g.Slot(1).y = ship.y + 80;
         PlayerHitTest(g);
     }
     // A hittable entity whose box measures size tenths across plus down dies at (cx, cy).
     void KillLarge(int size, double cx, double cy) {
-        SpawnEntity(g, 5, {.active = true, .hp = 1, .hittable = true, .kind = 9});
+        SpawnEntity(g, 5, {.active = true, .hp = 1, .hittable = true, .kind = kKindMover});
         Entity& e = g.Slot(5);
         e.hitW = size / 2;
         e.hitH = size - size / 2;
@@ -79,7 +81,7 @@ TEST(Rings, DeathRingsGrowAndWidenFrameByFrame) {
     for (int scale : {1, 2}) {
         RingGame r(scale);
         r.DestroyShip();
-        std::vector<int> rings = r.Live(22);
+        std::vector<int> rings = r.Live(kKindExpandingRing);
         ASSERT_EQ(rings.size(), 2u);
         const int white = rings[0], blue = rings[1];
         const int c = 160 * scale, cy = 120 * scale;
@@ -110,7 +112,7 @@ TEST(Rings, StartDelayWidensWithoutDrawing) {
                 {.active = true,
                  .hp = 2,
                  .points = 4,
-                 .kind = 22,
+                 .kind = kKindExpandingRing,
                  .x = 1600,
                  .y = 1200,
                  .param = 10.0,
@@ -131,7 +133,7 @@ TEST(Rings, BlastRingOnlyAbove640AndLivesItsLife) {
     for (const Case& c : cases) {
         RingGame r;
         r.KillLarge(c.size, 1600, 1200);
-        std::vector<int> rings = r.Live(24);
+        std::vector<int> rings = r.Live(kKindBlastRing);
         ASSERT_EQ(rings.size(), c.life ? 1u : 0u) << c.size;
         if (!c.life) continue;
         const int k = rings[0];
@@ -161,7 +163,7 @@ TEST(Rings, BlastRingFirstCircles) {
                  .points = 1,
                  .frame = 1,
                  .tick = 1,
-                 .kind = 24,
+                 .kind = kKindBlastRing,
                  .x = 1600,
                  .y = 1200,
                  .vx = 10,
@@ -193,19 +195,19 @@ TEST(Rings, WithoutRealtimeEffectsRingsNeitherDrawNorAge) {
     r.g.NoRealtimeEffects = true;
     r.DestroyShip();
     r.KillLarge(1280, 1600, 1200);
-    std::vector<int> rings = r.Live(22);
-    for (int k : r.Live(24)) rings.push_back(k);
+    std::vector<int> rings = r.Live(kKindExpandingRing);
+    for (int k : r.Live(kKindBlastRing)) rings.push_back(k);
     ASSERT_EQ(rings.size(), 3u);
     for (int pass = 0; pass < 100; ++pass)
         for (int k : rings) {
-            if (r.g.Slot(k).kind == 22)
+            if (r.g.Slot(k).kind == kKindExpandingRing)
                 UpdateExpandingRing(r.g, k);
             else
                 UpdateBlastRing(r.g, k);
         }
     for (int k : rings) {
         EXPECT_TRUE(r.g.Slot(k).active);
-        EXPECT_EQ(r.g.Slot(k).hp, r.g.Slot(k).kind == 22 ? 40 : 64);
+        EXPECT_EQ(r.g.Slot(k).hp, r.g.Slot(k).kind == kKindExpandingRing ? 40 : 64);
     }
     EXPECT_TRUE(std::all_of(r.g.canvas.surface.Pixels().begin(), r.g.canvas.surface.Pixels().end(),
                             [](uint32_t p) { return p == kBlack; }));
@@ -215,7 +217,7 @@ TEST(Rings, UnpresentedPassesAgeWithoutDrawing) {
     RingGame r;
     r.g.SkipCounter = 0;
     r.DestroyShip();
-    std::vector<int> rings = r.Live(22);
+    std::vector<int> rings = r.Live(kKindExpandingRing);
     for (int pass = 0; pass < 40; ++pass)
         for (int k : rings) UpdateExpandingRing(r.g, k);
     for (int k : rings) EXPECT_FALSE(r.g.Slot(k).active);

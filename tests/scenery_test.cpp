@@ -2,6 +2,7 @@
 // shrinking interval, and a full table.
 #include "behaviours/scenery.h"
 #include "core/gamemath.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "test_game.h"
@@ -36,7 +37,7 @@ void SpawnGenerator(Game& g, double interval, double shrink, double lowRow, floa
                 {.active = true,
                  .hp = 1,
                  .hittable = true,
-                 .kind = 16,
+                 .kind = kKindSceneryGenerator,
                  .x = -5000,
                  .vx = interval,
                  .vy = shrink,
@@ -67,7 +68,7 @@ TEST(Scenery, SingleRowRangeGivesThatRowJustAboveTheTop) {
         UpdateSceneryGenerator(t.g, kGen);
         const Entity& o = t.g.Slot(kFirstObject);
         EXPECT_TRUE(o.active);
-        EXPECT_EQ(o.kind, 9);
+        EXPECT_EQ(o.kind, kKindMover);
         EXPECT_EQ(o.anim, c.row);
         EXPECT_EQ(o.y, c.y);
         EXPECT_EQ(o.textA, c.layer);

@@ -1,4 +1,5 @@
 // The selection cursor (kind 23): fresh presses, the two pages, the loadout and the scroll stop.
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "screens/selection.h"
 #include "test_game.h"
@@ -25,7 +26,7 @@ struct Selection : ::testing::Test {
                      .anim = 86,
                      .frame = 1,
                      .tick = 1,
-                     .kind = 23,
+                     .kind = kKindSelectionCursor,
                      .x = 500,
                      .y = 750});
         Cursor().textA = "\"BB\"";

@@ -1,6 +1,7 @@
 // An arrow's impact effects: lightning sparks (kind 5), whose random numbers never depend on
 // drawing, and the impact ring (kind 6), which hurts what it overlaps while young.
 #include "core/gamemath.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "player/shot.h"
 #include "player/sparks.h"
@@ -19,14 +20,15 @@ namespace {
 struct ImpactGame : TestGame {
     ImpactGame() {
         SpawnPlayer(g);
-        SpawnEntity(g, 1, {.active = true, .anim = 96, .kind = 1, .x = 1000, .y = 1000});
+        SpawnEntity(g, 1,
+                    {.active = true, .anim = 96, .kind = kKindPlayerShot, .x = 1000, .y = 1000});
         g.Slot(1).param = 10;
         SpawnEntity(g, 2,
                     {.active = true,
                      .hp = 100,
                      .anim = 1,
                      .hittable = true,
-                     .kind = 9,
+                     .kind = kKindMover,
                      .x = 1000,
                      .y = 900});
         UpdatePlayerShot(g, 1);
@@ -48,7 +50,7 @@ TEST(LightningSpark, DrawsTwentyNinePassesAndDrawsTheSameNumbersUndrawn) {
     for (const Run& run : runs) {
         ImpactGame t;
         Game& g = t.g;
-        ASSERT_EQ(g.Slot(3).kind, 5);
+        ASSERT_EQ(g.Slot(3).kind, kKindLightningSpark);
         ASSERT_EQ(g.Slot(3).hp, 30);
         g.NoRealtimeEffects = run.noRealtime;
         g.FrameSkip = run.frameSkip;
@@ -106,7 +108,7 @@ TEST(ImpactRing, HurtsEveryOverlapWhileYoungThenDriftsAndGoes) {
     ImpactGame t;
     Game& g = t.g;
     const int ring = 5;
-    ASSERT_EQ(g.Slot(ring).kind, 6);
+    ASSERT_EQ(g.Slot(ring).kind, kKindImpactRing);
     // Three more targets inside the ring's 64 × 64 box, one outside.
     for (int k : {10, 11, 12, 13})
         SpawnEntity(g, k,
@@ -114,7 +116,7 @@ TEST(ImpactRing, HurtsEveryOverlapWhileYoungThenDriftsAndGoes) {
                      .hp = 1000,
                      .anim = 2,
                      .hittable = true,
-                     .kind = 9,
+                     .kind = kKindMover,
                      .x = k == 13 ? 2500.0 : g.Slot(ring).x + 100 * (k - 9),
                      .y = g.Slot(ring).y + 200});
     g.Player().points = 0;
@@ -154,10 +156,12 @@ TEST(ImpactRing, CreditsOnlyTheDamageDealt) {
         Game& g = t.g;
         SpawnPlayer(g);
         g.Player().points = c.power;
-        SpawnEntity(g, 1, {.active = true, .hp = 1, .anim = 13, .kind = 6, .x = 0, .y = 0});
+        SpawnEntity(g, 1,
+                    {.active = true, .hp = 1, .anim = 13, .kind = kKindImpactRing, .x = 0, .y = 0});
         g.Slot(1).vx = 24;
         g.Slot(1).param = 1;
-        SpawnEntity(g, 2, {.active = true, .anim = 2, .hittable = true, .kind = 9, .x = 100});
+        SpawnEntity(g, 2,
+                    {.active = true, .anim = 2, .hittable = true, .kind = kKindMover, .x = 100});
         g.Slot(2).hp = c.hp;
         UpdateImpactRing(g, 1);
         EXPECT_EQ(g.Player().points, c.powerAfter) << c.power << " " << c.hp;

@@ -1,4 +1,5 @@
 // The entity table's slot rules: free-slot search, recycling, spawning, overlap search.
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "test_game.h"
 
@@ -27,7 +28,7 @@ TEST(FindFreeSlot, FullTableWithNothingRecyclable) {
     EXPECT_EQ(FindFreeSlot(g, 1, true), -1);
     // The caller does not check: the spawn is dropped and its writes land in slot −1.
     int s = FindFreeSlot(g, 1, false);
-    SpawnEntity(g, s, {.active = true, .hp = 5, .kind = 9});
+    SpawnEntity(g, s, {.active = true, .hp = 5, .kind = kKindMover});
     g.Slot(s).vx = 42;
     EXPECT_EQ(g.Slot(-1).vx, 42);
     EXPECT_FALSE(g.Slot(-1).active);
@@ -37,12 +38,12 @@ TEST(FindFreeSlot, FullTableWithNothingRecyclable) {
 TEST(FindFreeSlot, RecyclesTheLowestVisibleHarmlessEffect) {
     TestGame t;
     Game& g = t.g;
-    FillTable(g, {.active = true, .anim = 0});                           // invisible: kept
-    SpawnEntity(g, 7, {.active = true, .anim = 90, .kind = 1});          // player shot: kept
-    SpawnEntity(g, 8, {.active = true, .anim = 9, .hurtsPlayer = true}); // enemy shot: kept
-    SpawnEntity(g, 9, {.active = true, .anim = 9, .hittable = true});    // enemy: kept
-    SpawnEntity(g, 10, {.active = true, .anim = 9, .kind = 4});          // particle
-    SpawnEntity(g, 11, {.active = true, .anim = 9, .kind = 4});
+    FillTable(g, {.active = true, .anim = 0});                                // invisible: kept
+    SpawnEntity(g, 7, {.active = true, .anim = 90, .kind = kKindPlayerShot}); // player shot: kept
+    SpawnEntity(g, 8, {.active = true, .anim = 9, .hurtsPlayer = true});      // enemy shot: kept
+    SpawnEntity(g, 9, {.active = true, .anim = 9, .hittable = true});         // enemy: kept
+    SpawnEntity(g, 10, {.active = true, .anim = 9, .kind = kKindParticle});   // particle
+    SpawnEntity(g, 11, {.active = true, .anim = 9, .kind = kKindParticle});
     EXPECT_EQ(FindFreeSlot(g, 1, false), 10);
     EXPECT_EQ(FindFreeSlot(g, 11, false), 11);
     EXPECT_EQ(FindFreeSlot(g, 1, true), -1);

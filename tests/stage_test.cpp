@@ -1,4 +1,5 @@
 // Stage start and the script step: due lines, the player line, halting, bad lines.
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/stage.h"
 #include "test_game.h"
@@ -57,7 +58,7 @@ TEST(ScriptStep, TitleWithSpeedZeroFiresItsLineAtOnce) {
     RunPass(s.g); // stage line
     EXPECT_EQ(s.g.ScrollPos, 0.0f);
     RunPass(s.g);
-    EXPECT_EQ(s.g.Slot(1).kind, 14);
+    EXPECT_EQ(s.g.Slot(1).kind, kKindTitleMenu);
     EXPECT_EQ(s.g.Slot(1).bonusBase, 101);
     EXPECT_EQ(s.g.ScrollPos, 0.0f);
 }
@@ -101,7 +102,7 @@ TEST(ScriptStep, SelectionCursorKeepsItsQuotedText) {
     RunPass(s.g);
     ScriptStep(s.g); // the cursor's own update would start rewriting its text
     EXPECT_EQ(s.g.Slot(1).textA, "\"BB\"");
-    EXPECT_EQ(s.g.Slot(1).kind, 23);
+    EXPECT_EQ(s.g.Slot(1).kind, kKindSelectionCursor);
     EXPECT_FALSE(s.g.Slot(1).animLoop);
 }
 
@@ -196,7 +197,7 @@ TEST(ScriptStep, DefinitionSpawnerLineTakesTheRestOfTheLine) {
         RunPass(s.g);
         ScriptStep(s.g);
         const Entity& e = s.g.Slot(1);
-        EXPECT_EQ(e.kind, 25);
+        EXPECT_EQ(e.kind, kKindDefinitionSpawner);
         EXPECT_EQ(e.textA, c.textA);
         EXPECT_EQ(e.textB, c.textB);
         EXPECT_EQ(e.textC, c.textC);
@@ -232,9 +233,9 @@ TEST(ScriptStep, PlacedDefinitionSpawnerFiresInPlay) {
     for (int k = 1; k <= kLastSlot; ++k) {
         const Entity& e = s.g.Slot(k);
         if (!e.active) continue;
-        movers += e.kind == 9;
+        movers += e.kind == kKindMover;
         parked += e.kind == 30;
-        EXPECT_NE(e.kind, 25) << "two firings, then the spawner is gone";
+        EXPECT_NE(e.kind, kKindDefinitionSpawner) << "two firings, then the spawner is gone";
     }
     EXPECT_EQ(movers, 2);
     EXPECT_EQ(parked, 2);

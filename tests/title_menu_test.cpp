@@ -1,4 +1,5 @@
 // The menu entity (kind 14): title prompt, main menu, option screen, closing and their texts.
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "recording_font.h"
 #include "screens/title_menu.h"
@@ -34,7 +35,7 @@ struct TitleMenu : ::testing::Test {
     TitleMenu() {
         g.canvas.font = &font;
         // As the title script places it.
-        SpawnEntity(g, kSlot, {.active = true, .hp = 1, .kind = 14});
+        SpawnEntity(g, kSlot, {.active = true, .hp = 1, .kind = kKindTitleMenu});
     }
     Entity& Menu() { return g.Slot(kSlot); }
     void Pass(Press p) {
@@ -168,7 +169,7 @@ TEST_F(TitleMenu, TextsOfEachScreenAtScale) {
     g2.canvas.font = &font;
     g2.RapidButton = 8;
     g2.Difficulty = "HARD";
-    SpawnEntity(g2, kSlot, {.active = true, .hp = 1, .kind = 14});
+    SpawnEntity(g2, kSlot, {.active = true, .hp = 1, .kind = kKindTitleMenu});
     using Lines = std::vector<std::pair<int, std::string>>;
     const std::vector<std::pair<int, Lines>> cases = {
         {0, {{120, "PRESS SHOT BUTTON"}}},

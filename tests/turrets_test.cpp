@@ -1,6 +1,7 @@
 // Ring turrets: the rings' directions and speeds, the burst countdown, the turning and its
 // wrap, and how a turret ends.
 #include "behaviours/turrets.h"
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "test_game.h"
 
@@ -19,7 +20,7 @@ constexpr int kTurret = 6;
 struct TurretGame : TestGame {
     // A large enemy (128 × 96, centre 1640, 980) carrying a turret as the wave generator
     // makes it on NORMAL.
-    explicit TurretGame(int kind = 18) {
+    explicit TurretGame(int kind = kKindRingTurretA) {
         SpawnEntity(g, kParent,
                     {.active = true,
                      .hp = 384,
@@ -29,7 +30,7 @@ struct TurretGame : TestGame {
                      .frame = 1,
                      .tick = 1,
                      .hittable = true,
-                     .kind = 12,
+                     .kind = kKindDropper,
                      .x = 1000,
                      .y = 500});
         SpawnEntity(g, kTurret,
@@ -66,7 +67,7 @@ struct TurretGame : TestGame {
 TEST(RingTurret, FirstBurstFiresBothRingsAroundTheParentsCentre) {
     struct Case {
         int kind, count, step;
-    } cases[] = {{18, 5, 72}, {19, 8, 45}};
+    } cases[] = {{kKindRingTurretA, 5, 72}, {kKindRingTurretB, 8, 45}};
     for (const Case& c : cases) {
         TurretGame t(c.kind);
         UpdateRingTurret(t.g, kTurret);
@@ -75,7 +76,7 @@ TEST(RingTurret, FirstBurstFiresBothRingsAroundTheParentsCentre) {
         for (size_t i = 0; i < shots.size(); ++i) {
             const Entity& s = *shots[i];
             double direction = static_cast<double>(static_cast<int>(i) % c.count * c.step);
-            EXPECT_EQ(s.kind, 9);
+            EXPECT_EQ(s.kind, kKindMover);
             EXPECT_DOUBLE_EQ(s.vx, std::cos(direction / 56.25) * 5) << "shot " << i;
             EXPECT_DOUBLE_EQ(s.vy, std::sin(direction / 56.25) * 5) << "shot " << i;
             EXPECT_EQ(s.x, 1640 - 80); // row 18 and its turned rows are 16 × 16
@@ -161,7 +162,8 @@ TEST(RingTurret, EndsWithoutExplosion) {
         t.g.Slot(kParent).hittable = c.parentHittable;
         UpdateRingTurret(t.g, kTurret);
         EXPECT_FALSE(t.Turret().active) << c.what;
-        EXPECT_EQ(t.Turret().kind, 18) << c.what; // freed, not turned into an explosion
+        EXPECT_EQ(t.Turret().kind, kKindRingTurretA)
+            << c.what; // freed, not turned into an explosion
         EXPECT_EQ(t.Shots().size(), c.shots) << c.what;
         EXPECT_EQ(t.g.Score, 0) << c.what;
     }

@@ -1,4 +1,5 @@
 // The part of the update common to every entity: ageing, turrets, and the death sequence.
+#include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/update.h"
 #include "test_game.h"
@@ -22,7 +23,7 @@ struct DeathGame : TestGame {
                      .points = points,
                      .anim = anim,
                      .hittable = hittable,
-                     .kind = 9,
+                     .kind = kKindMover,
                      .x = 1000,
                      .y = 500});
         g.Slot(10).age = age;
@@ -37,7 +38,8 @@ struct DeathGame : TestGame {
     }
     const Entity* Label() {
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.Slot(k).active && (g.Slot(k).kind == 11 || g.Slot(k).kind == 36))
+            if (g.Slot(k).active &&
+                (g.Slot(k).kind == kKindMultiplierLabel || g.Slot(k).kind == kKindSimpleLabel))
                 return &g.Slot(k);
         return nullptr;
     }
@@ -84,7 +86,7 @@ TEST(Death, SimpleMultiplierMakesAGlyphLabel) {
     d.g.SimpleMultiplier = true;
     d.Kill(2, 1, 20);
     ASSERT_NE(d.Label(), nullptr);
-    EXPECT_EQ(d.Label()->kind, 36);
+    EXPECT_EQ(d.Label()->kind, kKindSimpleLabel);
 }
 
 TEST(Death, SoundsAndEffectsBySize) {
@@ -109,7 +111,7 @@ TEST(Death, SoundsAndEffectsBySize) {
         EXPECT_TRUE(known) << first;
         EXPECT_EQ(d.LiveKinds(), c.kinds) << "row " << c.anim;
         const Entity& boom = d.g.Slot(10);
-        EXPECT_EQ(boom.kind, 7);
+        EXPECT_EQ(boom.kind, kKindExplosionEmitter);
         EXPECT_EQ(boom.hp, 30);
         EXPECT_EQ(boom.vx, c.explosionVx) << "row " << c.anim;
         EXPECT_DOUBLE_EQ(boom.vy, c.explosionVy);
@@ -121,7 +123,7 @@ TEST(Death, LargeTargetBlastRing) {
     d.Kill(13, 1, 20); // 64 × 64
     const Entity* ring = nullptr;
     for (int k = 1; k <= kLastSlot; ++k)
-        if (d.g.Slot(k).active && d.g.Slot(k).kind == 24) ring = &d.g.Slot(k);
+        if (d.g.Slot(k).active && d.g.Slot(k).kind == kKindBlastRing) ring = &d.g.Slot(k);
     ASSERT_NE(ring, nullptr);
     EXPECT_EQ(ring->hp, 64);
     EXPECT_EQ(ring->realB, 50.0f);
@@ -135,7 +137,7 @@ TEST(Death, NonHittableStillPaysAndExplodesQuietly) {
     EXPECT_TRUE(d.services.soundLog.empty());
     EXPECT_EQ(d.LiveKinds(), (std::vector<int>{11}));
     EXPECT_EQ(d.g.Score, 3 * 51);
-    EXPECT_EQ(d.g.Slot(10).kind, 7);
+    EXPECT_EQ(d.g.Slot(10).kind, kKindExplosionEmitter);
 }
 
 TEST(Death, ScoreStopsAtTheLargestValue) {
@@ -187,7 +189,7 @@ TEST(CommonUpdate, TurretFacesThePlayer) {
 
 TEST(CommonUpdate, KindMinusOneFreesTheSlot) {
     DeathGame d;
-    SpawnEntity(d.g, 3, {.active = true, .hp = 1, .kind = -1});
+    SpawnEntity(d.g, 3, {.active = true, .hp = 1, .kind = kKindOnePass});
     UpdateEntity(d.g, 3);
     EXPECT_FALSE(d.g.Slot(3).active);
 }

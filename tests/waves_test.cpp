@@ -2,6 +2,7 @@
 // rank and the map wrap.
 #include "behaviours/waves.h"
 #include "core/gamemath.h"
+#include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "test_game.h"
@@ -45,7 +46,7 @@ struct WaveGame : TestGame {
         SpawnEntity(g, kGen,
                     {.active = true,
                      .hittable = true,
-                     .kind = 10,
+                     .kind = kKindWaveGenerator,
                      .x = -5000,
                      .vx = 150,
                      .vy = 2,
@@ -100,7 +101,7 @@ TEST(WaveGenerator, NoFreeSlotCreatesNothingAndRestartsTheCountdown) {
     UpdateWaveGenerator(w.g, kGen);
     EXPECT_EQ(w.g.Seed, seed);
     EXPECT_EQ(w.g.Slot(kGen).param, 150);
-    EXPECT_EQ(w.CountKind(0), kLastSlot - 1); // only the fillers
+    EXPECT_EQ(w.CountKind(0), kLastSlot - 1); // only the fillers (spawned as kind 0)
 }
 
 TEST(WaveGenerator, LargeEnemySizeGivesHpAndPoints) {
@@ -115,7 +116,7 @@ TEST(WaveGenerator, LargeEnemySizeGivesHpAndPoints) {
         std::vector<float> r = Draws(w.g.Seed, 4, &seedAfter);
         UpdateWaveGenerator(w.g, kGen);
         const Entity& e = w.g.Slot(2);
-        EXPECT_EQ(e.kind, 12) << "row " << c.row;
+        EXPECT_EQ(e.kind, kKindDropper) << "row " << c.row;
         EXPECT_EQ(e.anim, c.row);
         EXPECT_EQ(e.hp, c.hp) << "row " << c.row;
         EXPECT_EQ(e.points, c.points) << "row " << c.row;
@@ -126,7 +127,7 @@ TEST(WaveGenerator, LargeEnemySizeGivesHpAndPoints) {
         EXPECT_TRUE(e.hittable);
         // Its aimed gun in the next slot.
         const Entity& gun = w.g.Slot(3);
-        EXPECT_EQ(gun.kind, 13);
+        EXPECT_EQ(gun.kind, kKindGun);
         EXPECT_EQ(gun.vx, 2);
         EXPECT_EQ(gun.frame, 4);
         EXPECT_TRUE(gun.hurtsPlayer);
@@ -179,7 +180,7 @@ TEST(WaveGenerator, RingTurretReplacesTheGun) {
         EXPECT_EQ(t.intA, 5);
         EXPECT_EQ(t.frame, 4);
         EXPECT_EQ(t.textA, "0");
-        EXPECT_EQ(w.CountKind(13), 0) << "the enemy keeps no aimed gun";
+        EXPECT_EQ(w.CountKind(kKindGun), 0) << "the enemy keeps no aimed gun";
         EXPECT_EQ(w.LiveCount(), 3);
     }
 }
@@ -199,7 +200,7 @@ TEST(WaveGenerator, SmallWaveIsThreeEnemiesWithTheirGuns) {
     } enemies[] = {{2, 2, 1, 2, r[1], r[2]}, {4, 2, 1, 2, r[3], r[4]}, {6, 4, 2, 30, r[5], r[6]}};
     for (const EnemyCase& c : enemies) {
         const Entity& e = w.g.Slot(c.slot);
-        EXPECT_EQ(e.kind, 17) << "slot " << c.slot;
+        EXPECT_EQ(e.kind, kKindDescent) << "slot " << c.slot;
         EXPECT_EQ(e.hp, c.hp);
         EXPECT_EQ(e.points, c.points);
         EXPECT_EQ(e.anim, c.anim);
@@ -223,7 +224,7 @@ TEST(WaveGenerator, SmallWaveIsThreeEnemiesWithTheirGuns) {
     };
     for (const GunCase& c : guns) {
         const Entity& gun = w.g.Slot(c.slot);
-        EXPECT_EQ(gun.kind, 13) << "slot " << c.slot;
+        EXPECT_EQ(gun.kind, kKindGun) << "slot " << c.slot;
         EXPECT_EQ(gun.vx, c.parent);
         EXPECT_EQ(gun.x, c.x);
         EXPECT_EQ(gun.y, c.y);

@@ -3,6 +3,7 @@
 #include "scenarios/pilot.h"
 
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/numbers.h"
 
 #include <algorithm>
@@ -31,7 +32,8 @@ struct Threat {
 
 Threat Predict(const Entity& e) {
     Threat t;
-    auto size = ParseNumber(e.textA);
+    MoverView shot{e};
+    auto size = ParseNumber(shot.ShotSpeed());
     t.radius = (size ? *size : 30) / 3 + 10;
     double x = e.x, y = e.y, vx = e.vx, vy = e.vy;
     for (int i = 0; i <= kHorizon; ++i) {
@@ -43,8 +45,8 @@ Threat Predict(const Entity& e) {
         }
         x += vx;
         y += vy;
-        vx += e.param;
-        vy += e.realA;
+        vx += shot.AccelX();
+        vy += shot.AccelY();
     }
     return t;
 }
@@ -60,19 +62,20 @@ std::vector<Threat> Threats(const Game& g) {
 
 // The ship as the pass moves it: its top-left corner, then clamped to the field.
 struct Ship {
-    double x, y, w, h, param;
+    double x, y, w, h, speedFactor;
     bool destruction;
     void Step(Move m) {
         double speed = (m.x != 0 && m.y != 0) ? (destruction ? 15 : 11) : (destruction ? 21 : 15);
-        x = std::clamp(x + param * speed * m.x, -80.0, 3120.0);
-        y = std::clamp(y + param * speed * m.y, -80.0, 2200.0);
+        x = std::clamp(x + speedFactor * speed * m.x, -80.0, 3120.0);
+        y = std::clamp(y + speedFactor * speed * m.y, -80.0, 2200.0);
     }
     Point Centre() const { return {x + w / 2, y + h / 2}; }
 };
 
 Ship ShipOf(const Game& g) {
     const Entity& p = g.entities[kPlayerSlot];
-    return {p.x, p.y, double(p.hitW), double(p.hitH), p.param, g.loadout.combatType == 2};
+    const double speedFactor = ShipView{p}.SpeedFactor();
+    return {p.x, p.y, double(p.hitW), double(p.hitH), speedFactor, g.loadout.combatType == 2};
 }
 
 double Distance(Point a, Point b) {

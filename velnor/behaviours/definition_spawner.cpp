@@ -1,8 +1,7 @@
 // The definition spawner (kind 25): at its period it spawns two or three children from the
 // 28-item definitions in its texts, steps its own position and counts its firings down.
 // A definition that is short or has an item that does not convert skips that child; the
-// spawner says so once on standard error and keeps going. Bits 1, 2 and 4 of its intA
-// remember which of textA, textB and textC it has reported.
+// spawner says so once on standard error and keeps going.
 #include "behaviours/definition_spawner.h"
 
 #include "core/spawn.h"
@@ -31,20 +30,19 @@ struct ItemReader {
 
 // Child 1 (which 0) is placed by the spawner; children 2 and 3 have their own position and
 // get the slot of child 1 in vx. A definition that cannot make its child is a FieldError.
-SpawnArgs ReadChild(const Entity& spawner, int k, int which, int firstChild) {
+SpawnArgs ReadChild(const Entity& e, int k, int which, int firstChild) {
+    // The place in the error message names the field the definition is kept in.
     static const char* const kNames[] = {"textA", "textB", "textC"};
-    const std::string& text = which == 0   ? spawner.textA
-                              : which == 1 ? spawner.textB
-                                           : spawner.textC;
-    std::vector<std::string> fields = SplitText(text, ",");
+    DefinitionSpawnerView spawner{e};
+    std::vector<std::string> fields = SplitText(spawner.Definition(which), ",");
     TextFields items("definition spawner in slot " + std::to_string(k) + ", " + kNames[which],
                      "item", fields);
     items.NeedFields(kDefinitionItems);
     SpawnArgs a;
     if (which == 0) {
         ForEachSpawnArg(a, ItemReader{items, kItemX, kItemY});
-        a.x = spawner.x + spawner.vx;
-        a.y = spawner.y + spawner.vy;
+        a.x = e.x + spawner.ChildOffsetX();
+        a.y = e.y + spawner.ChildOffsetY();
     } else {
         ForEachSpawnArg(a, ItemReader{items, kItemVx, kItemVx});
         a.vx = firstChild;
@@ -56,15 +54,16 @@ SpawnArgs ReadChild(const Entity& spawner, int k, int which, int firstChild) {
 // Spawns one child into `slot`; false, with one report per definition, when its definition
 // cannot make it.
 bool SpawnChild(Game& g, int k, int which, int slot, int firstChild) {
-    Entity& spawner = g.Slot(k);
+    Entity& e = g.Slot(k);
     try {
-        SpawnEntity(g, slot, ReadChild(spawner, k, which, firstChild));
+        SpawnEntity(g, slot, ReadChild(e, k, which, firstChild));
         return true;
-    } catch (const FieldError& e) {
+    } catch (const FieldError& error) {
         const int bit = 1 << which;
-        if (!(spawner.intA & bit))
-            std::fprintf(stderr, "velnor: %s; that child is skipped\n", e.what());
-        spawner.intA |= bit;
+        int32_t& reported = DefinitionSpawnerView{e}.Reported();
+        if (!(reported & bit))
+            std::fprintf(stderr, "velnor: %s; that child is skipped\n", error.what());
+        reported |= bit;
         return false;
     }
 }
@@ -74,20 +73,21 @@ void Fire(Game& g, int k) {
     // Without a first child the others link to no slot.
     if (!SpawnChild(g, k, 0, first, 0)) first = -1;
     SpawnChild(g, k, 1, FindFreeSlot(g, 1, true), first);
-    if (g.Slot(k).textC != "0") SpawnChild(g, k, 2, FindFreeSlot(g, 1, true), first);
-    Entity& s = g.Slot(k);
-    s.realC = s.realB;
-    s.hp -= 1;
-    s.x += s.param;
-    s.y += s.realA;
+    Entity& e = g.Slot(k);
+    DefinitionSpawnerView spawner{e};
+    if (spawner.Definition(2) != "0") SpawnChild(g, k, 2, FindFreeSlot(g, 1, true), first);
+    spawner.Countdown() = spawner.Period();
+    e.hp -= 1;
+    e.x += spawner.StepX();
+    e.y += spawner.StepY();
 }
 
 } // namespace
 
 void UpdateDefinitionSpawner(Game& g, int k) {
-    Entity& s = g.Slot(k);
-    if (s.realC > 0)
-        s.realC -= 1;
+    DefinitionSpawnerView spawner{g.Slot(k)};
+    if (spawner.Countdown() > 0)
+        spawner.Countdown() -= 1;
     else
         Fire(g, k);
     if (g.Slot(k).hp <= 0) g.Slot(k).active = false;

@@ -7,7 +7,6 @@
 #include "core/spawn.h"
 #include "core/trail.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,13 +14,7 @@ namespace velnor {
 
 namespace {
 
-// Three digits of a trail coordinate. Held to 0..999 so that a tip that strays far off
-// screen can never widen a point and shift the rest of the trail.
-std::string PointDigits(double pixels) {
-    return FormatDigits(std::clamp(pixels, 0.0, 999.0), 3);
-}
-
-void SpawnFork(Game& g, const Entity& f) {
+void SpawnFork(Game& g, const Entity& e) {
     int s = FindFreeSlot(g, 1, false);
     if (s <= 0) return;
     SpawnEntity(g, s,
@@ -36,47 +29,43 @@ void SpawnFork(Game& g, const Entity& f) {
                  .hittable = false,
                  .kind = kKindLightningFlash,
                  .variant = 0,
-                 .x = f.x,
-                 .y = f.y});
-    Entity& c = g.Slot(s);
-    c.vx = f.param;
-    c.vy = f.realA;
+                 .x = e.x,
+                 .y = e.y});
+    LightningView f{e};
+    LightningView fork{g.Slot(s)};
+    fork.LastX() = f.TipX();
+    fork.LastY() = f.TipY();
     // The fork leaves across the parent's main direction at half its speed.
-    if (std::fabs(f.realC) >= std::fabs(f.realB)) {
-        c.realB = f.realB * -0.5f;
-        c.realC = f.realC / 2;
+    if (std::fabs(f.StepY()) >= std::fabs(f.StepX())) {
+        fork.StepX() = f.StepX() * -0.5f;
+        fork.StepY() = f.StepY() / 2;
     } else {
-        c.realB = f.realB / 2;
-        c.realC = -f.realC / 2;
+        fork.StepX() = f.StepX() / 2;
+        fork.StepY() = -f.StepY() / 2;
     }
 }
 
 void MoveTip(Game& g, int k) {
-    Entity& f = g.Slot(k);
-    if (NextRandom(g) > 0.8) SpawnFork(g, f);
+    Entity& e = g.Slot(k);
+    LightningView f{e};
+    if (NextRandom(g) > 0.8) SpawnFork(g, e);
     // The step walks in single precision, as the fields it lives in.
-    f.realB += CSng(Int(NextRandom(g) * 100.0f - 50.0f));
-    f.realC += CSng(Int(NextRandom(g) * 100.0f - 50.0f));
-    f.vx = f.param;
-    f.vy = f.realA;
-    f.param += f.realB;
-    f.realA += f.realC;
+    f.StepX() += CSng(Int(NextRandom(g) * 100.0f - 50.0f));
+    f.StepY() += CSng(Int(NextRandom(g) * 100.0f - 50.0f));
+    f.LastX() = f.TipX();
+    f.LastY() = f.TipY();
+    f.TipX() += f.StepX();
+    f.TipY() += f.StepY();
     // Pull the step back towards the anchor so the bolt stays around it.
-    if (f.param > f.x)
-        f.realB -= 30;
+    if (f.TipX() > e.x)
+        f.StepX() -= 30;
     else
-        f.realB += 30;
-    if (f.y >= f.realA)
-        f.realC += 30;
+        f.StepX() += 30;
+    if (e.y >= f.TipY())
+        f.StepY() += 30;
     else
-        f.realC -= 30;
-    f.hp -= 1;
-}
-
-void DrawSegment(Canvas& canvas, int x1, int y1, int x2, int y2, int width, int32_t bgr) {
-    canvas.penWidth = width;
-    canvas.Line(x1, y1, x2, y2, bgr);
-    canvas.penWidth = 1;
+        f.StepY() -= 30;
+    e.hp -= 1;
 }
 
 // Only the older half of the trail is drawn: thick and glowing just past the middle, thinner
@@ -95,15 +84,15 @@ void DrawTrail(Game& g, const std::string& trail) {
         y2 *= g.Scale;
         Canvas& c = g.canvas;
         if (pos < length * 0.55) {
-            DrawSegment(c, x1, y1, x2, y2, 3, kBgrBlue);
-            DrawSegment(c, x1, y1, x2, y2, 2, kBgrWhite);
+            c.WideLine(x1, y1, x2, y2, 3, kBgrBlue);
+            c.WideLine(x1, y1, x2, y2, 2, kBgrWhite);
         } else if (pos < length * 0.75) {
-            DrawSegment(c, x1, y1, x2, y2, 3, kBgrBlue);
-            DrawSegment(c, x1, y1, x2, y2, 1, kBgrWhite);
+            c.WideLine(x1, y1, x2, y2, 3, kBgrBlue);
+            c.WideLine(x1, y1, x2, y2, 1, kBgrWhite);
         } else if (pos < length * 0.8) {
-            DrawSegment(c, x1, y1, x2, y2, 2, kBgrBlue);
+            c.WideLine(x1, y1, x2, y2, 2, kBgrBlue);
         } else {
-            DrawSegment(c, x1, y1, x2, y2, 1, kBgrBlue);
+            c.WideLine(x1, y1, x2, y2, 1, kBgrBlue);
         }
     }
 }
@@ -111,30 +100,21 @@ void DrawTrail(Game& g, const std::string& trail) {
 } // namespace
 
 void UpdateFlash(Game& g, int k) {
-    Entity& f = g.Slot(k);
-    if (f.points == 1) {
-        f.points = 0;
-        f.param = f.vx;
-        f.realA = CSng(f.vy);
-        // Built in place: a slot that held a trail before keeps its room for the next one.
-        f.textA.clear();
-        f.textA += PointDigits(f.vx / 10);
-        f.textA += PointDigits(f.vy / 10);
-        f.textA.append(kTrailChars - kTrailPointChars, '0');
-    }
-    if (f.hp > 1 && f.vx >= 0 && f.vx <= 3200 && f.vy >= 0 && f.vy <= 2800) {
+    Entity& e = g.Slot(k);
+    LightningView f{e};
+    if (e.points == 1) StartLightning(e, HeldPointDigits);
+    if (e.hp > 1 && f.LastX() >= 0 && f.LastX() <= 3200 && f.LastY() >= 0 && f.LastY() <= 2800) {
         MoveTip(g, k);
     } else {
-        f.param = 0;
-        f.realA = 0;
+        f.TipX() = 0;
+        f.TipY() = 0;
     }
-    std::string& trail = f.textA;
-    PushTrailPoint(trail, PointDigits(std::fabs(f.param) / 10),
-                   PointDigits(std::fabs(f.realA) / 10.0f));
+    PushLightningTip(e, HeldPointDigits);
+    std::string& trail = f.Trail();
     if (!g.NoRealtimeEffects && g.Presented()) DrawTrail(g, trail);
     if (TrailReadsZero(trail)) {
         trail.clear();
-        f.active = false;
+        e.active = false;
     }
 }
 
@@ -152,11 +132,11 @@ void SpawnLightningFlash(Game& g, int32_t steps, double anchorX, double anchorY,
                  .kind = kKindLightningFlash,
                  .x = anchorX,
                  .y = anchorY});
-    Entity& flash = g.Slot(s);
-    flash.vx = tipX;
-    flash.vy = tipY;
-    flash.realB = 0;
-    flash.realC = 0;
+    LightningView flash{g.Slot(s)}; // into slot -1 when the spawn found no slot
+    flash.LastX() = tipX;
+    flash.LastY() = tipY;
+    flash.StepX() = 0;
+    flash.StepY() = 0;
 }
 
 } // namespace velnor

@@ -10,19 +10,20 @@
 namespace velnor {
 
 void UpdateMultiplierLabel(Game& g, int k) {
-    Entity& label = g.Slot(k);
+    Entity& e = g.Slot(k);
+    MultiplierLabelView label{e};
     // The form's font stays as the label leaves it for anything printed later in the pass.
-    g.canvas.italic = label.realB != 0;
-    label.realA += 1;
-    const double size = label.vy + label.realA * label.param;
-    g.canvas.fontSize = g.Scale * (size > label.vx ? size : label.vx);
-    label.hp -= 1;
-    if (label.hp < 1) label.active = false; // still printed on its last pass
+    g.canvas.italic = label.Italic() != 0;
+    label.Age() += 1;
+    const double size = label.StartSize() + label.Age() * label.Growth();
+    g.canvas.fontSize = g.Scale * (size > label.FinalSize() ? size : label.FinalSize());
+    e.hp -= 1;
+    if (e.hp < 1) e.active = false; // still printed on its last pass
     if (g.Presented())
-        g.canvas.PrintShadowed(CLng(label.x / 10 * g.Scale), CLng(label.y / 10 * g.Scale),
-                               label.textA, kBgrWhite, kBgrBlack);
-    label.y += 3;
-    label.x -= 5;
+        g.canvas.PrintShadowed(CLng(e.x / 10 * g.Scale), CLng(e.y / 10 * g.Scale), label.Text(),
+                               kBgrWhite, kBgrBlack);
+    e.y += 3;
+    e.x -= 5;
 }
 
 namespace {
@@ -52,14 +53,14 @@ int DigitCell(const std::string& text, size_t pos) {
 
 void UpdateSimpleMultiplier(Game& g, int k) {
     Entity& label = g.Slot(k);
-    if (label.textA.starts_with("x100")) {
+    const std::string& text = MultiplierLabelView{label}.Text();
+    if (text.starts_with("x100")) {
         SpawnGlyph(g, label, 79, 1, label.x);
     } else {
         // The multiplication sign, then the digits, 6 pixels apart.
         SpawnGlyph(g, label, 78, 11, label.x);
-        SpawnGlyph(g, label, 78, DigitCell(label.textA, 1), label.x + 60);
-        if (label.textA.size() == 3)
-            SpawnGlyph(g, label, 78, DigitCell(label.textA, 2), label.x + 120);
+        SpawnGlyph(g, label, 78, DigitCell(text, 1), label.x + 60);
+        if (text.size() == 3) SpawnGlyph(g, label, 78, DigitCell(text, 2), label.x + 120);
     }
     label.active = false;
 }

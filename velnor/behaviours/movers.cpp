@@ -1,6 +1,7 @@
 // Movers (kind 9), droppers (kind 12) and drifters (kind 2): entities moved by their velocity.
 #include "behaviours/movers.h"
 
+#include "behaviours/gun.h"
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
 #include "core/numbers.h"
@@ -21,56 +22,50 @@ void UpdateMover(Game& g, int k) {
     }
     e.x += e.vx;
     e.y += e.vy;
-    e.vx += e.param;
-    e.vy += e.realA;
+    MoverView mover{e};
+    e.vx += mover.AccelX();
+    e.vy += mover.AccelY();
 }
 
 void UpdateDropper(Game& g, int k) {
     Entity& e = g.Slot(k);
+    DropperView dropper{e};
     e.y += e.vy;
     // The brake line is compared in single precision.
-    if (e.realA * 10.0f <= CSng(e.y)) e.vy -= e.param;
+    if (dropper.BrakeLine() * 10.0f <= CSng(e.y)) e.vy -= dropper.Braking();
     if (e.vy < 0) {
         // Leave towards the nearer side edge at twice the braking rate.
+        const double braking = dropper.Braking();
         e.kind = kKindMover;
         e.vx = 0;
         e.vy = 0;
-        e.param = 2 * (e.x > 1600 ? -e.param : e.param);
-        e.realA = 0;
+        MoverView mover{e};
+        mover.AccelX() = 2 * (e.x > 1600 ? -braking : braking);
+        mover.AccelY() = 0;
     }
 }
 
 namespace {
 
 // The drifter's gun: bursts of 10 aimed shots, one every 10 passes, at speeds 15, 16, 17 …
+// It starts firing at once.
 void AttachDrifterGun(Game& g, int k) {
     int s = FindFreeSlot(g, 1, false);
     if (s <= 0) return;
-    const Entity& e = g.Slot(k);
-    std::optional<double> row = ParseNumber(e.textA);
-    if (!row) throw GameError("shot row " + QuotedText(e.textA) + " is not a number");
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = 1,
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = false,
-                 .frame = 1,
-                 .tick = 1,
-                 .hurtsPlayer = false,
-                 .hittable = false,
-                 .kind = kKindGun,
-                 .variant = 0,
-                 .x = 0,
-                 .y = 0});
-    Entity& gun = g.Slot(s);
-    gun.vx = k;
-    gun.vy = 10;
-    gun.param = 10;
-    gun.realA = 1;
-    gun.realB = CSng(*row);
-    gun.realC = 9999;
-    gun.textA = "15";
+    const std::string& rowText = DrifterView{g.Slot(k)}.ShotRow();
+    std::optional<double> row = ParseNumber(rowText);
+    if (!row) throw GameError("shot row " + QuotedText(rowText) + " is not a number");
+    SpawnArgs a = GunArgs({.parent = k,
+                           .shotsPerBurst = 10,
+                           .shotInterval = 10,
+                           .speedStep = 1,
+                           .shotRow = CSng(*row),
+                           .sinceShot = 9999,
+                           .baseSpeed = "15",
+                           .pause = 0});
+    a.points = 1;
+    a.hurtsPlayer = false;
+    SpawnEntity(g, s, a);
 }
 
 } // namespace
@@ -96,9 +91,10 @@ void UpdateDrifter(Game& g, int k) {
     e.y += e.vy;
     e.vx = NextRandom(g) * 0.01 + e.vx * 0.999;
     e.vy = NextRandom(g) * 0.01 + e.vy * 0.999;
-    e.realA -= 1.0f;
-    if (e.vx != 0 && e.vy != 0 && e.realA <= 0) {
-        e.realA = 3000;
+    DrifterView drifter{e};
+    drifter.GunCountdown() -= 1.0f;
+    if (e.vx != 0 && e.vy != 0 && drifter.GunCountdown() <= 0) {
+        drifter.GunCountdown() = 3000;
         AttachDrifterGun(g, k);
     }
 }

@@ -8,15 +8,40 @@
 
 namespace velnor {
 
-// One particle per pass: vx counts what is left, vy is the spread, param the particles' life,
-// and realA/realB choose the sprite row.
+SpawnArgs SparkEmitterArgs(double x, double y) {
+    return {.active = true,
+            .hp = 1,
+            .points = 1,
+            .anim = 0,
+            .animLoop = false,
+            .frame = 1,
+            .tick = 1,
+            .kind = kKindSparkEmitter,
+            .x = x,
+            .y = y};
+}
+
+SpawnArgs ExplosionArgs(double x, double y) {
+    return {.active = true,
+            .hp = 30,
+            .points = 1,
+            .anim = 0,
+            .animLoop = false,
+            .frame = 1,
+            .tick = 1,
+            .kind = kKindExplosionEmitter,
+            .x = x,
+            .y = y};
+}
+
 void UpdateSparkEmitter(Game& g, int k) {
     Entity& e = g.Slot(k);
-    if (e.vx <= 0) {
+    SparkEmitterView emitter{e};
+    if (emitter.Count() <= 0) {
         e.active = false;
         return;
     }
-    e.vx -= 1;
+    emitter.Count() -= 1;
     int s = FindFreeSlot(g, 1, false);
     if (s < 1) {
         e.active = false;
@@ -25,7 +50,7 @@ void UpdateSparkEmitter(Game& g, int k) {
     float r1 = NextRandom(g);
     float r2 = NextRandom(g);
     // The row sum stays in single precision, as the fields it comes from.
-    float row = CSng(Int(r1 + e.realA)) + e.realB;
+    float row = CSng(Int(r1 + emitter.RowSpread())) + emitter.FirstRow();
     SpawnEntity(g, s,
                 {.active = true,
                  .hp = 1,
@@ -41,20 +66,21 @@ void UpdateSparkEmitter(Game& g, int k) {
                  .x = e.x,
                  .y = e.y});
     Entity& p = g.Slot(s);
-    double spread = e.vy;
+    double spread = emitter.Spread();
     p.vx = Int(NextRandom(g) * spread) - spread / 2;
     p.vy = Int(NextRandom(g) * spread) - spread / 2;
-    p.param = e.param;
+    ParticleView{p}.Life() = emitter.ParticleLife();
 }
 
-// Flies straight for param + 1 passes, then frees itself.
+// Flies straight for its life + 1 passes, then frees itself.
 void UpdateParticle(Game& g, int k) {
     Entity& p = g.Slot(k);
-    if (p.param < 0) {
+    ParticleView particle{p};
+    if (particle.Life() < 0) {
         p.active = false;
         return;
     }
-    p.param -= 1;
+    particle.Life() -= 1;
     p.x += p.vx;
     p.y += p.vy;
 }
@@ -63,11 +89,12 @@ void UpdateParticle(Game& g, int k) {
 // A full table is not a reason to stop; the dropped spawn's writes land in slot -1.
 void UpdateExplosionEmitter(Game& g, int k) {
     Entity& e = g.Slot(k);
-    if (e.vx <= 0) {
+    ExplosionEmitterView emitter{e};
+    if (emitter.Count() <= 0) {
         e.active = false;
         return;
     }
-    e.vx -= 1;
+    emitter.Count() -= 1;
     int s = FindFreeSlot(g, 1, false);
     float r = NextRandom(g);
     SpawnEntity(g, s,
@@ -85,10 +112,10 @@ void UpdateExplosionEmitter(Game& g, int k) {
                  .x = e.x - 160,
                  .y = e.y - 160});
     Entity& p = g.Slot(s);
-    double spread = e.vy;
+    double spread = emitter.Spread();
     p.vx = Int(2 * spread * NextRandom(g)) - spread;
     p.vy = Int(2 * spread * NextRandom(g)) - spread;
-    p.param = 28;
+    ParticleView{p}.Life() = 28;
 }
 
 } // namespace velnor

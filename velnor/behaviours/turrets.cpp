@@ -30,25 +30,23 @@ int32_t TurnRing(int32_t angle, double step) {
 
 } // namespace
 
-// vx is the parent's slot, x/y the muzzle's offset from its centre, hp the lifetime, realA the
-// burst interval and realB its countdown, intA the shot speed, intB/intC the angles of the two
-// rings and vy/param their turning steps.
 void UpdateRingTurret(Game& g, int k) {
     Entity& t = g.Slot(k);
-    const int parent = CLng(t.vx);
-    t.realB -= 1;
-    if (t.realB <= 0) {
-        t.realB = t.realA;
+    RingTurretView turret{t};
+    const int parent = CLng(turret.Parent());
+    turret.BurstCountdown() -= 1;
+    if (turret.BurstCountdown() <= 0) {
+        turret.BurstCountdown() = turret.BurstInterval();
         const Entity& p = g.Slot(parent);
         int32_t mx = CLng(p.x + p.hitW / 2.0 + t.x);
         int32_t my = CLng(p.y + p.hitH / 2.0 + t.y);
         const bool five = t.kind == kKindRingTurretA;
         const int count = five ? 5 : 8;
         const int32_t step = five ? 72 : 45;
-        FireRing(g, t.intA, mx, my, t.intB, count, step);
-        FireRing(g, t.intA, mx, my, t.intC, count, step);
-        t.intB = TurnRing(t.intB, t.vy);
-        t.intC = TurnRing(t.intC, t.param);
+        FireRing(g, turret.ShotSpeed(), mx, my, turret.AngleA(), count, step);
+        FireRing(g, turret.ShotSpeed(), mx, my, turret.AngleB(), count, step);
+        turret.AngleA() = TurnRing(turret.AngleA(), turret.TurnA());
+        turret.AngleB() = TurnRing(turret.AngleB(), turret.TurnB());
     }
     t.hp -= 1;
     // A turret leaves no wreck: it frees itself rather than letting hp run out.

@@ -1,6 +1,9 @@
 // The stage-1 wave generator (kind 10): endless waves of enemies, rising difficulty, map wrap.
 #include "behaviours/waves.h"
 
+#include "behaviours/gun.h"
+#include "behaviours/movers.h"
+#include "behaviours/turrets.h"
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
 #include "core/numbers.h"
@@ -18,56 +21,40 @@ void SpawnLargeBody(Game& g, int s) {
     int32_t row = 31 + static_cast<int32_t>(Int(NextRandom(g) * 5.0f + 0.5));
     const AnimDef& cell = g.Anim(row);
     double x0 = Int(NextRandom(g) * 3200.0f);
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = CLng(Int(cell.w / 32.0 * cell.h)),
-                 .points = CLng(Int(cell.w / 32.0 * cell.h / 2)),
-                 .anim = row,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .hurtsPlayer = false,
-                 .hittable = true,
-                 .kind = kKindDropper,
-                 .variant = 0,
-                 .x = x0,
-                 .y = -10.0 * cell.h});
+    SpawnArgs a{.active = true,
+                .hp = CLng(Int(cell.w / 32.0 * cell.h)),
+                .points = CLng(Int(cell.w / 32.0 * cell.h / 2)),
+                .anim = row,
+                .animLoop = true,
+                .frame = 1,
+                .tick = 1,
+                .hurtsPlayer = false,
+                .hittable = true,
+                .kind = kKindDropper,
+                .variant = 0,
+                .x = x0,
+                .y = -10.0 * cell.h,
+                .vx = 0,
+                .vy = 10};
+    DropperView{a}.Braking() = 0.1;
+    SpawnEntity(g, s, a);
+    // Capped after the spawn, so that its kill bonus still counts from the full hp.
     Entity& e = g.Slot(s);
-    e.textA = "0";
-    e.vx = 0;
-    e.vy = 10;
-    e.param = 0.1;
-    e.realA = 0;
-    e.realB = 0;
-    e.realC = 0;
     if (e.hp > 512) e.hp = 512;
 }
 
 // Its slow aimed gun.
 int AttachLargeGun(Game& g, int s) {
     int gun = FindFreeSlot(g, 1, false);
-    SpawnEntity(g, gun,
-                {.active = true,
-                 .hp = 1,
-                 .points = 0,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 4,
-                 .tick = 1,
-                 .hurtsPlayer = true,
-                 .hittable = false,
-                 .kind = kKindGun,
-                 .variant = 0,
-                 .x = 0,
-                 .y = 0,
-                 .vx = static_cast<double>(s),
-                 .vy = 10,
-                 .param = 2,
-                 .realA = 2,
-                 .realB = 16,
-                 .realC = 0,
-                 .textA = "10",
-                 .intA = 100});
+    SpawnArgs a = GunArgs({.parent = s,
+                           .shotsPerBurst = 10,
+                           .shotInterval = 2,
+                           .speedStep = 2,
+                           .shotRow = 16,
+                           .baseSpeed = "10"});
+    a.animLoop = true;
+    a.frame = 4;
+    SpawnEntity(g, gun, a);
     return gun;
 }
 
@@ -76,27 +63,26 @@ void ReplaceGunWithRingTurret(Game& g, int s, int gun) {
     float r3 = NextRandom(g);
     bool normal = g.Difficulty == "NORMAL";
     double step = 10 - g.Rank / 5000;
-    SpawnEntity(g, gun,
-                {.active = true,
-                 .hp = normal ? 170 : 32000,
-                 .points = 0,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 4,
-                 .tick = 1,
-                 .hurtsPlayer = false,
-                 .hittable = true,
-                 .kind = static_cast<int32_t>(Int(r3 + 18.5)),
-                 .variant = 0,
-                 .x = 0,
-                 .y = 0,
-                 .vx = static_cast<double>(s),
-                 .vy = step,
-                 .param = step,
-                 .realA = normal ? CSng(20 - g.Rank / 2000) : CSng(6 - g.Rank / 30000),
-                 .realB = 0,
-                 .realC = 0,
-                 .intA = 5});
+    SpawnArgs a{.active = true,
+                .hp = normal ? 170 : 32000,
+                .points = 0,
+                .anim = 0,
+                .animLoop = true,
+                .frame = 4,
+                .tick = 1,
+                .hurtsPlayer = false,
+                .hittable = true,
+                .kind = static_cast<int32_t>(Int(r3 + 18.5)),
+                .variant = 0,
+                .x = 0,
+                .y = 0};
+    RingTurretView turret{a};
+    turret.Parent() = s;
+    turret.TurnA() = step;
+    turret.TurnB() = step;
+    turret.BurstInterval() = normal ? CSng(20 - g.Rank / 2000) : CSng(6 - g.Rank / 30000);
+    turret.ShotSpeed() = 5;
+    SpawnEntity(g, gun, a);
 }
 
 // A large dropper (rows 31..36) with a slow aimed gun, which a ring turret may replace.
@@ -110,79 +96,52 @@ void SpawnLargeEnemy(Game& g, int s) {
 void SpawnSmallEnemy(Game& g, int s, int32_t hp, int32_t points, int32_t anim) {
     float r1 = NextRandom(g);
     float r2 = NextRandom(g);
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = hp,
-                 .points = points,
-                 .anim = anim,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .hurtsPlayer = false,
-                 .hittable = true,
-                 .kind = kKindDescent,
-                 .variant = 0,
-                 .x = Int(r1 * 3200.0f),
-                 .y = -320,
-                 .vx = 0,
-                 .vy = r2 * 20.0f,
-                 .param = 0.1});
+    SpawnArgs a{.active = true,
+                .hp = hp,
+                .points = points,
+                .anim = anim,
+                .animLoop = true,
+                .frame = 1,
+                .tick = 1,
+                .hurtsPlayer = false,
+                .hittable = true,
+                .kind = kKindDescent,
+                .variant = 0,
+                .x = Int(r1 * 3200.0f),
+                .y = -320,
+                .vx = 0,
+                .vy = r2 * 20.0f};
+    DropperView{a}.Braking() = 0.1;
+    SpawnEntity(g, s, a);
 }
 
 // The aimed gun of a small enemy, already in its firing phase.
 void SpawnSmallGun(Game& g, int parent) {
     SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true,
-                 .hp = 1,
-                 .points = 0,
-                 .anim = 0,
-                 .animLoop = false,
-                 .frame = 1,
-                 .tick = 1,
-                 .hurtsPlayer = true,
-                 .hittable = false,
-                 .kind = kKindGun,
-                 .variant = 0,
-                 .x = 0,
-                 .y = 0,
-                 .vx = static_cast<double>(parent),
-                 .vy = g.Rank / 10000,
-                 .param = 15 - g.Rank / 5000,
-                 .realA = CSng(1 - g.Rank / 100000),
-                 .realB = 15,
-                 .realC = 0,
-                 .textA = "5",
-                 .intA = 100,
-                 .intD = 1});
+                GunArgs({.parent = parent,
+                         .shotsPerBurst = g.Rank / 10000,
+                         .shotInterval = 15 - g.Rank / 5000,
+                         .speedStep = CSng(1 - g.Rank / 100000),
+                         .shotRow = 15,
+                         .baseSpeed = "5",
+                         .firing = true}));
 }
 
 // One of the two side guns of the turret-sprite enemy: faster, longer bursts.
 void SpawnSideGun(Game& g, int parent, double offsetX) {
     const int s = FindFreeSlot(g, 1, false);
     SpawnEntity(g, s,
-                {.active = true,
-                 .hp = 1,
-                 .points = 0,
-                 .anim = 0,
-                 .animLoop = false,
-                 .frame = 1,
-                 .tick = 1,
-                 .hurtsPlayer = true,
-                 .hittable = false,
-                 .kind = kKindGun,
-                 .variant = 0,
-                 .x = offsetX,
-                 .y = 80,
-                 .vx = static_cast<double>(parent),
-                 .vy = g.Rank / 10000 + 5,
-                 .param = 2,
-                 .realA = 0.2f,
-                 .realB = 14,
-                 .realC = 0,
-                 .intA = 200,
-                 .intD = 1});
+                GunArgs({.parent = parent,
+                         .offsetX = offsetX,
+                         .offsetY = 80,
+                         .shotsPerBurst = g.Rank / 10000 + 5,
+                         .shotInterval = 2,
+                         .speedStep = 0.2f,
+                         .shotRow = 14,
+                         .pause = 200,
+                         .firing = true}));
     // The speed text goes into the slot's own room for texts: no new string per gun.
-    if (s != -1) AssignNumberText(g.Slot(s).textA, g.Rank / 7000 + 5);
+    if (s != -1) AssignNumberText(GunView{g.Slot(s)}.BaseSpeed(), g.Rank / 7000 + 5);
 }
 
 void SpawnSmallWave(Game& g, int s) {
@@ -199,11 +158,10 @@ void SpawnSmallWave(Game& g, int s) {
 
 } // namespace
 
-// param counts down to the next spawn and vx is the period, which shrinks every pass.
 void UpdateWaveGenerator(Game& g, int k) {
-    Entity& e = g.Slot(k);
-    e.param -= 1;
-    if (e.param < 1) {
+    WaveGeneratorView waves{g.Slot(k)};
+    waves.Countdown() -= 1;
+    if (waves.Countdown() < 1) {
         int s = FindFreeSlot(g, 1, false);
         if (s >= 1) {
             if (NextRandom(g) <= 0.2)
@@ -211,9 +169,9 @@ void UpdateWaveGenerator(Game& g, int k) {
             else
                 SpawnSmallWave(g, s);
         }
-        e.param = e.vx;
+        waves.Countdown() = waves.Period();
     }
-    e.vx *= kPeriodShrink;
+    waves.Period() *= kPeriodShrink;
     if (g.Player().active) g.Rank += 0.5;
     if (g.ScrollPos <= 0) g.ScrollPos = kMapWrapRow;
 }

@@ -114,6 +114,12 @@ void Canvas::Span(int y, int64_t x0, int64_t x1, uint32_t rgb) {
         std::fill(row + x0, row + x1 + 1, rgb);
 }
 
+void Canvas::WideLine(int x1, int y1, int x2, int y2, int width, int32_t bgr) {
+    penWidth = width;
+    Line(x1, y1, x2, y2, bgr);
+    penWidth = 1;
+}
+
 void Canvas::Circle(int cx, int cy, double radius, int32_t bgr, double aspect) {
     if (surface.Empty()) return;
     // The pen's width is laid across the outline, half inside and half outside: a pixel

@@ -43,6 +43,8 @@ class Canvas {
     void PrintShadowed(int x, int y, std::string_view text, int32_t bgr, int32_t shadowBgr);
     // Straight line with the current pen width and draw mode.
     void Line(int x1, int y1, int x2, int y2, int32_t bgr);
+    // A line `width` pixels wide; the pen is one pixel wide again afterwards.
+    void WideLine(int x1, int y1, int x2, int y2, int width, int32_t bgr);
     // Circle outline as a ring of the pen's width centred on the radius; an aspect below 1
     // flattens it to an ellipse whose vertical half-axis is radius × aspect.
     void Circle(int cx, int cy, double radius, int32_t bgr, double aspect = 1.0);

@@ -3,6 +3,7 @@
 
 #include "gamemath.h"
 #include "kind_ids.h"
+#include "kind_views.h"
 #include "numbers.h"
 #include "sound_requests.h"
 #include "spawn.h"
@@ -62,9 +63,10 @@ void FinishShot(Game& g, int slot, int32_t anim, double speed) {
     if (anim == 18) s.anim = FacingRow(s.vx, s.vy);
     s.vx *= speed;
     s.vy *= speed;
-    s.param = 0;
-    s.realA = 0;
-    AssignNumberText(s.textA, speed);
+    MoverView shot{s};
+    shot.AccelX() = 0;
+    shot.AccelY() = 0;
+    AssignNumberText(shot.ShotSpeed(), speed);
     SendSound(g, sound::kEnemyShot);
 }
 
@@ -72,7 +74,7 @@ void FinishShot(Game& g, int slot, int32_t anim, double speed) {
 
 void FireAimedShot(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy, double angle) {
     speed = speed * g.Rank / 10000;
-    if (g.Player().vx > 0) return; // the ship is recovering from a hit
+    if (ShipView{g.Player()}.DamageTimer() > 0) return; // the ship is recovering from a hit
     HalfSize half = HalfSizeOf(g, anim);
     // The search changes nothing, so a second identical search would find the same slot.
     int slot = FindFreeSlot(g, 1, false);
@@ -92,7 +94,7 @@ void FireAimedShot(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy,
 void FireAimedShot2(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy,
                     int32_t direction) {
     speed = speed * g.Rank / 10000;
-    if (g.Player().vx > 0) return;
+    if (ShipView{g.Player()}.DamageTimer() > 0) return;
     HalfSize half = HalfSizeOf(g, anim);
     int slot = FindFreeSlot(g, 1, false);
     if (slot == -1) return;

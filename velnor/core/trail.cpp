@@ -1,8 +1,7 @@
 // Tip trails of the lightning effects, read and shifted in place.
 #include "trail.h"
 
-#include "numbers.h"
-
+#include <algorithm>
 #include <cctype>
 
 namespace velnor {
@@ -33,6 +32,14 @@ bool TrailReadsZero(std::string_view trail) {
         if (c != '0') return false;
     }
     return true;
+}
+
+std::string PointDigits(double pixels) {
+    return FormatDigits(pixels, 3);
+}
+
+std::string HeldPointDigits(double pixels) {
+    return FormatDigits(std::clamp(pixels, 0.0, 999.0), 3);
 }
 
 } // namespace velnor

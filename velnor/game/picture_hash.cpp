@@ -3,6 +3,7 @@
 #include "game/picture_hash.h"
 
 #include "core/errors.h"
+#include "game/bit_mix.h"
 
 #include <algorithm>
 #include <array>
@@ -162,15 +163,6 @@ GroupsFn MachineGroups() {
     for (HashUnit unit : {HashUnit::Aes512, HashUnit::Aes256, HashUnit::Aes128})
         if (GroupsFn groups = GroupsOf(unit)) return groups;
     return PortableGroups;
-}
-
-uint64_t Mix(uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xFF51AFD7ED558CCDull;
-    x ^= x >> 33;
-    x *= 0xC4CEB9FE1A85EC53ull;
-    x ^= x >> 33;
-    return x;
 }
 
 uint64_t Hash(const Surface& picture, GroupsFn groups) {

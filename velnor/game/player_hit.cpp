@@ -2,6 +2,8 @@
 #include "game/player_hit.h"
 
 #include "behaviours/flash.h"
+#include "behaviours/particles.h"
+#include "behaviours/rings.h"
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
 #include "core/numbers.h"
@@ -19,73 +21,37 @@ namespace {
 
 double HitRadius(Game& g, int k) {
     const Entity& shot = g.Slot(k);
-    auto size = ParseNumber(shot.textA);
+    const std::string& text = MoverView{shot}.ShotSpeed();
+    auto size = ParseNumber(text);
     if (!size)
         throw GameError(EntityPlace(g, k, shot.kind, g.ScriptLineOf(k)) + ": hit size " +
-                        QuotedText(shot.textA) + " of an enemy shot is not a number");
+                        QuotedText(text) + " of an enemy shot is not a number");
     return *size / 3 + 10;
 }
 
 // A thin white and a thick blue ring grow from the wreck.
 void SpawnDeathRings(Game& g, double cx, double cy) {
-    SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true,
-                 .hp = 40,
-                 .points = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindExpandingRing,
-                 .x = cx,
-                 .y = cy,
-                 .param = 20.0,
-                 .realA = 20.0f});
-    SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true,
-                 .hp = 40,
-                 .points = 20,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindExpandingRing,
-                 .x = cx,
-                 .y = cy,
-                 .realA = 20.0f,
-                 .realB = 1.0f});
+    SpawnArgs white = DeathRingArgs(cx, cy);
+    ExpandingRingView{white}.Radius() = 20.0;
+    SpawnEntity(g, FindFreeSlot(g, 1, false), white);
+    SpawnArgs blue = DeathRingArgs(cx, cy);
+    blue.points = 20;
+    ExpandingRingView{blue}.Blue() = 1.0f;
+    SpawnEntity(g, FindFreeSlot(g, 1, false), blue);
 }
 
 // Four explosions and a burst of sparks where the ship was.
 void SpawnWreck(Game& g, double cx, double cy) {
-    for (double vy : {100.0, 50.0, 50.0, 10.0}) {
+    for (double spread : {100.0, 50.0, 50.0, 10.0}) {
         int s = FindFreeSlot(g, 1, false);
-        SpawnEntity(g, s,
-                    {.active = true,
-                     .hp = 30,
-                     .points = 1,
-                     .animLoop = false,
-                     .frame = 1,
-                     .tick = 1,
-                     .kind = kKindExplosionEmitter,
-                     .x = cx,
-                     .y = cy});
-        g.Slot(s).vx = 20;
-        g.Slot(s).vy = vy;
+        SpawnEntity(g, s, ExplosionArgs(cx, cy));
+        ExplosionEmitterView explosion{g.Slot(s)}; // into slot -1 when the spawn found no slot
+        explosion.Count() = 20;
+        explosion.Spread() = spread;
     }
-    SpawnEntity(g, FindFreeSlot(g, 1, false),
-                {.active = true,
-                 .hp = 1,
-                 .points = 1,
-                 .animLoop = false,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindSparkEmitter,
-                 .x = cx,
-                 .y = cy,
-                 .vx = 10,
-                 .vy = 100,
-                 .param = 30,
-                 .realA = 6.0f,
-                 .realB = 0.5f});
+    SpawnArgs sparks = SparkEmitterArgs(cx, cy);
+    SetDebris(sparks, 10, 100);
+    SpawnEntity(g, FindFreeSlot(g, 1, false), sparks);
 }
 
 void Destroyed(Game& g, double cx, double cy) {
@@ -126,7 +92,7 @@ void PlayerHitTest(Game& g) {
         ship.hp -= 1000;
         ship.points = CLng(CSng(ship.points) * 0.6722689 - 8.403361);
         if (ship.points < 0) ship.points = 0;
-        ship.vx = 140; // damage timer
+        ShipView{ship}.DamageTimer() = 140;
         SpawnLightningFlash(g, 30, cx, cy, ship.x, ship.y);
         if (ship.hp > 0) {
             CancelEnemyShots(g);
@@ -144,15 +110,15 @@ void PlayerHitTest(Game& g) {
 }
 
 void ScreenShake(Game& g) {
-    Entity& ship = g.Player();
-    if (ship.vx > 100) {
+    double& damage = ShipView{g.Player()}.DamageTimer();
+    if (damage > 100) {
         float r1 = NextRandom(g), r2 = NextRandom(g);
         int s = g.Scale;
         Surface& form = g.canvas.surface;
-        BitBlt(form, 0, 0, 320 * s, 240 * s, form, CLng((ship.vx - 100) * (r1 - 0.5) * s),
-               CLng((ship.vx - 100) * (r2 - 0.5) * s), Rop::SrcCopy);
+        BitBlt(form, 0, 0, 320 * s, 240 * s, form, CLng((damage - 100) * (r1 - 0.5) * s),
+               CLng((damage - 100) * (r2 - 0.5) * s), Rop::SrcCopy);
     }
-    ship.vx -= 1;
+    damage -= 1;
 }
 
 } // namespace velnor

@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/kind_ids.h"
+#include "game/bit_mix.h"
 #include "game/kinds.h"
 #include "game/picture_hash.h"
 #include "game/state_dump.h"
@@ -28,16 +29,6 @@ namespace velnor {
 namespace {
 
 constexpr uint64_t kGolden = 0x9E3779B97F4A7C15ull;
-
-// A bijective 64-bit mixer: every input bit reaches every output bit.
-constexpr uint64_t Mix(uint64_t x) {
-    x ^= x >> 33;
-    x *= 0xFF51AFD7ED558CCDull;
-    x ^= x >> 33;
-    x *= 0xC4CEB9FE1A85EC53ull;
-    x ^= x >> 33;
-    return x;
-}
 
 // The hash of one element of the state: bijective, so that any change of a value changes it.
 constexpr uint32_t Spread(uint32_t value, uint32_t key) {

@@ -5,6 +5,7 @@
 
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 
@@ -69,19 +70,19 @@ void HitTarget(Game& g, const Entity& head, Entity& ship, Entity& target, double
     sparkY = n >= -2 ? ship.y - 160 * n - 280 : ship.y;
     int s = FindFreeSlot(g, 1, false);
     float r1 = NextRandom(g), r2 = NextRandom(g);
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = 1,
-                 .points = 1,
-                 .anim = 37,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindParticle,
-                 .x = ship.x + r1 * 80.0f,
-                 .y = sparkY,
-                 .vy = r2 * 10.0f - 40.0f,
-                 .param = 10.0});
+    SpawnArgs spark{.active = true,
+                    .hp = 1,
+                    .points = 1,
+                    .anim = 37,
+                    .animLoop = true,
+                    .frame = 1,
+                    .tick = 1,
+                    .kind = kKindParticle,
+                    .x = ship.x + r1 * 80.0f,
+                    .y = sparkY,
+                    .vy = r2 * 10.0f - 40.0f};
+    ParticleView{spark}.Life() = 10.0;
+    SpawnEntity(g, s, spark);
 }
 
 void MaybeBolt(Game& g, const Entity& ship, double originY) {
@@ -94,53 +95,11 @@ void MaybeBolt(Game& g, const Entity& ship, double originY) {
 
 } // namespace
 
-int BeamSegmentSlot(const Entity& head, int i) {
-    switch (i) {
-    case 1: return CLng(head.vx);
-    case 2: return CLng(head.vy);
-    case 3: return CLng(head.param);
-    case 4: return CLng(head.realA);
-    case 5: return CLng(head.realB);
-    case 6: return CLng(head.realC);
-    case 7: return CLng(Val(head.textA));
-    case 8: return CLng(Val(head.textB));
-    case 9: return CLng(Val(head.textC));
-    case 10: return head.intA;
-    case 11: return head.intB;
-    case 12: return head.intC;
-    case 13: return head.intD;
-    case 14: return head.intE;
-    case 15: return head.intF;
-    }
-    throw GameError("beam segment " + std::to_string(i) + " is outside 1..15");
-}
-
-void SetBeamSegmentSlot(Entity& head, int i, int slot) {
-    switch (i) {
-    case 1: head.vx = slot; return;
-    case 2: head.vy = slot; return;
-    case 3: head.param = slot; return;
-    case 4: head.realA = static_cast<float>(slot); return;
-    case 5: head.realB = static_cast<float>(slot); return;
-    case 6: head.realC = static_cast<float>(slot); return;
-    case 7: head.textA = std::to_string(slot); return;
-    case 8: head.textB = std::to_string(slot); return;
-    case 9: head.textC = std::to_string(slot); return;
-    case 10: head.intA = slot; return;
-    case 11: head.intB = slot; return;
-    case 12: head.intC = slot; return;
-    case 13: head.intD = slot; return;
-    case 14: head.intE = slot; return;
-    case 15: head.intF = slot; return;
-    }
-    throw GameError("beam segment " + std::to_string(i) + " is outside 1..15");
-}
-
 void UpdateBeam(Game& g, int k) {
     Entity& head = g.Slot(k);
-    if (head.vx == 0) return; // a segment: the head moves it
+    if (!IsBeamHead(head)) return; // a segment: the head moves it
     Entity& ship = g.Player();
-    if (ship.realB == 0 || !ship.active) {
+    if (ShipView{ship}.BeamHead() == 0 || !ship.active) {
         EndBeam(g, head);
         return;
     }

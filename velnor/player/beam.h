@@ -2,15 +2,62 @@
 #pragma once
 
 #include "core/game.h"
+#include "core/numbers.h"
+
+#include <string>
 
 namespace velnor {
 
 constexpr int kBeamSegments = 15;
 
 // The head keeps the slots of its segments 1..15 in fifteen of its own fields, in a fixed
-// order; i counts from 1.
-int BeamSegmentSlot(const Entity& head, int i);
-void SetBeamSegmentSlot(Entity& head, int i, int slot);
+// order; i counts from 1. A segment's vx is 0.
+inline int BeamSegmentSlot(const Entity& head, int i) {
+    switch (i) {
+    case 1: return CLng(head.vx);
+    case 2: return CLng(head.vy);
+    case 3: return CLng(head.param);
+    case 4: return CLng(head.realA);
+    case 5: return CLng(head.realB);
+    case 6: return CLng(head.realC);
+    case 7: return CLng(Val(head.textA));
+    case 8: return CLng(Val(head.textB));
+    case 9: return CLng(Val(head.textC));
+    case 10: return head.intA;
+    case 11: return head.intB;
+    case 12: return head.intC;
+    case 13: return head.intD;
+    case 14: return head.intE;
+    case 15: return head.intF;
+    }
+    throw GameError("beam segment " + std::to_string(i) + " is outside 1..15");
+}
+
+inline void SetBeamSegmentSlot(Entity& head, int i, int slot) {
+    switch (i) {
+    case 1: head.vx = slot; return;
+    case 2: head.vy = slot; return;
+    case 3: head.param = slot; return;
+    case 4: head.realA = static_cast<float>(slot); return;
+    case 5: head.realB = static_cast<float>(slot); return;
+    case 6: head.realC = static_cast<float>(slot); return;
+    case 7: head.textA = std::to_string(slot); return;
+    case 8: head.textB = std::to_string(slot); return;
+    case 9: head.textC = std::to_string(slot); return;
+    case 10: head.intA = slot; return;
+    case 11: head.intB = slot; return;
+    case 12: head.intC = slot; return;
+    case 13: head.intD = slot; return;
+    case 14: head.intE = slot; return;
+    case 15: head.intF = slot; return;
+    }
+    throw GameError("beam segment " + std::to_string(i) + " is outside 1..15");
+}
+
+// Whether a kind-20 entity is the head (rather than a segment).
+inline bool IsBeamHead(const Entity& e) {
+    return e.vx != 0;
+}
 
 void UpdateBeam(Game& g, int k);
 

@@ -4,10 +4,12 @@
 
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
 #include "player/beam.h"
+#include "player/shot.h"
 #include "player/volleys.h"
 
 #include <string_view>
@@ -29,7 +31,7 @@ void PushButtonState(Game& g) {
 }
 
 void FireArrow(Game& g, Entity& ship, int s) {
-    ship.vy = 0;
+    ShipView{ship}.FireTimer() = 0;
     float r1 = NextRandom(g);
     SpawnEntity(g, s,
                 {.active = true,
@@ -42,11 +44,11 @@ void FireArrow(Game& g, Entity& ship, int s) {
                  .kind = kKindPlayerShot,
                  .x = ship.x + r1 * 100.0f - 130,
                  .y = ship.y});
-    Entity& arrow = g.Slot(s);
-    arrow.vx = 100;
+    PlayerShotView arrow{g.Slot(s)};
+    arrow.Speed() = 100;
     float r2 = NextRandom(g);
-    arrow.vy = r2 * 4.0f - 2.0f;
-    arrow.param = 10;
+    arrow.Drift() = r2 * 4.0f - 2.0f;
+    arrow.Damage() = 10;
     PlayWave(g, sound::kArrow);
 }
 
@@ -58,9 +60,10 @@ void StartBeam(Game& g, Entity& ship) {
     SpawnLightningBolt(g, bolt, 15, ship.x + 80, 150, ship.x + r * 160.0f, ship.y + 160);
     PlayWave(g, sound::kChargeHeld);
     SendSound(g, sound::kChargeStart);
-    ship.vy = 0;
+    ShipView state{ship};
+    state.FireTimer() = 0;
     int h = FindFreeSlot(g, 1, false);
-    ship.realB = static_cast<float>(h);
+    state.BeamHead() = static_cast<float>(h);
     SpawnEntity(g, h,
                 {.active = true,
                  .hp = 1,
@@ -88,13 +91,14 @@ void StartBeam(Game& g, Entity& ship) {
 }
 
 void ChargeHeld(Game& g, Entity& ship, int s) {
-    if (ship.param > 0.5) ship.param -= 0.01;
+    ShipView state{ship};
+    if (state.SpeedFactor() > 0.5) state.SpeedFactor() -= 0.01;
     if (g.loadout.weapon == 2) {
-        if (ship.vy > 12) FireArrow(g, ship, s);
-    } else if (ship.vy > 1) {
+        if (state.FireTimer() > 12) FireArrow(g, ship, s);
+    } else if (state.FireTimer() > 1) {
         StartBeam(g, ship);
-    } else if (ship.vy == 1) {
-        ship.vy = 0; // one beam per hold: the timer only grows again after a release
+    } else if (state.FireTimer() == 1) {
+        state.FireTimer() = 0; // one beam per hold: the timer only grows again after a release
     }
 }
 
@@ -105,23 +109,24 @@ bool TapFireAllowed(const std::string& history) {
 }
 
 void ChargeNotHeld(Game& g, Entity& ship, int s) {
-    if (ship.realB != 0) {
-        ship.realB = 0; // the beam sees this and removes itself
+    ShipView state{ship};
+    if (state.BeamHead() != 0) {
+        state.BeamHead() = 0; // the beam sees this and removes itself
         PlayWave(g, sound::kChargeRelease);
     }
-    ship.param = 1.0;
+    state.SpeedFactor() = 1.0;
     if (!TapFireAllowed(g.ButtonHistory)) return;
     if (g.loadout.combatType == 2) {
-        if (ship.vy > 4) {
-            ship.vy = 0;
+        if (state.FireTimer() > 4) {
+            state.FireTimer() = 0;
             MainVolley(g, s);
             PlayWave(g, sound::kVolley);
         }
-    } else if (ship.vy > 6) {
-        ship.vy = 0;
+    } else if (state.FireTimer() > 6) {
+        state.FireTimer() = 0;
         MainVolley(g, s);
         PlayWave(g, sound::kVolley);
-    } else if (ship.vy == 3) {
+    } else if (state.FireTimer() == 3) {
         SideVolley(g);
         PlayWave(g, sound::kVolley);
     }
@@ -135,8 +140,9 @@ void UpdatePlayerShip(Game& g, int k) {
     bool destruction = g.loadout.combatType == 2;
     double speed =
         (g.InputX != 0 && g.InputY != 0) ? (destruction ? 15 : 11) : (destruction ? 21 : 15);
-    ship.x += ship.param * speed * g.InputX;
-    ship.y += ship.param * speed * g.InputY;
+    ShipView state{ship};
+    ship.x += state.SpeedFactor() * speed * g.InputX;
+    ship.y += state.SpeedFactor() * speed * g.InputY;
     if (ship.x < -80)
         ship.x = -80;
     else if (ship.x > 3120)
@@ -146,7 +152,7 @@ void UpdatePlayerShip(Game& g, int k) {
     else if (ship.y < -80)
         ship.y = -80;
     int s = FindFreeSlot(g, 1, false);
-    if (ship.vy < 100) ship.vy += 1;
+    if (state.FireTimer() < 100) state.FireTimer() += 1;
     PushButtonState(g);
     if (std::string_view(g.ButtonHistory).substr(0, 30) == kHeld30)
         ChargeHeld(g, ship, s);

@@ -3,9 +3,11 @@
 
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
+#include "player/sparks.h"
 
 namespace velnor {
 
@@ -23,9 +25,9 @@ void LightningSpark(Game& g, int slot, int hp, const Entity& shot) {
                  .kind = kKindLightningSpark,
                  .x = shot.x + 160,
                  .y = shot.y});
-    Entity& spark = g.Slot(slot);
-    spark.realB = CSng(Int(NextRandom(g) * 101.0f) - 50);
-    spark.realC = CSng(Int(NextRandom(g) * 101.0f) - 50);
+    LightningSparkView spark{g.Slot(slot)};
+    spark.DriftX() = CSng(Int(NextRandom(g) * 101.0f) - 50);
+    spark.DriftY() = CSng(Int(NextRandom(g) * 101.0f) - 50);
 }
 
 // A heavy shot that leaves its target alive throws two lightning sparks and an impact ring.
@@ -46,52 +48,55 @@ void HeavyImpact(Game& g, Entity& shot) {
                  .kind = kKindImpactRing,
                  .x = shot.x - 160,
                  .y = shot.y - 320});
-    Entity& r = g.Slot(ring);
-    r.vx = 24;
-    r.param = 1;
-    r.realA = NextRandom(g) * 11.0f - 5.0f;
-    r.realB = NextRandom(g) * 11.0f - 5.0f;
+    ImpactRingView r{g.Slot(ring)};
+    r.Life() = 24;
+    r.Damage() = 1;
+    r.DriftX() = NextRandom(g) * 11.0f - 5.0f;
+    r.DriftY() = NextRandom(g) * 11.0f - 5.0f;
     SendSound(g, sound::kShotHit);
     shot.x += 160;
-    shot.vx = 10;
+    SparkEmitterView{shot}.Count() = 10;
 }
 
 } // namespace
 
 void UpdatePlayerShot(Game& g, int k) {
     Entity& shot = g.Slot(k);
+    PlayerShotView flight{shot};
     if (shot.y < -320) {
         shot.active = false; // gone, but it still hurts what it overlaps in this pass
     } else {
-        shot.y -= shot.vx;
-        shot.x += shot.vy;
+        shot.y -= flight.Speed();
+        shot.x += flight.Drift();
     }
     int t = FindHit(g, k, 1);
     if (t <= 0) return;
     Entity& target = g.Slot(t);
     Entity& ship = g.Player();
+    const double damage = flight.Damage();
     if (target.hp < 0) target.hp = 0;
     // The power credit is the damage actually dealt.
-    ship.points = CLng(ship.points + (shot.param > target.hp ? target.hp : shot.param));
+    ship.points = CLng(ship.points + (damage > target.hp ? target.hp : damage));
     if (ship.points > 2000) ship.points = 2000;
     ship.hp += 0.5;
     if (ship.hp > 2000) ship.hp = 2000;
-    target.hp -= shot.param;
+    target.hp -= damage;
     target.flash += 1;
     if (target.hp <= 0) return; // flies on through a destroyed target
-    if (shot.param != 1) {
+    // The shot stays where it hit as a burst of sparks; how many depends on its damage.
+    SparkEmitterView sparks{shot};
+    if (damage != 1) {
         HeavyImpact(g, shot);
     } else {
         shot.x += 20;
-        shot.vx = Int(NextRandom(g) * 1.5);
+        sparks.Count() = Int(NextRandom(g) * 1.5);
     }
-    // The shot stays where it hit as a burst of sparks.
     shot.kind = kKindSparkEmitter;
     shot.anim = 0;
-    shot.vy = 50;
-    shot.param = 20;
-    shot.realA = 0.9f;
-    shot.realB = 7;
+    sparks.Spread() = 50;
+    sparks.ParticleLife() = 20;
+    sparks.RowSpread() = 0.9f;
+    sparks.FirstRow() = 7;
 }
 
 } // namespace velnor

@@ -5,6 +5,16 @@
 
 namespace velnor {
 
+template <typename R> struct PlayerShotView {
+    R& e;
+    // Upwards, per pass.
+    auto& Speed() const { return e.vx; }
+    // Sideways, per pass.
+    auto& Drift() const { return e.vy; }
+    auto& Damage() const { return e.param; }
+};
+template <typename R> PlayerShotView(R&) -> PlayerShotView<R>;
+
 void UpdatePlayerShot(Game& g, int k);
 
 } // namespace velnor

@@ -18,62 +18,63 @@ float RandomWhole(Game& g, float n) {
     return static_cast<float>(Int(NextRandom(g) * n));
 }
 
-void DrawZig(Game& g, const Entity& s) {
+void DrawZig(Game& g, const Entity& e) {
+    LightningSparkView s{e};
     const double scale = g.Scale;
-    int x1 = CLng(s.vx / 10 * scale), y1 = CLng(s.vy / 10 * scale);
-    int x2 = CLng(s.param / 10 * scale), y2 = CLng(s.realA / 10 * scale);
+    int x1 = CLng(s.FromX() / 10 * scale), y1 = CLng(s.FromY() / 10 * scale);
+    int x2 = CLng(s.ToX() / 10 * scale), y2 = CLng(s.ToY() / 10 * scale);
     Canvas& c = g.canvas;
-    c.penWidth = 3;
-    c.Line(x1, y1, x2, y2, kBgrBlue);
-    c.penWidth = 1;
+    c.WideLine(x1, y1, x2, y2, 3, kBgrBlue);
     c.Line(x1, y1, x2, y2, kBgrWhite);
 }
 
 } // namespace
 
 void UpdateLightningSpark(Game& g, int k) {
-    Entity& s = g.Slot(k);
-    if (s.hp <= 1) {
-        s.active = false;
+    Entity& e = g.Slot(k);
+    if (e.hp <= 1) {
+        e.active = false;
         return;
     }
-    s.realB += static_cast<float>(Int(NextRandom(g) * 11.0f - 5.0f));
-    s.realC += static_cast<float>(Int(NextRandom(g) * 11.0f - 5.0f));
-    s.vx = RandomWhole(g, 101) + s.x - 50;
-    s.vy = RandomWhole(g, 101) + s.y - 50;
-    s.param = RandomWhole(g, 101) + s.x - 50;
-    s.realA = CSng(RandomWhole(g, 101) + s.y - 50);
+    LightningSparkView s{e};
+    s.DriftX() += static_cast<float>(Int(NextRandom(g) * 11.0f - 5.0f));
+    s.DriftY() += static_cast<float>(Int(NextRandom(g) * 11.0f - 5.0f));
+    s.FromX() = RandomWhole(g, 101) + e.x - 50;
+    s.FromY() = RandomWhole(g, 101) + e.y - 50;
+    s.ToX() = RandomWhole(g, 101) + e.x - 50;
+    s.ToY() = CSng(RandomWhole(g, 101) + e.y - 50);
     // The numbers are drawn whether or not anything is shown, so the game plays the same.
     const bool draw = !g.NoRealtimeEffects && g.Presented();
     for (int i = 1; i <= 10; ++i) {
-        s.param = s.vx;
-        s.realA = CSng(s.vy);
-        s.vx = RandomWhole(g, 51) + s.param - 25 + s.realB;
-        s.vy = RandomWhole(g, 51) + s.realA - 25.0f + s.realC;
-        if (draw) DrawZig(g, s);
+        s.ToX() = s.FromX();
+        s.ToY() = CSng(s.FromY());
+        s.FromX() = RandomWhole(g, 51) + s.ToX() - 25 + s.DriftX();
+        s.FromY() = RandomWhole(g, 51) + s.ToY() - 25.0f + s.DriftY();
+        if (draw) DrawZig(g, e);
     }
-    s.hp -= 1;
+    e.hp -= 1;
 }
 
 void UpdateImpactRing(Game& g, int k) {
-    Entity& ring = g.Slot(k);
-    if (ring.vx >= 0)
-        ring.vx -= 1;
+    Entity& e = g.Slot(k);
+    ImpactRingView ring{e};
+    if (ring.Life() >= 0)
+        ring.Life() -= 1;
     else
-        ring.active = false; // it still drifts in this pass
-    if (ring.vx > 12) {
+        e.active = false; // it still drifts in this pass
+    if (ring.Life() > 12) {
         Entity& ship = g.Player();
         for (int r = FindHit(g, k, 1); r > 0; r = FindHit(g, k, r + 1)) {
             Entity& t = g.Slot(r);
             t.flash += 1;
             // The power credit is the damage actually dealt; what is already dead pays nothing.
-            double dealt = ring.param <= t.hp ? ring.param : std::max(t.hp, 0.0);
+            double dealt = ring.Damage() <= t.hp ? ring.Damage() : std::max(t.hp, 0.0);
             ship.points = std::min(CLng(ship.points + dealt), 2000);
-            t.hp -= ring.param;
+            t.hp -= ring.Damage();
         }
     }
-    ring.x += ring.realA;
-    ring.y += ring.realB;
+    e.x += ring.DriftX();
+    e.y += ring.DriftY();
 }
 
 } // namespace velnor

@@ -5,33 +5,37 @@
 #include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
+#include "player/shot.h"
 
 namespace velnor {
 
 namespace {
 
 // A player shot as every volley spawns it; the caller fills in what differs.
-SpawnArgs Shot(int anim, int frame, double x, double y, double vx, double vy, double param) {
-    return {.active = true,
-            .hp = 1,
-            .points = 0,
-            .anim = anim,
-            .animLoop = true,
-            .frame = frame,
-            .tick = 1,
-            .kind = kKindPlayerShot,
-            .x = x,
-            .y = y,
-            .vx = vx,
-            .vy = vy,
-            .param = param};
+SpawnArgs Shot(int anim, int frame, double x, double y, double speed, double drift, double damage) {
+    SpawnArgs a{.active = true,
+                .hp = 1,
+                .points = 0,
+                .anim = anim,
+                .animLoop = true,
+                .frame = frame,
+                .tick = 1,
+                .kind = kKindPlayerShot,
+                .x = x,
+                .y = y};
+    PlayerShotView shot{a};
+    shot.Speed() = speed;
+    shot.Drift() = drift;
+    shot.Damage() = damage;
+    return a;
 }
 
 // Destruction type: needles. Position only at the spawn; speed and damage written after.
-void NeedleShot(Game& g, int slot, int anim, int frame, double x, double y, double vx) {
+void NeedleShot(Game& g, int slot, int anim, int frame, double x, double y, double speed) {
     SpawnEntity(g, slot, Shot(anim, frame, x, y, 0, 0, 0));
-    g.Slot(slot).vx = vx;
-    g.Slot(slot).param = 1.0;
+    PlayerShotView shot{g.Slot(slot)};
+    shot.Speed() = speed;
+    shot.Damage() = 1.0;
 }
 
 void DestructionVolley(Game& g, int s, int32_t p, double x, double y) {

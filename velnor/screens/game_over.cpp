@@ -7,23 +7,24 @@ namespace velnor {
 
 void UpdateGameOver(Game& g, int k) {
     Entity& e = g.Slot(k);
-    e.vx += 1;
+    GameOverView screen{e};
+    screen.Shown() += 1;
     g.canvas.fontSize = 8 * g.Scale;
     g.canvas.italic = false;
-    if (e.vx <= 180) return; // about three seconds of quiet first
+    if (screen.Shown() <= 180) return; // about three seconds of quiet first
     g.canvas.PrintShadowed(100 * g.Scale, 120 * g.Scale, "G A M E   O V E R", kBgrWhite, kBgrBlack);
     // Button 1 itself, whatever the shot button is: pressed, then released.
     if (g.InputButtons & 1) {
-        e.textA = "1";
+        screen.ButtonHeld() = "1";
         return;
     }
-    if (e.textA == "1") {
-        e.vx = 180;
+    if (screen.ButtonHeld() == "1") {
+        screen.Shown() = 180;
         g.StageId = "0";
         g.ReloadStage = true;
         e.active = false;
     }
-    e.textA = "0";
+    screen.ButtonHeld() = "0";
 }
 
 } // namespace velnor

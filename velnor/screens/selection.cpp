@@ -1,6 +1,5 @@
 // The selection cursor (kind 23): chooses the combat type and the weapon, then starts stage 1.
 // It writes the choice of each page into the loadout and scrolls up one page per confirmation.
-// vy is the page, y the cursor's position, textA the previous and the current input symbol.
 #include "selection.h"
 
 #include "core/numbers.h"
@@ -21,18 +20,20 @@ char InputSymbol(const Game& g) {
 }
 
 void Choose(Game& g, Entity& cursor, int32_t choice, double y) {
-    if (cursor.vy == 0)
+    const double page = SelectionCursorView{cursor}.Page();
+    if (page == 0)
         g.loadout.combatType = choice;
-    else if (cursor.vy == 1)
+    else if (page == 1)
         g.loadout.weapon = choice;
     cursor.y = y;
 }
 
 void Confirm(Game& g, Entity& cursor) {
     cursor.y = kFirstChoiceY;
-    cursor.vy += 1;
+    double& page = SelectionCursorView{cursor}.Page();
+    page += 1;
     g.ScrollSpeed = 240.0f; // one whole page in the next scroll step
-    if (cursor.vy == 2.0) {
+    if (page == 2.0) {
         g.StageId = "1";
         g.ReloadStage = true;
         cursor.active = false;
@@ -43,10 +44,11 @@ void Confirm(Game& g, Entity& cursor) {
 
 void UpdateSelectionCursor(Game& g, int k) {
     Entity& cursor = g.Slot(k);
+    SelectionCursorView selection{cursor};
     // 239, not 240: after a jump ScrollPos is exactly the page's top row and still above it.
-    if (CSng(cursor.vy * 239) < g.ScrollPos) g.ScrollSpeed = 0;
+    if (CSng(selection.Page() * 239) < g.ScrollPos) g.ScrollSpeed = 0;
 
-    std::string& history = cursor.textA;
+    std::string& history = selection.Input();
     const char symbol = InputSymbol(g);
     history = (history.empty() ? std::string() : history.substr(history.size() - 1)) + symbol;
     if (symbol == '0') return;

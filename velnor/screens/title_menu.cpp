@@ -1,6 +1,5 @@
 // The menu entity (kind 14): title prompt, main menu, option screen and closing message.
-// It draws its screen's texts every pass and moves on a fresh press. vx counts passes for the
-// blinking prompt, vy is the screen and cursor line, textA the previous and current symbols.
+// It draws its screen's texts every pass and moves on a fresh press.
 #include "title_menu.h"
 
 #include "core/canvas.h"
@@ -29,8 +28,8 @@ constexpr int kBack = 8;
 constexpr int kClosing = 99;
 
 // The state as a whole number; anything else matches no screen.
-int StateOf(const Entity& menu) {
-    const double s = menu.vy;
+int StateOf(TitleMenuView<Entity> menu) {
+    const double s = menu.Screen();
     if (s != std::floor(s) || s < 0 || s > kClosing) return -1;
     return static_cast<int>(s);
 }
@@ -105,15 +104,15 @@ bool ReadInput(Game& g, std::string& history) {
     return true;
 }
 
-void LeaveOptions(Game& g, Entity& menu) {
+void LeaveOptions(Game& g, TitleMenuView<Entity> menu) {
     SaveSettings(g);
-    menu.vy = kStart;
+    menu.Screen() = kStart;
 }
 
-void RequestSelectionScreen(Game& g, Entity& menu) {
+void RequestSelectionScreen(Game& g, TitleMenuView<Entity> menu) {
     g.StageId = "99";
     g.ReloadStage = true;
-    menu.active = false;
+    menu.e.active = false;
 }
 
 // Up and down between the lines of each screen; the lines wrap round.
@@ -130,29 +129,29 @@ constexpr MenuLine kLines[] = {
     {kBack, kRapidButton, kDifficulty},
 };
 
-void Move(Entity& menu, int state, char symbol) {
+void Move(TitleMenuView<Entity> menu, int state, char symbol) {
     for (const MenuLine& line : kLines)
-        if (line.state == state) menu.vy = symbol == 'U' ? line.up : line.down;
+        if (line.state == state) menu.Screen() = symbol == 'U' ? line.up : line.down;
 }
 
 // A button on a line: button 1 chooses, button 2 goes to EXIT or leaves the options, and
 // on the two assignment lines any button becomes the shot or the rapid-fire button.
-void Press(Game& g, Entity& menu, int state, char symbol) {
+void Press(Game& g, TitleMenuView<Entity> menu, int state, char symbol) {
     const int32_t mask = 1 << (symbol - '1');
     switch (state) {
     case kTitle:
-        if (symbol == '1') menu.vy = kStart;
+        if (symbol == '1') menu.Screen() = kStart;
         break;
     case kStart:
         if (symbol == '1') RequestSelectionScreen(g, menu);
-        if (symbol == '2') menu.vy = kExit;
+        if (symbol == '2') menu.Screen() = kExit;
         break;
     case kOption:
-        if (symbol == '1') menu.vy = kDifficulty;
-        if (symbol == '2') menu.vy = kExit;
+        if (symbol == '1') menu.Screen() = kDifficulty;
+        if (symbol == '2') menu.Screen() = kExit;
         break;
     case kExit:
-        if (symbol == '1') menu.vy = kClosing;
+        if (symbol == '1') menu.Screen() = kClosing;
         break;
     case kDifficulty:
         if (symbol == '1') g.Difficulty = g.Difficulty == "NORMAL" ? "HARD" : "NORMAL";
@@ -168,7 +167,7 @@ void Press(Game& g, Entity& menu, int state, char symbol) {
 }
 
 // One fresh press: symbol is '1'..'4', 'U' or 'D'.
-void Act(Game& g, Entity& menu, int state, char symbol) {
+void Act(Game& g, TitleMenuView<Entity> menu, int state, char symbol) {
     if (symbol == 'U' || symbol == 'D')
         Move(menu, state, symbol);
     else
@@ -178,13 +177,13 @@ void Act(Game& g, Entity& menu, int state, char symbol) {
 } // namespace
 
 void UpdateTitleMenu(Game& g, int k) {
-    Entity& menu = g.Slot(k);
-    menu.vx += 1;
+    TitleMenuView menu{g.Slot(k)};
+    menu.Blink() += 1;
     g.canvas.italic = false;
     g.canvas.fontSize = 8 * g.Scale;
     const int state = StateOf(menu);
-    DrawTexts(g, state, menu.vx);
-    if (state == kTitle && menu.vx > 40) menu.vx = 0;
+    DrawTexts(g, state, menu.Blink());
+    if (state == kTitle && menu.Blink() > 40) menu.Blink() = 0;
     if (state == kClosing) {
         g.services->DoEvents();
         g.unloadAsked = true; // the pass stops here and the game unloads
@@ -192,9 +191,9 @@ void UpdateTitleMenu(Game& g, int k) {
     }
     // Left or right on the difficulty line counts as button 1 for the rest of the pass.
     if (state == kDifficulty && g.InputX != 0) g.InputButtons = 1;
-    if (!ReadInput(g, menu.textA)) return;
+    if (!ReadInput(g, menu.Input())) return;
     // Only a press after a pass without input acts, so holding an input acts once.
-    const std::string& h = menu.textA;
+    const std::string& h = menu.Input();
     if (h.size() == 2 && h[0] == '0') Act(g, menu, state, h[1]);
 }
 
