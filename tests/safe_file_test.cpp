@@ -14,18 +14,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
 
 namespace velnor {
 namespace {
 
 const std::vector<uint8_t> kOld = {'o', 'l', 'd'};
-
-std::set<std::string> Names(const fs::path& dir) {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-    return names;
-}
 
 // The one line a failed write gives.
 std::string Failure(const std::function<void()>& write) {
@@ -48,7 +41,7 @@ TEST(SafeFile, WritesWholeFileKeepingItsPermissionsAndLeavesNoTemporary) {
     EXPECT_EQ(d.Read(), (std::vector<uint8_t>{'a', 'b', 0, 'c'}));
     EXPECT_EQ(fs::status(d.File()).permissions(), fs::perms(0640));
     EXPECT_EQ(d.Read("new.bin"), (std::vector<uint8_t>{'f', 'r', 'e', 's', 'h'}));
-    EXPECT_EQ(Names(d.dir), (std::set<std::string>{"config.cfg", "new.bin"}));
+    EXPECT_EQ(d.Names(), (std::set<std::string>{"config.cfg", "new.bin"}));
 }
 
 // A full file system, a failing disk or a rename that is refused: the target keeps its old
@@ -60,12 +53,13 @@ TEST(SafeFile, AFailingCallLeavesTheTargetAsItWas) {
         const char* reason;
     };
     const Case cases[] = {
-        {"write", {.write = [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; }},
+        {"write",
+         {.write = [](int, const void*, size_t) -> ssize_t { return errno = ENOSPC, -1; }},
          "No space left on device"},
         {"short write then full",
          {.write = [](int fd, const void* b, size_t n) -> ssize_t {
-              return n > 4 ? ::write(fd, b, 4) : (errno = ENOSPC, -1);
-          }},
+             return n > 4 ? ::write(fd, b, 4) : (errno = ENOSPC, -1);
+         }},
          "No space left on device"},
         {"fsync", {.fsync = [](int) { return errno = EIO, -1; }}, "Input/output error"},
         {"rename",
@@ -79,7 +73,7 @@ TEST(SafeFile, AFailingCallLeavesTheTargetAsItWas) {
         std::string line = Failure([&] { WriteFileSafely(d.File(), "new bytes", c.calls); });
         EXPECT_EQ(line, "cannot write " + d.File() + ": " + c.reason);
         EXPECT_EQ(d.Read(), kOld);
-        EXPECT_EQ(Names(d.dir), std::set<std::string>{"config.cfg"});
+        EXPECT_EQ(d.Names(), std::set<std::string>{"config.cfg"});
         // The same for a file that did not exist yet: it still does not.
         EXPECT_NE(Failure([&] { WriteFileSafely(d.File("none"), "x", c.calls); }), "");
         EXPECT_FALSE(fs::exists(d.File("none")));
@@ -182,7 +176,8 @@ TEST(SafeFile, AnUpdateGoesAheadWhenTheLockIsNotGivenBack) {
     }
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
-    EXPECT_FALSE(UpdateFileSafely(d.File(), kInputFile, [](const std::string& s) { return s + "!"; }));
+    EXPECT_FALSE(
+        UpdateFileSafely(d.File(), kInputFile, [](const std::string& s) { return s + "!"; }));
     EXPECT_EQ(d.Read(), (std::vector<uint8_t>{'o', 'l', 'd', '!'}));
     ASSERT_EQ(::write(done[1], "d", 1), 1);
     ::waitpid(child, nullptr, 0);
