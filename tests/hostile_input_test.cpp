@@ -291,13 +291,15 @@ TEST(HostileInput, OutputsAreWrittenWholeOrRefused) {
          [](const WorkDir& w) {
              w.Write("victim", "victim bytes");
              fs::create_symlink(w.Path("victim"), w.Path("planted"));
-             return ::lchown(w.Path("planted").c_str(), 65534, 65534) == 0 ? w.Path("planted") : "";
+             const bool given =
+                 ::lchown(w.Path("planted").c_str(), ::geteuid() + 1, ::getegid()) == 0;
+             return given ? w.Path("planted") : ""; // needs root
          },
          "is a link that belongs to another user"},
     };
     for (const char* option : {"--png", "--dump-json", "--sound-log"})
         for (const Target& t : targets) {
-            SCOPED_TRACE(std::string(option) + " to a " + t.name);
+            SCOPED_TRACE(std::string(option) + " to " + t.name);
             WorkDir w;
             const std::string path = t.make(w);
             if (path.empty()) continue; // needs root
