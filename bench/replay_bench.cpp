@@ -35,9 +35,8 @@ struct Played {
         headless.logSound = false;
         headless.keepFrame = false;
         g.services = &session;
-        LaunchChoices choices = session.PrepareLoad(g);
-        font = StartGame(g, choices,
-                         {.data = VELNOR_DATA_DIR, .settings = "", .settingsFallback = ""});
+        LaunchChoices choices = session.PlayedChoices();
+        font = StartGame(g, choices, {.data = VELNOR_DATA_DIR});
         session.Begin(g);
     }
 };

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     std::string why;
     int fd = brumo::ConnectToGame(socketPath, item, why);
     if (fd < 0) {
-        std::cerr << "brumo " << item << ": no game to link to: " << why << '\n';
+        // A game that is gone already needs no word from its channels.
+        if (!why.empty()) std::cerr << "brumo " << item << ": no game to link to: " << why << '\n';
         return 1;
     }
     link::ChannelReader reader(WaveFolder());

@@ -23,8 +23,13 @@ int ConnectToGame(const std::string& socketPath, const std::string& item, std::s
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
     const std::string hello = item + "\n";
-    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-        send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(hello.size())) {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (errno != ENOENT && errno != ECONNREFUSED)
+            why = "cannot reach the game at " + socketPath + ": " + std::strerror(errno);
+        close(fd);
+        return -1;
+    }
+    if (send(fd, hello.data(), hello.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(hello.size())) {
         why = "cannot reach the game at " + socketPath + ": " + std::strerror(errno);
         close(fd);
         return -1;

@@ -227,16 +227,22 @@ TEST_F(BrumoTest, WithoutASoundDeviceItWarnsOnceAndStillFollowsTheLink) {
     EXPECT_NE(lines[0].find("brumo ch2: no sound device"), std::string::npos) << lines[0];
 }
 
-// Started by hand: one line that says why, and a status for scripts.
+// Started by hand it says in one line why it ends, with a status for scripts; started by a
+// game that has gone already (its link socket removed as it failed to start), it ends
+// without a word.
 TEST(Brumo, WithoutAGameToLinkToItSaysSoAndEnds) {
     const std::string brumo = VELNOR_BRUMO;
-    const std::pair<std::string, int> cases[] = {
-        {"env -u VELNOR_LINK " + brumo + " ch1", 1},
-        {"VELNOR_LINK=/nonexistent/link " + brumo + " ch1", 1},
-        {"VELNOR_LINK=/nonexistent/link " + brumo + " ch5", 2},
-        {"VELNOR_LINK=/nonexistent/link " + brumo, 2},
+    const struct {
+        std::string command;
+        int expected;
+        long lines;
+    } cases[] = {
+        {"env -u VELNOR_LINK " + brumo + " ch1", 1, 1},
+        {"VELNOR_LINK=/nonexistent/link " + brumo + " ch1", 1, 0},
+        {"VELNOR_LINK=/nonexistent/link " + brumo + " ch5", 2, 1},
+        {"VELNOR_LINK=/nonexistent/link " + brumo, 2, 1},
     };
-    for (const auto& [command, expected] : cases) {
+    for (const auto& [command, expected, lines] : cases) {
         FILE* p = popen((command + " 2>&1").c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;
@@ -244,6 +250,6 @@ TEST(Brumo, WithoutAGameToLinkToItSaysSoAndEnds) {
         while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
         int status = pclose(p);
         EXPECT_EQ(WEXITSTATUS(status), expected) << command;
-        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << command << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), lines) << command << ": " << out;
     }
 }

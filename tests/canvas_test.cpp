@@ -96,7 +96,7 @@ TEST(Canvas, PrintUsesTheFontStateAndBgrColour) {
     canvas.Print(5, 5, "SCORE", kBgrBlue);
     EXPECT_EQ(ExtentOf(canvas.surface).x1, -1) << "no font, no text";
 
-    std::unique_ptr<Font> font = Font::Open(FindGameFont());
+    std::unique_ptr<Font> font = LoadFont(FindGameFont());
     canvas.font = font.get();
     canvas.Print(5, 5, "SCORE", kBgrBlue);
     Extent small = ExtentOf(canvas.surface);

@@ -17,7 +17,7 @@ using namespace velnor;
 namespace {
 
 Font& GameFont() {
-    static std::unique_ptr<Font> font = Font::Open(FindGameFont());
+    static std::unique_ptr<Font> font = LoadFont(FindGameFont());
     return *font;
 }
 
@@ -54,7 +54,7 @@ TEST(FontFile, FontconfigFindsTheGameFont) {
 TEST(FontFile, MissingFileIsAnErrorNamingIt) {
     const std::string path = "/nonexistent/velnor-font.ttf";
     try {
-        Font::Open(path);
+        LoadFont(path);
         FAIL() << "no error";
     } catch (const GameError& e) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
@@ -200,7 +200,7 @@ TEST(Font, ClipsAtEveryEdge) {
 TEST(Font, GlyphCacheStaysWithinItsLimitAsSizesSlide) {
     // A label whose size slides a little every pass asks for a new size every pass.
     constexpr size_t kLimit = 512 << 10;
-    auto font = Font::Open(FindGameFont(), kLimit);
+    auto font = LoadFont(FindGameFont(), kLimit);
     Surface s(320, 240);
     const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     font->Draw(s, 0, 0, text, kWhite, 40, false);
@@ -220,7 +220,7 @@ TEST(Font, GlyphCacheStaysWithinItsLimitAsSizesSlide) {
 
 TEST(Font, HugeTextFarOffThePictureCostsNothing) {
     // A long text at the largest size: only the glyphs up to the picture's edge are made.
-    auto font = Font::Open(FindGameFont());
+    auto font = LoadFont(FindGameFont());
     Surface s(400, 400);
     const std::string many(100000, 'H');
     font->Draw(s, 0, -900, many, kWhite, 1000, true);

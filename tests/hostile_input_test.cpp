@@ -2,12 +2,15 @@
 // one line naming the file, line and column, and status 1; pictures are refused from their
 // header; the developer overlay copes with any entity.
 #include "core/errors.h"
+#include "game/replay_file.h"
 #include "platform/debug_overlay.h"
 #include "platform/png_file.h"
+#include "platform/replay_files.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -262,6 +265,122 @@ TEST(HostileInput, SettingsThatCannotBeWrittenAreKeptForTheRun) {
     EXPECT_EQ(o.status, 0);
     ASSERT_EQ(o.lines.size(), 1u);
     EXPECT_NE(o.lines[0].find("settings are kept for this run only"), std::string::npos);
+}
+
+// Every file velnor-sim writes goes through the one writer: a target that is not a plain
+// file, or a link planted by another user, is refused in one line and stays exactly as it
+// was; a plain file is replaced whole.
+TEST(HostileInput, OutputsAreWrittenWholeOrRefused) {
+    struct Target {
+        const char* name;
+        std::function<std::string(const WorkDir&)> make; // "" when it cannot be made here
+        std::string why;                                 // empty: written
+    };
+    const std::vector<Target> targets = {
+        {"plain file", [](const WorkDir& w) { return w.Write("old", "old bytes"); }, ""},
+        {"folder", Folder, "it is a folder, and is left as it is"},
+        {"pipe", Pipe, "it is a pipe, and is left as it is"},
+        {"device node",
+         [](const WorkDir& w) {
+             return ::mknod(w.Path("dev").c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0
+                        ? w.Path("dev")
+                        : "";
+         },
+         "it is a device, and is left as it is"},
+        {"another user's link",
+         [](const WorkDir& w) {
+             w.Write("victim", "victim bytes");
+             fs::create_symlink(w.Path("victim"), w.Path("planted"));
+             const bool given =
+                 ::lchown(w.Path("planted").c_str(), ::geteuid() + 1, ::getegid()) == 0;
+             return given ? w.Path("planted") : ""; // needs root
+         },
+         "is a link that belongs to another user"},
+    };
+    for (const char* option : {"--png", "--dump-json", "--sound-log"})
+        for (const Target& t : targets) {
+            SCOPED_TRACE(std::string(option) + " to " + t.name);
+            WorkDir w;
+            const std::string path = t.make(w);
+            if (path.empty()) continue; // needs root
+            struct stat before {};
+            ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+            Outcome o = RunSim(w, "--passes 2 " + std::string(option) + " " + path);
+            struct stat after {};
+            ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+            if (t.why.empty()) {
+                EXPECT_EQ(o.status, 0);
+                EXPECT_NE(after.st_ino, before.st_ino); // a whole new file in its place
+                continue;
+            }
+            EXPECT_EQ(o.status, 1);
+            ASSERT_EQ(o.lines.size(), 1u);
+            EXPECT_NE(o.lines[0].find("cannot write " + path + ": "), std::string::npos)
+                << o.lines[0];
+            EXPECT_NE(o.lines[0].find(t.why), std::string::npos) << o.lines[0];
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            if (fs::exists(w.Path("victim"))) {
+                std::ifstream in(w.Path("victim"));
+                EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim bytes");
+            }
+            // Nothing is left beside it.
+            for (const auto& e : fs::directory_iterator(w.dir))
+                EXPECT_FALSE(e.path().filename().string().starts_with(".")) << e.path();
+        }
+}
+
+// A reader of the error stream that went away does not stop the run's outputs.
+TEST(HostileInput, AClosedErrorStreamStillLeavesTheOutputs) {
+    WorkDir w;
+    fs::create_directory(w.Path("config.cfg")); // makes velnor-sim say a line
+    const std::string cmd = "(" + std::string(VELNOR_SIM) + " --passes 2 --config " +
+                            w.Path("config.cfg") + " --dump-json " + w.Path("dump.json") +
+                            " 2>&1 >/dev/null; echo $? >" + w.Path("status") + ") | true";
+    ASSERT_EQ(std::system(("sh -c '" + cmd + "'").c_str()), 0);
+    std::ifstream status(w.Path("status"));
+    int code = -1;
+    status >> code;
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(w.Path("dump.json")));
+}
+
+// A replay of 466 runs of 2147483647 passes each is 11 KB: refused before a pass is played.
+TEST(HostileInput, AReplayLongerThanADayIsRefusedUnlessAllowed) {
+    WorkDir w;
+    ReplayFile r = ReadReplay(std::string(VELNOR_REPLAYS) + "/options.rep");
+    r.trace.clear();
+    for (int i = 0; i < 466; ++i) r.AddInput({0, 0, i % 2}, 2147483647);
+    WriteReplay(w.Path("long.rep"), r);
+    const std::string length = std::to_string(r.passes);
+    for (const char* args : {"--check FILE", "--replay FILE --passes 5"}) {
+        SCOPED_TRACE(args);
+        std::string a = args;
+        a.replace(a.find("FILE"), 4, w.Path("long.rep"));
+        Outcome o = RunSim(w, a);
+        EXPECT_EQ(o.status, 1);
+        ASSERT_EQ(o.lines.size(), 1u);
+        EXPECT_EQ(o.lines[0], "velnor-sim: " + w.Path("long.rep") + " runs " + length +
+                                  " passes, more than 5270400 (a day of play); --max-passes N "
+                                  "plays a longer one");
+    }
+    // Allowed, it plays: here only its first passes.
+    Outcome o = RunSim(w, "--replay " + w.Path("long.rep") + " --passes 5 --max-passes " + length);
+    EXPECT_EQ(o.status, 0);
+}
+
+// The replay writer never opens a name another user could have prepared: a link planted at
+// the old temporary name is left alone, and so is what it points to.
+TEST(HostileInput, AReplayIsNotWrittenThroughAPlantedTemporary) {
+    WorkDir w;
+    w.Write("victim", "victim bytes");
+    fs::create_symlink(w.Path("victim"), w.Path("demo.rep.part"));
+    ReplayFile r = ReadReplay(std::string(VELNOR_REPLAYS) + "/options.rep");
+    WriteReplay(w.Path("demo.rep"), r);
+    std::ifstream victim(w.Path("victim"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(victim), {}), "victim bytes");
+    EXPECT_TRUE(fs::is_symlink(w.Path("demo.rep.part")));
+    EXPECT_EQ(FormatReplay(ReadReplay(w.Path("demo.rep"))), FormatReplay(r));
 }
 
 TEST(PictureHeader, SizeIsCheckedBeforeThePixelsAreRead) {

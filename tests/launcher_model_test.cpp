@@ -85,13 +85,12 @@ TEST(LauncherModel, StartHandsOverTheChoices) {
 
 TEST(LauncherModel, MissingFileGivesTheDefaultsAndSavesTwoZeroBytes) {
     SettingsDir d;
-    TestGame t;
-    t.g.settingsPath = d.File();
-    LauncherModel m = LoadLauncher(t.g);
+    SettingsStore store(d.File(), "");
+    LauncherModel m = LoadLauncher(store);
     EXPECT_EQ(m.Mode(), kFullScreen320);
     EXPECT_EQ(m.Size(), kSize320);
     EXPECT_EQ(CheckMask(m), 0);
-    SaveLauncherSettings(m, t.g);
+    SaveLauncherSettings(m, store);
     EXPECT_EQ(d.Read(), (std::vector<uint8_t>{0, 0}));
 }
 
@@ -103,11 +102,12 @@ TEST(LauncherModel, SavingRewritesBytesZeroAndOneOnlyAndTheGameReadsThem) {
     file[13] = 0;
     d.Write(file);
     TestGame t;
-    t.g.settingsPath = d.File();
-    LauncherModel m = LoadLauncher(t.g);
+    HeadlessServicesOnDisk services(t.g, d.File());
+    t.g.services = &services;
+    LauncherModel m = LoadLauncher(services.store);
     m.ClickMode(kWindowMode);
     m.SetChecked(kNoSeBox, false);
-    SaveLauncherSettings(m, t.g);
+    SaveLauncherSettings(m, services.store);
     std::vector<uint8_t> after = d.Read();
     ASSERT_EQ(after.size(), 100u);
     EXPECT_EQ(after[0], 0xFD);
@@ -121,13 +121,11 @@ TEST(LauncherModel, SavingRewritesBytesZeroAndOneOnlyAndTheGameReadsThem) {
 TEST(LauncherModel, UnwritableFolderSavesIntoTheFallbackFile) {
     SettingsDir d;
     d.Write({1}, "not-a-folder");
-    TestGame t;
-    t.g.settingsPath = d.File("not-a-folder") + "/config.cfg";
-    t.g.settingsFallbackPath = (d.dir / "xdg" / "config.cfg").string();
-    LauncherModel m = LoadLauncher(t.g);
+    SettingsStore store(d.File("not-a-folder") + "/config.cfg",
+                        (d.dir / "xdg" / "config.cfg").string());
+    LauncherModel m = LoadLauncher(store);
     m.ClickMode(kWindowMode);
-    SaveLauncherSettings(m, t.g);
+    SaveLauncherSettings(m, store);
     EXPECT_EQ(d.Read("xdg/config.cfg"), (std::vector<uint8_t>{1, 0}));
-    LoadSettings(t.g);
-    EXPECT_EQ(t.g.SettingsBytes[0], 1);
+    EXPECT_EQ(store.Read()[0], 1);
 }

@@ -2,7 +2,7 @@
 # Layers point one way: a folder includes only from itself and the layers below it (never from
 # another folder of its own layer, so no two folders include each other), and the layers of
 # the game itself include no platform header (SDL, GTK, sockets, unistd, fontconfig), so
-# everything below the frontends runs headless.
+# everything below the frontends runs headless and touches no file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -29,6 +29,15 @@ hits=$(grep -rnE '#include *[<"](SDL|gtk/|gdk/|sys/socket|sys/un|unistd|fontconf
     velnor/core velnor/behaviours velnor/player velnor/screens velnor/game || true)
 if [ -n "$hits" ]; then
     echo "platform headers below the frontends:"
+    echo "$hits"
+    fail=1
+fi
+# Files come and go through the frontends' services: no stream, file system or C file call
+# below them.
+hits=$(grep -rnE '#include *<(fstream|filesystem)>|\b(fopen|freopen|fdopen|tmpfile|tmpnam|fread|fwrite|fgets|fputs|fseek|ftell|fclose)\(|(std)?::rename\(' \
+    velnor/core velnor/behaviours velnor/player velnor/screens velnor/game || true)
+if [ -n "$hits" ]; then
+    echo "file access below the frontends:"
     echo "$hits"
     fail=1
 fi

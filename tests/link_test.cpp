@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/socket.h>
@@ -245,4 +248,74 @@ TEST(LinkServer, AClientThatStopsReadingIsDroppedWithoutEverBlockingTheGame) {
     for (int i = 0; i < 200000 && server.Subscribers(4) > 0; ++i) server.SetItem(4, "15");
     EXPECT_EQ(server.Subscribers(4), 0);
     EXPECT_TRUE(stuck.Heard().starts_with("0\n15\n15\n"));
+}
+
+// A flood of clients that connect and say nothing never costs the game more than a few
+// descriptors, and the four channels still get in and hear every text.
+TEST(LinkServer, IdleClientsAreBoundedAndTheChannelsStillJoin) {
+    TempDir tmp;
+    LinkServer server("", tmp.path.string());
+    std::vector<std::unique_ptr<Client>> idle, channels;
+    auto flood = [&](int n) {
+        for (int i = 0; i < n; ++i) idle.push_back(std::make_unique<Client>(server.SocketPath()));
+    };
+    for (int batch = 0; batch < 30; ++batch) {
+        flood(5);
+        if (batch == 20)
+            for (int item = 1; item <= 4; ++item) {
+                channels.push_back(std::make_unique<Client>(server.SocketPath()));
+                channels.back()->Say(link::ItemName(item) + "\n");
+            }
+        flood(5);
+        server.Service();
+        EXPECT_LE(server.Subscribers(0), LinkServer::kMaxUnnamed);
+    }
+    for (int item = 1; item <= 4; ++item) server.SetItem(item, std::to_string(item + 10));
+    for (int item = 1; item <= 4; ++item) {
+        EXPECT_EQ(server.Subscribers(item), 1);
+        EXPECT_EQ(channels[static_cast<size_t>(item - 1)]->Heard(),
+                  "0\n" + std::to_string(item + 10) + "\n");
+    }
+    // One item cannot gather clients without bound either: the newest stay.
+    for (int i = 0; i < 3 * LinkServer::kMaxPerItem; ++i) {
+        channels.push_back(std::make_unique<Client>(server.SocketPath()));
+        channels.back()->Say("ch2\n");
+        server.Service();
+    }
+    EXPECT_EQ(server.Subscribers(2), LinkServer::kMaxPerItem);
+    EXPECT_TRUE(channels[1]->Closed());
+    EXPECT_FALSE(channels.back()->Closed());
+}
+
+// A game killed outright leaves its link folder; the next game of the same user clears such
+// folders, and leaves alone a live game's, and anything it does not recognise as one.
+TEST(LinkServer, FoldersLeftByKilledGamesAreRemovedAtStart) {
+    TempDir tmp;
+    auto leftFolder = [&](const std::string& name, bool socketFile, const char* other) {
+        fs::path folder = tmp.path / name;
+        fs::create_directory(folder);
+        if (socketFile) {
+            int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            (folder / "link").string().copy(addr.sun_path, sizeof addr.sun_path - 1);
+            EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+            close(fd); // nobody listens any more
+            // As old as a folder left by an earlier game.
+            timespec old[2] = {{.tv_sec = 1, .tv_nsec = 0}, {.tv_sec = 1, .tv_nsec = 0}};
+            EXPECT_EQ(utimensat(AT_FDCWD, (folder / "link").c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+        }
+        if (other) std::ofstream(folder / other) << "x";
+        return folder;
+    };
+    fs::path stale = leftFolder("velnor-Ab3dE9", true, nullptr);
+    fs::path withMore = leftFolder("velnor-Xy12z0", true, "notes.txt");
+    fs::path otherName = leftFolder("velnor-data", true, nullptr);
+    LinkServer live("", tmp.path.string());
+    LinkServer next("", tmp.path.string());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(withMore / "notes.txt"));
+    EXPECT_TRUE(fs::exists(withMore / "link"));
+    EXPECT_TRUE(fs::exists(otherName / "link"));
+    EXPECT_TRUE(fs::exists(live.SocketPath()));
 }

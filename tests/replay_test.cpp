@@ -94,11 +94,7 @@ TEST(Replay, StageOneIdleIsRepeatable) {
 }
 
 TEST(Replay, ShipDiesAndGameOverLeadsBackToTheTitle) {
-    namespace fs = std::filesystem;
-    fs::path config = fs::temp_directory_path() / "velnor-replay-config.cfg";
-    fs::remove(config);
     Replay r("1");
-    r.g.settingsPath = config.string();
     r.input = Bot;
     ASSERT_TRUE(r.RunUntil([&] { return r.Has(kKindGameOver); }, 20000)) << "the ship never died";
     EXPECT_FALSE(r.g.Player().active);
@@ -106,9 +102,7 @@ TEST(Replay, ShipDiesAndGameOverLeadsBackToTheTitle) {
     int32_t best = r.g.HiScore;
     EXPECT_GT(best, 1);
     // The death saved the best score.
-    std::ifstream in(config, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_GE(bytes.size(), 15u);
+    const SettingsBlock& bytes = r.services.settings;
     EXPECT_EQ(bytes[10] | bytes[11] << 8 | bytes[12] << 16 | bytes[13] << 24, best);
     // Button 1 pressed and released after the pause: back to the title stage.
     int64_t over = r.g.passNumber;
@@ -120,16 +114,10 @@ TEST(Replay, ShipDiesAndGameOverLeadsBackToTheTitle) {
     EXPECT_TRUE(r.Has(kKindTitleMenu));
     EXPECT_EQ(r.g.Score, 0);
     EXPECT_EQ(r.g.HiScore, best);
-    fs::remove(config);
 }
 
 TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
-    namespace fs = std::filesystem;
-    fs::path config = fs::temp_directory_path() / "velnor-flow-config.cfg";
-    fs::remove(config);
     Replay r("0");
-    r.g.settingsPath = config.string();
-    LoadSettings(r.g);
     // Presses of button 1 (and one of down) at fixed passes, each released at once.
     r.input = [](int64_t pass) {
         switch (pass) {
@@ -154,11 +142,8 @@ TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
     int64_t over = r.g.passNumber;
     r.input = [over](int64_t pass) { return InputRecord{0, 0, pass == over + 190 ? 1 : 0}; };
     ASSERT_TRUE(r.RunUntil([&] { return r.g.StageId == "0" && !r.g.ReloadStage; }, 400));
-    std::ifstream in(config, std::ios::binary);
-    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_GE(bytes.size(), 15u);
+    const SettingsBlock& bytes = r.services.settings;
     EXPECT_EQ(bytes[10] | bytes[11] << 8 | bytes[12] << 16 | bytes[13] << 24, r.g.HiScore);
-    fs::remove(config);
 }
 
 namespace {

@@ -34,7 +34,7 @@ std::string Run(ReplayFile& file, bool playing, const std::function<void(Game&)>
         session = std::make_unique<ReplaySession>(headless, file,
                                                   ReplaySession::RecordOptions{.trace = true});
     g.services = session.get();
-    auto font = StartGame(g, {}, {.data = VELNOR_DATA_DIR, .settings = "", .settingsFallback = ""});
+    auto font = StartGame(g, {}, {.data = VELNOR_DATA_DIR});
     g.StageId = "1";
     session->Begin(g);
     for (int64_t pass = 1; pass <= kPasses; ++pass) {

@@ -76,9 +76,8 @@ void Play(const std::string& path, std::set<std::string>& seen) {
     HeadlessServices headless(g);
     ReplaySession session(headless, file, {.compare = false});
     g.services = &session;
-    LaunchChoices choices = session.PrepareLoad(g);
-    auto font =
-        StartGame(g, choices, {.data = VELNOR_DATA_DIR, .settings = "", .settingsFallback = ""});
+    LaunchChoices choices = session.PlayedChoices();
+    auto font = StartGame(g, choices, {.data = VELNOR_DATA_DIR});
     session.Begin(g);
     bool charged = false; // the ship holds a beam (realB names its head)
     while (session.RunPasses(g, 1) && !session.Finished()) {

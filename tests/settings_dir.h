@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@ namespace velnor {
 namespace fs = std::filesystem;
 
 struct SettingsDir {
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("velnor-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    SettingsDir() {
+    fs::path dir;
+    // A test that needs two folders names the second.
+    explicit SettingsDir(const std::string& second = "")
+        : dir(fs::temp_directory_path() /
+              ("velnor-settings-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + second)) {
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -32,6 +35,13 @@ struct SettingsDir {
         std::ofstream(File(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
+    }
+    // What the folder holds, by name: a writer leaves no temporary behind.
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        return names;
     }
     std::vector<uint8_t> Read(const std::string& name = "config.cfg") const {
         std::ifstream in(File(name), std::ios::binary);

@@ -1,18 +1,38 @@
-// config.cfg: the byte layout, the button-code exchange, in-place writes and unwritable folders.
+// config.cfg: the byte layout, the button-code exchange, saves that keep what they do not own,
+// best scores that merge, the fallback place and files that are not what they seem.
 #include "core/settings_file.h"
+#include "platform/settings_store.h"
 #include "settings_dir.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <vector>
 
 using namespace velnor;
 
 namespace {
+
+// A game whose settings file is `path`, with an optional fallback place, loaded from it.
+struct DiskGame {
+    TestGame t;
+    Game& g = t.g;
+    HeadlessServicesOnDisk services;
+    explicit DiskGame(const std::string& path, const std::string& fallback = "")
+        : services(t.g, path, fallback) {
+        g.services = &services;
+        LoadSettings(g);
+    }
+};
+
+int32_t BestIn(const std::vector<uint8_t>& b) {
+    return b[10] | b[11] << 8 | b[12] << 16 | b[13] << 24;
+}
 
 std::vector<uint8_t> Bytes(std::initializer_list<std::pair<size_t, uint8_t>> set, size_t n = 15) {
     std::vector<uint8_t> b(n, 0);
@@ -40,9 +60,7 @@ TEST(Settings, DecodesTheFileAndWritesItBackUnchanged) {
     for (const Case& c : cases) {
         SettingsDir d;
         if (!c.file.empty()) d.Write(c.file);
-        TestGame t;
-        t.g.settingsPath = d.File();
-        LoadSettings(t.g);
+        DiskGame t(d.File());
         EXPECT_EQ(t.g.ShotButton, c.shot);
         EXPECT_EQ(t.g.BombButton, c.bomb);
         EXPECT_EQ(t.g.RapidButton, c.rapid);
@@ -56,9 +74,7 @@ TEST(Settings, DecodesTheFileAndWritesItBackUnchanged) {
 
 TEST(Settings, SavesButtonsDifficultyAndBestScore) {
     SettingsDir d;
-    TestGame t;
-    t.g.settingsPath = d.File();
-    LoadSettings(t.g);
+    DiskGame t(d.File());
     t.g.ShotButton = 4;
     t.g.RapidButton = 1;
     t.g.Difficulty = "HARD";
@@ -67,9 +83,7 @@ TEST(Settings, SavesButtonsDifficultyAndBestScore) {
     EXPECT_EQ(d.Read(),
               Bytes({{2, 2 + 16 * 2 + 64}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0x7F}}));
     EXPECT_EQ(t.g.RapidButton, 1); // the in-memory assignment is unchanged by the save
-    TestGame again;
-    again.g.settingsPath = d.File();
-    LoadSettings(again.g);
+    DiskGame again(d.File());
     EXPECT_EQ(again.g.ShotButton, 4);
     EXPECT_EQ(again.g.RapidButton, 1);
     EXPECT_EQ(again.g.HiScore, 2147483647);
@@ -82,9 +96,7 @@ TEST(Settings, BytesBeyondFourteenAreNeverTouched) {
     file[2] = 0;
     file[13] = 0;
     d.Write(file);
-    TestGame t;
-    t.g.settingsPath = d.File();
-    LoadSettings(t.g);
+    DiskGame t(d.File());
     for (int i = 0; i < 3; ++i) SaveSettings(t.g);
     std::vector<uint8_t> after = d.Read();
     ASSERT_EQ(after.size(), 100u);
@@ -94,50 +106,95 @@ TEST(Settings, BytesBeyondFourteenAreNeverTouched) {
 TEST(Settings, BestScoreWithTheTopBitSetReadsAsZero) {
     SettingsDir d;
     d.Write(Bytes({{10, 1}, {13, 0x80}}));
-    TestGame t;
-    t.g.settingsPath = d.File();
-    LoadSettings(t.g);
+    DiskGame t(d.File());
     EXPECT_EQ(t.g.HiScore, 0);
 }
 
-TEST(Settings, UnwritableFolderMovesToTheFallbackKeepingWhatWasRead) {
+// The original is unwritable but readable: by permissions, or (as root, whom permissions do
+// not stop) by a link at its name that belongs to another user. The link's target keeps its
+// bytes whatever happens.
+struct UnwritableConfig {
     SettingsDir d;
-    TestGame t;
-    t.g.settingsFallbackPath = (d.dir / "xdg" / "velnor" / "config.cfg").string();
-    bool readable = geteuid() != 0; // root writes through permissions: use a folder that is a file
-    if (readable) {
-        d.Write(Bytes({{10, 0x39}, {11, 0x30}, {2, 0x40}}));
-        fs::permissions(d.File(), fs::perms::owner_write, fs::perm_options::remove);
-        t.g.settingsPath = d.File();
-    } else {
-        d.Write({1, 2, 3}, "not-a-folder");
-        t.g.settingsPath = d.File("not-a-folder") + "/config.cfg";
+    std::string path = d.File();
+    explicit UnwritableConfig(const std::vector<uint8_t>& bytes) {
+        if (geteuid() != 0) {
+            d.Write(bytes);
+            fs::permissions(d.dir, fs::perms::owner_write, fs::perm_options::remove);
+            return;
+        }
+        d.Write(bytes, "victim.cfg");
+        fs::create_symlink(d.File("victim.cfg"), path);
+        EXPECT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
     }
-    LoadSettings(t.g);
-    if (readable) {
-        EXPECT_EQ(t.g.HiScore, 12345);
-        EXPECT_EQ(t.g.Difficulty, "HARD");
+    ~UnwritableConfig() { fs::permissions(d.dir, fs::perms::owner_all, fs::perm_options::add); }
+    std::vector<uint8_t> Original() const {
+        return d.Read(geteuid() != 0 ? "config.cfg" : "victim.cfg");
     }
-    EXPECT_EQ(t.g.settingsPath, t.g.settingsFallbackPath);
+};
+
+TEST(Settings, UnwritableFolderMovesToTheFallbackKeepingWhatWasRead) {
+    const auto bytes = Bytes({{10, 0x39}, {11, 0x30}, {2, 0x40}});
+    UnwritableConfig config(bytes);
+    SettingsDir xdg("-xdg");
+    const std::string fallback = (xdg.dir / "velnor" / "config.cfg").string();
+    testing::internal::CaptureStderr();
+    DiskGame t(config.path, fallback);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "velnor: cannot write " + config.path + "; settings are saved in " + fallback + "\n");
+    EXPECT_EQ(t.g.HiScore, 12345);
+    EXPECT_EQ(t.g.Difficulty, "HARD");
+    EXPECT_EQ(t.services.store.Path(), fallback);
     t.g.HiScore = 20000;
     SaveSettings(t.g);
-    std::ifstream in(t.g.settingsFallbackPath, std::ios::binary);
-    std::vector<uint8_t> saved{std::istreambuf_iterator<char>(in), {}};
-    ASSERT_GE(saved.size(), 15u);
-    EXPECT_EQ(saved[10] | saved[11] << 8, 20000);
-    EXPECT_EQ(saved[2], readable ? 0x40 : 0);
+    std::vector<uint8_t> saved = xdg.Read("velnor/config.cfg");
+    ASSERT_EQ(saved.size(), 15u);
+    EXPECT_EQ(BestIn(saved), 20000);
+    EXPECT_EQ(saved[2], 0x40);
+    EXPECT_EQ(config.Original(), bytes);
+}
+
+// Until a whole copy exists in the fallback place, the original stays the file that is read:
+// a copy that cannot be made leaves nothing behind, and the next run reads the original again.
+TEST(Settings, AFailedCopyToTheFallbackLeavesTheOriginalInCharge) {
+    const auto bytes = Bytes({{10, 0x40}, {11, 0xE2}, {12, 0x01}, {0, 1}});
+    UnwritableConfig config(bytes);
+    SettingsDir xdg("-xdg");
+    xdg.Write({1}, "full"); // a file where the fallback's folder should be: the copy fails
+    const std::string fallback = xdg.File("full") + "/velnor/config.cfg";
+    testing::internal::CaptureStderr();
+    {
+        DiskGame t(config.path, fallback);
+        EXPECT_EQ(t.g.HiScore, 123456);
+        t.g.HiScore = 123457;
+        SaveSettings(t.g); // kept in memory only
+        EXPECT_TRUE(t.services.store.Path().empty());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("settings are kept for this run only"), std::string::npos) << said;
+    EXPECT_EQ(xdg.Names(), std::set<std::string>{"full"});
+    // Space again: the next run copies the original, never an empty or partial file.
+    fs::remove(xdg.File("full"));
+    const std::string freed = (xdg.dir / "velnor" / "config.cfg").string();
+    testing::internal::CaptureStderr();
+    DiskGame next(config.path, freed);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(next.g.HiScore, 123456);
+    EXPECT_EQ(next.g.SettingsBytes[0], 1);
+    EXPECT_EQ(xdg.Read("velnor/config.cfg"), bytes);
 }
 
 TEST(Settings, NoWritableFileKeepsSettingsInMemory) {
     SettingsDir d;
     d.Write({1}, "file");
-    TestGame t;
-    t.g.settingsPath = d.File("file") + "/config.cfg";
-    t.g.settingsFallbackPath = d.File("file") + "/xdg/config.cfg";
-    LoadSettings(t.g);
-    EXPECT_TRUE(t.g.settingsPath.empty());
+    testing::internal::CaptureStderr();
+    DiskGame t(d.File("file") + "/config.cfg", d.File("file") + "/xdg/config.cfg");
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(t.services.store.Path().empty());
+    t.g.HiScore = 99;
     SaveSettings(t.g); // nothing to write to, and no crash
-    EXPECT_EQ(t.g.ShotButton, 1);
+    EXPECT_EQ(t.services.store.Read()[10], 99);
+    EXPECT_EQ(d.Read("file"), std::vector<uint8_t>{1});
 }
 
 TEST(Settings, ConfigThatIsNotAPlainFileIsLeftAloneForTheFallback) {
@@ -156,11 +213,10 @@ TEST(Settings, ConfigThatIsNotAPlainFileIsLeftAloneForTheFallback) {
         SettingsDir d;
         c.make(d.File());
         const auto type = fs::status(d.File()).type();
-        TestGame t;
-        t.g.settingsPath = d.File();
-        t.g.settingsFallbackPath = d.File("fallback.cfg");
-        LoadSettings(t.g);
-        EXPECT_EQ(t.g.settingsPath, d.File("fallback.cfg"));
+        testing::internal::CaptureStderr();
+        DiskGame t(d.File(), d.File("fallback.cfg"));
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(t.services.store.Path(), d.File("fallback.cfg"));
         EXPECT_EQ(t.g.ShotButton, 1);
         EXPECT_EQ(t.g.HiScore, 0);
         t.g.HiScore = 77;
@@ -170,15 +226,65 @@ TEST(Settings, ConfigThatIsNotAPlainFileIsLeftAloneForTheFallback) {
     }
 }
 
+// Too large to be saved whole: read for its first bytes, never shortened, and the save says
+// why it was not made.
 TEST(Settings, HugeFileIsReadForItsFirstBytesAndNeverShortened) {
     SettingsDir d;
     d.Write(Bytes({{2, 0x40}, {10, 5}}));
     fs::resize_file(d.File(), uintmax_t{1} << 32); // sparse: costs no disk
-    TestGame t;
-    t.g.settingsPath = d.File();
-    LoadSettings(t.g);
+    DiskGame t(d.File());
     EXPECT_EQ(t.g.Difficulty, "HARD");
     EXPECT_EQ(t.g.HiScore, 5);
+    testing::internal::CaptureStderr();
     SaveSettings(t.g);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("larger than 1 MiB"), std::string::npos);
     EXPECT_EQ(fs::file_size(d.File()), uintmax_t{1} << 32);
+}
+
+// Two games on one config.cfg: a save builds on the file as it is now, so the higher best
+// score stays with its record name, and the later save's own bytes are its own.
+TEST(Settings, ALaterSaveKeepsAHigherBestScoreSavedMeanwhile) {
+    SettingsDir d;
+    DiskGame longRun(d.File());
+    DiskGame shortRun(d.File());
+    shortRun.g.HiScore = 4003;
+    shortRun.g.RecordName = "AAA";
+    SaveSettings(shortRun.g);
+    longRun.g.HiScore = 59;
+    longRun.g.RecordName = "BBB";
+    longRun.g.Difficulty = "HARD";
+    SaveSettings(longRun.g);
+    std::vector<uint8_t> file = d.Read();
+    EXPECT_EQ(BestIn(file), 4003);
+    EXPECT_EQ(std::string(file.begin() + 7, file.begin() + 10), "AAA");
+    EXPECT_EQ(file[2], 0x40); // the later save's difficulty
+    longRun.g.HiScore = 5000;
+    SaveSettings(longRun.g);
+    file = d.Read();
+    EXPECT_EQ(BestIn(file), 5000);
+    EXPECT_EQ(std::string(file.begin() + 7, file.begin() + 10), "BBB");
+}
+
+// Two processes saving rising best scores at once: whoever saves last, the file ends with the
+// highest of all.
+TEST(Settings, TwoProcessesSavingAtOnceNeverLoseTheBestScore) {
+    SettingsDir d;
+    auto saveRising = [&](int32_t first) {
+        DiskGame t(d.File());
+        for (int32_t i = 0; i < 60; ++i) {
+            t.g.HiScore = first + 2 * i;
+            SaveSettings(t.g);
+        }
+    };
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        saveRising(1001); // odd scores up to 1119
+        ::_exit(0);
+    }
+    saveRising(1000); // even scores up to 1118
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(BestIn(d.Read()), 1119);
 }

@@ -7,6 +7,7 @@
 #include "game/main_loop.h"
 #include "platform/data_files.h"
 #include "platform/program_main.h"
+#include "platform/settings_store.h"
 #include "platform/start_game.h"
 
 #include <malloc.h>
@@ -57,10 +58,12 @@ struct Lcg {
 };
 
 // Input that wanders: each choice is held for a few passes, so that the ship crosses the
-// screen and charges its weapon; on the title, briefly, so that the menus move on.
-class SoakServices : public HeadlessServices {
+// screen and charges its weapon; on the title, briefly, so that the menus move on. The
+// settings file is kept from one game to the next.
+class SoakServices : public HeadlessServicesOnDisk {
   public:
-    SoakServices(const Game& g, Lcg& rng) : HeadlessServices(g), game_(g), rng_(rng) {
+    SoakServices(const Game& g, Lcg& rng, const std::string& settings)
+        : HeadlessServicesOnDisk(g, settings), game_(g), rng_(rng) {
         soundSink = [](const std::string&) {};
     }
     InputRecord PollInput() override {
@@ -100,7 +103,7 @@ void PlayOneGame(Lcg& rng, const std::string& data, const std::string& settings,
                  const std::function<bool()>& timeUp) {
     auto owned = std::make_unique<Game>();
     Game& g = *owned;
-    SoakServices services(g, rng);
+    SoakServices services(g, rng, settings);
     g.services = &services;
     const uint32_t v = rng.Next();
     const LaunchChoices choices{.GameScreenSize = 1 + static_cast<int>(v & 1),
@@ -108,7 +111,7 @@ void PlayOneGame(Lcg& rng, const std::string& data, const std::string& settings,
                                 .NoEffectPictures = (v & 4) != 0,
                                 .NoRealtimeEffects = (v & 8) != 0,
                                 .SimpleMultiplier = (v & 16) != 0};
-    auto font = StartGame(g, choices, {.data = data, .settings = settings});
+    auto font = StartGame(g, choices, {.data = data});
     ++t.games;
     if (t.pastFirstMinute) {
         const size_t heap = HeapInUse();

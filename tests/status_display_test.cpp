@@ -234,7 +234,7 @@ TEST_F(StatusDisplay, BottomDisplayMovesAwayFromTheShip) {
 }
 
 TEST_F(StatusDisplay, RendersWithTheGameFont) {
-    std::unique_ptr<Font> real = Font::Open(FindGameFont());
+    std::unique_ptr<Font> real = LoadFont(FindGameFont());
     g.canvas.font = real.get();
     g.Score = 1234;
     g.HiScore = 5000;

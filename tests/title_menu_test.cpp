@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -244,8 +242,6 @@ TEST_F(TitleMenu, LeftOrRightHeldTogglesDifficultyOnce) {
 }
 
 TEST_F(TitleMenu, LeavingTheOptionsSaves) {
-    const std::string path = testing::TempDir() + "title_menu_config.cfg";
-    g.settingsPath = path;
     g.Difficulty = "HARD";
     struct Case {
         int state;
@@ -258,16 +254,12 @@ TEST_F(TitleMenu, LeavingTheOptionsSaves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        std::remove(path.c_str());
+        t.services.settings = {};
         Menu().vy = c.state;
         Fresh(c.input);
-        std::ifstream file(path, std::ios::binary);
-        EXPECT_EQ(file.good(), c.saves);
-        if (!c.saves) continue;
-        EXPECT_EQ(Menu().vy, 1);
-        const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-        ASSERT_GE(bytes.size(), 15u);
-        EXPECT_EQ(bytes[2] & 0x40, 0x40) << "difficulty bit";
+        EXPECT_EQ(t.services.settings[2] & 0x40, c.saves ? 0x40 : 0) << "difficulty bit";
+        if (c.saves) {
+            EXPECT_EQ(Menu().vy, 1);
+        }
     }
-    std::remove(path.c_str());
 }

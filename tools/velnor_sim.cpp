@@ -10,13 +10,14 @@
 #include "platform/png_file.h"
 #include "platform/program_main.h"
 #include "platform/replay_files.h"
+#include "platform/safe_file.h"
+#include "platform/settings_store.h"
 #include "platform/start_game.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -34,8 +35,11 @@ const char* kUsage =
     "                  [--no-draw]\n"
     "       velnor-sim --replay FILE [--check] [--passes N] [--frames DIR [--every N]]\n"
     "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n"
-    "       velnor-sim --check FILE [--data DIR]\n"
-    "       velnor-sim --regolden FILE... [--data DIR]\n";
+    "                  [--max-passes N]\n"
+    "       velnor-sim --check FILE [--data DIR] [--max-passes N]\n"
+    "       velnor-sim --regolden FILE... [--data DIR] [--max-passes N]\n"
+    "A replay longer than a day of play (5270400 passes) is refused unless --max-passes\n"
+    "allows it.\n";
 
 struct Options {
     std::string stage = "0";
@@ -50,6 +54,7 @@ struct Options {
     std::string replay, frames;
     bool check = false;
     long every = 1;
+    long maxPasses = kDayOfPasses;
     std::vector<std::string> regolden;
     // Options that a replay sets itself.
     std::vector<std::string> startOptions;
@@ -69,6 +74,14 @@ long WholeNumber(const std::string& option, const std::string& text, long lo, lo
     return static_cast<long>(*v);
 }
 
+// A stage id as the game reads it (a number within 32 bits), kept as written.
+std::string StageId(const std::string& option, const std::string& text) {
+    auto v = ParseNumber(text);
+    if (!v || !(*v > -2147483648.5 && *v < 2147483647.5))
+        Usage(option + " needs a stage number, not " + QuotedText(text));
+    return text;
+}
+
 std::pair<std::string, std::string> NameValue(const std::string& option, const std::string& s) {
     size_t eq = s.find('=');
     if (eq == std::string::npos || eq == 0)
@@ -84,7 +97,7 @@ bool IsStartOption(const std::string& a) {
 
 void TakeValue(Options& o, const std::string& a, const std::string& v) {
     if (a == "--stage")
-        o.stage = v;
+        o.stage = StageId(a, v);
     else if (a == "--passes") {
         o.passes = WholeNumber(a, v, 1, 100000000);
         o.passesGiven = true;
@@ -97,6 +110,8 @@ void TakeValue(Options& o, const std::string& a, const std::string& v) {
         o.frames = v;
     else if (a == "--every")
         o.every = WholeNumber(a, v, 1, 100000000);
+    else if (a == "--max-passes")
+        o.maxPasses = WholeNumber(a, v, 1, 1000000000000000);
     else if (a == "--input")
         o.input = v;
     else if (a == "--config")
@@ -238,50 +253,46 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    if (!out.flush()) throw GameError("cannot write " + path);
-}
-
 std::string DataFolder(const Options& o) {
     return o.data.empty() ? ToolDataFolder() : o.data;
 }
 
-// A game with headless services; the sound log, when asked for, goes straight to its file.
+// A game with headless services; the sound log, when asked for, goes straight to its file,
+// which takes its place when the run has ended.
 struct Headless {
     std::unique_ptr<Game> game = std::make_unique<Game>();
     Game& g = *game;
-    HeadlessServices services{g};
-    std::ofstream soundLog;
-    explicit Headless(const Options& o) {
+    // Settings as the game treats its own file; without one, defaults and nothing written.
+    HeadlessServicesOnDisk services;
+    std::unique_ptr<SafeFileWriter> soundLog;
+    Headless(const Options& o, const std::string& config) : services(g, config) {
         services.logSound = !o.soundLog.empty();
         services.keepFrame = !o.png.empty() || !o.frames.empty();
         if (o.soundLog.empty()) return;
-        soundLog.open(o.soundLog, std::ios::binary);
-        if (!soundLog) throw GameError("cannot write " + o.soundLog);
-        services.soundSink = [this](const std::string& line) { soundLog << line << '\n'; };
+        soundLog = std::make_unique<SafeFileWriter>(o.soundLog);
+        services.soundSink = [this](const std::string& line) {
+            soundLog->Append(line);
+            soundLog->Append("\n");
+        };
     }
 };
 
 // What a run leaves behind: the state, the last picture and the sound log, as asked.
 void WriteOutputs(const Options& o, Headless& h) {
-    if (!o.dumpJson.empty()) WriteText(o.dumpJson, DumpJson(h.g));
+    if (!o.dumpJson.empty()) WriteFileSafely(o.dumpJson, DumpJson(h.g));
     if (!o.png.empty())
         SavePng(o.png, h.services.presented ? h.services.lastFrame : h.g.canvas.surface);
-    if (h.soundLog.is_open() && !h.soundLog.flush()) throw GameError("cannot write " + o.soundLog);
+    if (h.soundLog) h.soundLog->Commit();
 }
 
 int RunPlain(const Options& o) {
-    Headless h(o);
+    Headless h(o, o.config);
     Game& g = h.g;
     g.services = &h.services;
     LaunchChoices choices{.GameScreenSize = o.scale, .FrameSkip = o.frameSkip};
     for (auto& [name, value] : o.sets) ApplySetting(choices, name, value);
     if (!o.input.empty()) h.services.inputs = ReadInputs(o.input, o.passes);
-    // Settings as the game treats its own file; without one, defaults and nothing written.
-    auto font = StartGame(g, choices,
-                          {.data = DataFolder(o), .settings = o.config, .settingsFallback = ""});
+    auto font = StartGame(g, choices, {.data = DataFolder(o)});
     // State only: a form without pixels takes every drawing call as a no-op.
     if (!o.draw) g.canvas.surface.Resize(0, 0);
     for (auto& [id, file] : o.scripts)
@@ -300,11 +311,9 @@ struct HeadlessReplay {
     ReplaySession session;
     std::unique_ptr<Font> font;
     HeadlessReplay(const Options& o, const ReplayFile& file, ReplaySession::PlayOptions play)
-        : h(o), session(h.services, file, play) {
+        : h(o, ""), session(h.services, file, play) {
         h.g.services = &session;
-        LaunchChoices choices = session.PrepareLoad(h.g);
-        font = StartGame(h.g, choices,
-                         {.data = DataFolder(o), .settings = "", .settingsFallback = ""});
+        font = StartGame(h.g, session.PlayedChoices(), {.data = DataFolder(o)});
         session.Begin(h.g);
     }
 };
@@ -322,6 +331,7 @@ int RunReplay(const Options& o) {
     if (!o.frames.empty()) std::filesystem::create_directories(o.frames);
     ReplayFile file = ReadReplay(o.replay);
     RequireThisVersion(file, o.replay);
+    RequirePassesWithin(file, o.replay, o.maxPasses, "--max-passes");
     HeadlessReplay r(o, file, {.compare = o.check});
     const long passes = o.passesGiven ? o.passes : static_cast<long>(file.passes);
     for (long pass = 0; pass < passes && !r.session.Finished(); ++pass) {
@@ -354,6 +364,7 @@ std::string MovedChecks(const ReplayFile& before, const ReplayFile& after) {
 // Runs a replay as this program plays it and writes its expectations back.
 void Regolden(const Options& o, const std::string& path) {
     ReplayFile file = ReadReplay(path);
+    RequirePassesWithin(file, path, o.maxPasses, "--max-passes");
     HeadlessReplay r(o, file, {.compare = true, .keepActual = true});
     r.session.RunPasses(r.h.g, file.passes);
     if (r.session.Passes() != file.passes)

@@ -7,6 +7,7 @@
 #include "platform/display_modes.h"
 #include "platform/input.h"
 #include "platform/program_main.h"
+#include "platform/settings_store.h"
 #include "window/window_replay.h"
 #include "window/sdl_input.h"
 #include "window/sdl_services.h"
@@ -21,7 +22,7 @@
 #include <vector>
 
 namespace {
-constexpr const char* kUsage = R"(Usage: velnor [--no-launcher] [--record FILE | --replay FILE]
+constexpr const char* kUsage = R"(Usage: velnor [--no-launcher] [--record FILE | --replay FILE [--max-passes N]]
 A vertical-scrolling shooting game. Without options it opens the launcher, where the screen
 mode, the game size and the performance and sound options are chosen, then the game.
 
@@ -29,6 +30,7 @@ mode, the game size and the performance and sound options are chosen, then the g
   --record FILE  keep the game in FILE too (every game is kept in
                  ~/.local/share/velnor/replays/last.rep)
   --replay FILE  watch a recorded game again (F2 pauses, F3 goes on a pass at a time)
+  --max-passes N watch a replay longer than a day of play (5270400 passes)
   --help         show this help and exit
   --version      show the version and exit
 
@@ -76,13 +78,14 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& status) {
 
 // The launcher, when asked for, or the stored choice: the choices to start the game with, or
 // nothing when the player left without starting it.
-std::optional<velnor::LaunchChoices> Launch(velnor::Game& g, const Options& options) {
+std::optional<velnor::LaunchChoices> Launch(velnor::SettingsStore& settings,
+                                            const Options& options) {
     using namespace velnor;
-    LauncherModel model = LoadLauncher(g);
+    LauncherModel model = LoadLauncher(settings);
     if (options.launcher) {
         LauncherExit exit = RunLauncherDialog(model);
         if (exit == LauncherExit::Closed) return std::nullopt;
-        SaveLauncherSettings(model, g);
+        SaveLauncherSettings(model, settings);
         if (exit == LauncherExit::Quit) return std::nullopt;
     }
     return model.Choices();
@@ -106,11 +109,10 @@ void RunGame(const Options& options) {
     const std::string dataFolder = DataFolderFor(folder, "data");
     WindowReplay replay(options.replay); // a replay to watch is read before any window opens
     auto g = std::make_unique<Game>();
-    g->settingsPath = SettingsPath(folder, dataFolder != folder);
-    g->settingsFallbackPath = SettingsFallbackPath();
-    // A watched replay brings its own choices.
+    SettingsStore settings(SettingsPath(folder, dataFolder != folder), SettingsFallbackPath());
+    // A watched replay brings its own choices and settings.
     std::optional<LaunchChoices> choices =
-        replay.Watching() ? std::optional(replay.Choices()) : Launch(*g, options);
+        replay.Watching() ? std::optional(replay.Choices()) : Launch(settings, options);
     if (!choices) return;
 
     SdlSession sdl;
@@ -118,13 +120,9 @@ void RunGame(const Options& options) {
     SdlInputSource input;
     InputState inputState;
     InitJoystick(inputState, input, kJoystickDeadZone);
-    SdlServices services(window, input, inputState, dataFolder, *g);
+    SdlServices services(window, input, inputState, dataFolder, settings, *g);
     g->services = &replay.Attach(services);
-    // The launcher has settled where the settings live.
-    auto font = replay.Start(*g, *choices,
-                             {.data = dataFolder + "/data",
-                              .settings = g->settingsPath,
-                              .settingsFallback = g->settingsFallbackPath});
+    auto font = StartGame(*g, *choices, {.data = dataFolder + "/data"});
     replay.Run(*g);
     g->services = nullptr;
 }

@@ -21,7 +21,7 @@ namespace velnor {
 // scripts (screens lead to the title and selection stages, replays to stage 1), and the
 // game's font.
 struct FuzzStart {
-    std::unique_ptr<Font> font = Font::Open(FindGameFont());
+    std::unique_ptr<Font> font = LoadFont(FindGameFont());
     Surface chip{1280, 1024, kBlack}, msk{1280, 1024, kWhite};
     std::map<int, Surface> maps{{0, Surface(320, 240, 0x102030)},
                                 {1, Surface(320, 4000, 0x203040)},

@@ -44,7 +44,7 @@ void Play(const ReplayFile& file, int passes) {
     ReplaySession session(run.services, file, {.compare = true});
     run.g.services = &session;
     try {
-        LoadGame(run.g, session.PrepareLoad(run.g));
+        LoadGame(run.g, session.PlayedChoices());
         session.Begin(run.g);
         session.RunPasses(run.g, passes);
         if (const auto& d = session.FirstDifference()) (void)d->Describe();

@@ -2,6 +2,7 @@
 // as they were, the file is never shortened, and what was saved loads back the same.
 #include "core/game.h"
 #include "core/settings_file.h"
+#include "platform/settings_store.h"
 
 #include <unistd.h>
 
@@ -56,15 +57,16 @@ Changes ChangesFrom(const uint8_t* d) {
             kDifficulty[d[7] & 3], std::string(reinterpret_cast<const char*>(d + 8), d[11] % 5)};
 }
 
-// One game for every run (building a Game costs far more than a load and a save); every run
-// starts it from a state a load must overwrite.
+// One game for every run (building a Game costs far more than a load and a save), its
+// settings in the file; every run starts it from a state a load must overwrite.
 Game& Fresh() {
     static const std::unique_ptr<Game> g = std::make_unique<Game>();
+    static HeadlessServicesOnDisk services(*g, FilePath());
+    g->services = &services;
     g->SettingsBytes.fill(0xEE);
     g->ShotButton = g->BombButton = g->RapidButton = -1;
     g->Difficulty = g->RecordName = "?";
     g->HiScore = -1;
-    g->settingsPath = FilePath();
     return *g;
 }
 

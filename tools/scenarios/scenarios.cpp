@@ -39,8 +39,8 @@ class Driver {
         headless_.logSound = false;
         headless_.keepFrame = false;
         g.services = &session_;
-        g.SettingsBytes = file.settings;
-        font_ = StartGame(g, choices, {.data = data, .settings = "", .settingsFallback = ""});
+        headless_.settings = file.settings;
+        font_ = StartGame(g, choices, {.data = data});
         session_.Begin(g);
     }
 

@@ -1,10 +1,11 @@
 // Writing the generated sounds: 16-bit PCM WAV files and Ogg Vorbis music.
 #include "audio_files.h"
 
+#include "platform/safe_file.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 namespace snd {
@@ -19,12 +20,6 @@ void Put16(std::string& out, uint16_t v) {
 void Put32(std::string& out, uint32_t v) {
     Put16(out, static_cast<uint16_t>(v & 0xffff));
     Put16(out, static_cast<uint16_t>(v >> 16));
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write " + path);
 }
 
 } // namespace
@@ -48,7 +43,7 @@ void WriteWav(const std::string& path, const Mono& x) {
     out += "data";
     Put32(out, dataBytes);
     for (float v : x) Put16(out, static_cast<uint16_t>(ToPcm16(v)));
-    WriteAll(path, out);
+    velnor::WriteFileSafely(path, out);
 }
 
 namespace {
@@ -131,7 +126,7 @@ void WriteOggVorbis(const std::string& path, const Stereo& x, float quality,
     encoder.Encode(x, 0, 0);
     ogg_page page;
     while (ogg_stream_flush(&encoder.stream, &page) != 0) encoder.AppendPage(page);
-    WriteAll(path, encoder.bytes);
+    velnor::WriteFileSafely(path, encoder.bytes);
 }
 
 } // namespace snd

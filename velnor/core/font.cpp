@@ -130,13 +130,15 @@ void Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
 
 class FreeTypeFont final : public Font {
   public:
-    FreeTypeFont(const std::string& path, size_t cacheLimit) : path_(path), limit_(cacheLimit) {
+    FreeTypeFont(std::string bytes, const std::string& path, size_t cacheLimit)
+        : file_(std::move(bytes)), path_(path), limit_(cacheLimit) {
         FT_Library lib = nullptr;
         if (FT_Error err = FT_Init_FreeType(&lib))
             throw GameError("cannot start FreeType to open the font " + path + ": " +
                             Describe(err));
         library_.reset(lib);
-        if (FT_Error err = FT_New_Face(lib, path.c_str(), 0, &face_))
+        if (FT_Error err = FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(file_.data()),
+                                              static_cast<FT_Long>(file_.size()), 0, &face_))
             throw GameError("cannot open font file " + path + ": " + Describe(err));
         if (!FT_IS_SCALABLE(face_))
             throw GameError("font file " + path + " has no outlines to scale");
@@ -294,6 +296,7 @@ class FreeTypeFont final : public Font {
         }
     }
 
+    std::string file_; // the face reads its glyphs from here for as long as it lives
     std::string path_;
     std::unique_ptr<FT_LibraryRec_, LibraryDone> library_;
     FT_Face face_ = nullptr;
@@ -353,8 +356,9 @@ void BlendCoverage(uint32_t* row, const uint8_t* coverage, int n, uint32_t rgb) 
     }
 }
 
-std::unique_ptr<Font> Font::Open(const std::string& path, size_t cacheLimit) {
-    return std::make_unique<FreeTypeFont>(path, cacheLimit);
+std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name,
+                                      size_t cacheLimit) {
+    return std::make_unique<FreeTypeFont>(std::move(bytes), name, cacheLimit);
 }
 
 } // namespace velnor

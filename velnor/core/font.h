@@ -17,9 +17,10 @@ class Font {
     // sizes go. Scripts can ask for a new size every pass; memory stays bounded all the same.
     static constexpr size_t kGlyphCacheLimit = size_t{32} << 20;
 
-    // Opens the font file; a missing or unreadable file is a GameError naming it.
-    static std::unique_ptr<Font> Open(const std::string& path,
-                                      size_t cacheLimit = kGlyphCacheLimit);
+    // A font from the bytes of its file, as the frontend read them (LoadFont); bytes that are
+    // not a scalable font with a Unicode map are a GameError naming the file.
+    static std::unique_ptr<Font> FromBytes(std::string bytes, const std::string& name,
+                                           size_t cacheLimit = kGlyphCacheLimit);
     virtual ~Font() = default;
 
     // Prints UTF-8 text with the top-left corner of its first cell at (x, y). A point size

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,7 +55,12 @@ struct Loadout {
     int32_t option = 0;     // never set
 };
 
-// Everything the core needs from outside: input, sound, music, presenting, pacing, events.
+// config.cfg's 64 bytes, and what a save makes of them as stored.
+using SettingsBlock = std::array<uint8_t, 64>;
+using SettingsEdit = std::function<SettingsBlock(const SettingsBlock& stored)>;
+
+// Everything the core needs from outside: input, sound, music, presenting, pacing, events,
+// the settings file.
 // The SDL frontend and the headless runner each provide one. The core never reads a clock.
 struct Game;
 
@@ -86,6 +92,11 @@ class Services {
     virtual bool ApplyDisplayMode(const Game& g) = 0;
     virtual void RestoreDisplayMode() = 0;
     virtual void Sleep(int milliseconds) = 0;
+    // The settings file: its bytes as stored now, missing ones 0.
+    virtual SettingsBlock ReadSettings() = 0;
+    // Stores the first `count` bytes of what `edit` makes of the stored ones; every later byte
+    // stays as stored. A save that cannot be made is reported by the frontend; play goes on.
+    virtual void WriteSettings(size_t count, const SettingsEdit& edit) = 0;
 };
 
 // What the player chose in the launcher (or a replay brings): set once at the load.
@@ -108,11 +119,7 @@ struct StoredSettings {
     std::string Difficulty = "NORMAL";
     int32_t HiScore = 0;
     std::string RecordName = std::string(3, '\0');
-    std::array<uint8_t, 64> SettingsBytes{};
-    // Where config.cfg lives (empty: settings stay in memory), and where it goes when that
-    // folder cannot be written.
-    std::string settingsPath;
-    std::string settingsFallbackPath;
+    SettingsBlock SettingsBytes{};
 };
 
 // The state of play: everything a pass reads and changes, and what the digests cover.
@@ -134,7 +141,7 @@ struct PlayState {
     float Seed = 0;
     Loadout loadout;
     std::string ButtonHistory = std::string(40, '0');
-    std::vector<std::string> StageLines;
+    std::vector<std::vector<std::string>> StageLines; // the running script, split at commas
     int32_t LineIndex = 0;
     // For messages: the file name of the running script, and the line (from 1) of it that
     // placed each slot's entity, 0 when something else spawned it.

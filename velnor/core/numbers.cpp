@@ -141,7 +141,8 @@ std::string FormatAt(std::string_view pattern, std::string_view text) {
 }
 
 std::string FormatDigits(double v, int digits) {
-    double r = std::round(v); // the "000" formats round halves away from zero
+    // The "000" formats round halves away from zero; zero itself has no sign ("-0" is "00").
+    double r = v == 0 ? 0.0 : std::round(v);
     const int width = r < 0 ? digits + 1 : digits;
     // Any double fits: the largest has 309 digits.
     char buf[400];

@@ -5,18 +5,14 @@
 
 namespace velnor {
 
-// The settings live in config.cfg beside the program, in the fallback file when that cannot
-// be written, or in memory alone when neither can (then the old bytes are read once); the
-// first of these calls to run makes that choice for the run.
+// The file itself is the frontend's (Services::ReadSettings and WriteSettings); these are
+// the game's reading and saving of its bytes.
 
-// The launcher's two bytes: bytes 0 and 1 of SettingsBytes from the file, missing bytes 0.
-void ReadLauncherBytes(Game& g);
-// Writes bytes 0 and 1 of SettingsBytes in place, nothing else.
-void WriteLauncherBytes(Game& g);
-// Reads all 64 bytes (missing bytes read as 0) and derives the buttons, the difficulty, the
-// record name and the best score.
+// Reads all 64 bytes and derives the buttons, the difficulty, the record name and the best
+// score.
 void LoadSettings(Game& g);
-// Encodes the game's values into bytes 2 and 7..13 and writes bytes 0..14 in place.
+// Encodes the game's values into bytes 2 and 7..13 and saves bytes 0..14. A higher best
+// score saved meanwhile by another game, with its record name, is kept over this game's.
 void SaveSettings(Game& g);
 
 } // namespace velnor

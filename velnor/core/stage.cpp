@@ -32,6 +32,9 @@ void StageLine(Game& g, const TextFields& f) {
     double height = f.Number(2);
     if (!(height >= 1 && height <= 32767)) f.Fail(2, "is not a map height from 1 to 32767");
     float speed = f.Single(3);
+    // Within a map's height, so that the scroll stays a row number.
+    if (!(speed >= -32767 && speed <= 32767))
+        f.Fail(3, "is not a scroll speed from -32767 to 32767");
     int stage = StageNumber(g);
     auto map = g.maps.find(stage);
     if (map == g.maps.end()) throw GameError("no map picture for stage " + std::to_string(stage));
@@ -123,7 +126,11 @@ void StartStage(Game& g) {
     g.Rank = g.Difficulty == "NORMAL" ? 10000 : 20000;
     g.Score = 0;
     for (int k = 1; k <= kLastSlot; ++k) g.Slot(k).active = false;
-    g.StageLines = SplitText(script.text, "\r\n");
+    // Each line is split at its commas once, here: a line that waits for the scroll is read
+    // again every pass.
+    g.StageLines.clear();
+    for (const std::string& line : SplitText(script.text, "\r\n"))
+        g.StageLines.push_back(SplitText(line, ","));
     g.scriptName = script.name;
     g.LineIndex = 0;
     g.ReloadStage = false;
@@ -135,9 +142,8 @@ void ScriptStep(Game& g) {
     for (bool afterEnemy = false;; afterEnemy = true) {
         // A script that lacks its final CR LF simply ends after its last line.
         if (g.LineIndex >= static_cast<int32_t>(g.StageLines.size())) return;
-        const std::string& line = g.StageLines[static_cast<size_t>(g.LineIndex)];
-        if (line.empty()) return;
-        std::vector<std::string> fields = SplitText(line, ",");
+        const std::vector<std::string>& fields = g.StageLines[static_cast<size_t>(g.LineIndex)];
+        if (fields.size() == 1 && fields[0].empty()) return; // an empty line
         TextFields reader = LineFields(g, fields);
         const std::string& keyword = fields[0];
         if (afterEnemy && keyword != "enemy") return;

@@ -1,6 +1,8 @@
 // Services without a window, sound device or clock, for velnor-sim and the tests.
 #include "game/headless.h"
 
+#include <algorithm>
+
 namespace velnor {
 
 InputRecord HeadlessServices::PollInput() {
@@ -41,6 +43,11 @@ void HeadlessServices::PauseMusic() {
 void HeadlessServices::Present(const Surface& picture) {
     if (keepFrame) lastFrame = picture;
     ++presented;
+}
+
+void HeadlessServices::WriteSettings(size_t count, const SettingsEdit& edit) {
+    SettingsBlock next = edit(settings);
+    std::copy_n(next.begin(), count, settings.begin());
 }
 
 } // namespace velnor

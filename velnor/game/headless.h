@@ -1,5 +1,6 @@
 // Services without a window, sound device or clock: inputs come from a list, every sound
-// and music request is recorded. Used by velnor-sim and the tests.
+// and music request is recorded, the settings file is held in memory. Used by velnor-sim and the
+// tests.
 #pragma once
 
 #include "core/game.h"
@@ -23,6 +24,7 @@ class HeadlessServices : public Services {
     bool channelProgramPresent = true;
     bool closeRequested = false; // the next DoEvents reports a close
     int presented = 0;
+    SettingsBlock settings{}; // the settings file as stored
 
     explicit HeadlessServices(const Game& g) : game_(g) {}
 
@@ -44,6 +46,8 @@ class HeadlessServices : public Services {
     }
     void RestoreDisplayMode() override {}
     void Sleep(int) override {}
+    SettingsBlock ReadSettings() override { return settings; }
+    void WriteSettings(size_t count, const SettingsEdit& edit) override;
 
   private:
     void Log(const std::string& what);

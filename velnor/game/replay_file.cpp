@@ -14,6 +14,7 @@
 #include "game/replay_file.h"
 
 #include "core/errors.h"
+#include "core/text_fields.h"
 
 #include <charconv>
 #include <cstdio>
@@ -359,6 +360,15 @@ void RequireThisVersion(const ReplayFile& r, const std::string& name) {
     if (r.program != ProgramVersion())
         throw GameError(name + " was recorded by velnor " + r.program + " and this is velnor " +
                         ProgramVersion() + ", which would not play it the same way");
+}
+
+void RequirePassesWithin(const ReplayFile& r, const std::string& name, int64_t most,
+                         const std::string& option) {
+    if (r.passes > most)
+        throw GameError(ShownPath(name) + " runs " + std::to_string(r.passes) +
+                        " passes, more than " + std::to_string(most) +
+                        (most == kDayOfPasses ? " (a day of play)" : "") + "; " + option +
+                        " N plays a longer one");
 }
 
 } // namespace velnor

@@ -67,5 +67,11 @@ ReplayFile ParseReplay(const std::string& text, const std::string& name);
 std::string FormatReplay(const ReplayFile& r);
 // A GameError in one line when the replay was recorded by another version of the program.
 void RequireThisVersion(const ReplayFile& r, const std::string& name);
+// A day of play at 61 passes a second: the longest replay played unless asked for more.
+inline constexpr int64_t kDayOfPasses = 61 * 60 * 60 * 24;
+// A GameError in one line, naming the replay and its length, when it runs longer than `most`
+// passes; `option` is what raises the bound.
+void RequirePassesWithin(const ReplayFile& r, const std::string& name, int64_t most,
+                         const std::string& option);
 
 } // namespace velnor

@@ -33,11 +33,6 @@ ReplaySession::ReplaySession(Services& inner, ReplayFile& file, RecordOptions op
     : inner_(inner), playing_(false), folding_(true), recorded_(&file), record_(options),
       cursor_(file.inputs) {}
 
-LaunchChoices ReplaySession::PrepareLoad(Game& g) const {
-    g.SettingsBytes = played_->settings;
-    return played_->choices;
-}
-
 bool ReplaySession::Begin(Game& g) {
     if (playing_) {
         g.StageId = played_->stage;
@@ -172,6 +167,14 @@ bool ReplaySession::ApplyDisplayMode(const Game& g) {
     if (playing_) return played_->display640;
     recorded_->display640 = answer;
     return answer;
+}
+
+SettingsBlock ReplaySession::ReadSettings() {
+    return playing_ ? played_->settings : inner_.ReadSettings();
+}
+
+void ReplaySession::WriteSettings(size_t count, const SettingsEdit& edit) {
+    if (!playing_) inner_.WriteSettings(count, edit);
 }
 
 } // namespace velnor

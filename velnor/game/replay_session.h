@@ -28,9 +28,8 @@ class ReplaySession : public Services {
     // Records into `file`: the input comes from inner and is kept with the run's start.
     ReplaySession(Services& inner, ReplayFile& file, RecordOptions options);
 
-    // Playback, before the load: the recorded settings go into g (the run's settings path
-    // must be empty) and the recorded launch choices come back.
-    LaunchChoices PrepareLoad(Game& g) const;
+    // Playback: the recorded launch choices, to load the game with.
+    LaunchChoices PlayedChoices() const { return played_->choices; }
     // After the load: the stage to start on (played back, or recorded with the settings and
     // the choices as loaded), then the main loop's activation; false when the game ended
     // during it.
@@ -67,6 +66,9 @@ class ReplaySession : public Services {
     bool ApplyDisplayMode(const Game& g) override;
     void RestoreDisplayMode() override { inner_.RestoreDisplayMode(); }
     void Sleep(int milliseconds) override { inner_.Sleep(milliseconds); }
+    // Playback reads the recorded settings and saves nothing.
+    SettingsBlock ReadSettings() override;
+    void WriteSettings(size_t count, const SettingsEdit& edit) override;
 
   private:
     void ComparePass(const Game& g, const PassTrace& trace);

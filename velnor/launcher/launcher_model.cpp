@@ -1,8 +1,6 @@
 // The launcher's choices and the rules that keep them consistent, with no toolkit.
 #include "launcher/launcher_model.h"
 
-#include "core/settings_file.h"
-
 namespace velnor {
 
 void LauncherModel::ClickMode(int index) {
@@ -44,18 +42,21 @@ LaunchChoices LauncherModel::Choices() const {
             .SimpleMultiplier = Checked(kSimpleMultiplierBox)};
 }
 
-LauncherModel LoadLauncher(Game& g) {
-    ReadLauncherBytes(g);
+LauncherModel LoadLauncher(SettingsStore& settings) {
+    SettingsBlock stored = settings.Read();
     LauncherModel model;
-    model.Load(g.SettingsBytes[0], g.SettingsBytes[1]);
+    model.Load(stored[0], stored[1]);
     return model;
 }
 
-void SaveLauncherSettings(const LauncherModel& model, Game& g) {
-    std::array<uint8_t, 2> bytes = model.Bytes();
-    g.SettingsBytes[0] = bytes[0];
-    g.SettingsBytes[1] = bytes[1];
-    WriteLauncherBytes(g);
+void SaveLauncherSettings(const LauncherModel& model, SettingsStore& settings) {
+    settings.Write(2, [&model](const SettingsBlock& stored) {
+        SettingsBlock next = stored;
+        std::array<uint8_t, 2> bytes = model.Bytes();
+        next[0] = bytes[0];
+        next[1] = bytes[1];
+        return next;
+    });
 }
 
 } // namespace velnor

@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 #include "game/startup.h"
+#include "platform/settings_store.h"
 
 #include <array>
 #include <cstdint>
@@ -51,8 +52,8 @@ class LauncherModel {
 };
 
 // The launcher's open: bytes 0 and 1 from the settings file, through the click rules.
-LauncherModel LoadLauncher(Game& g);
+LauncherModel LoadLauncher(SettingsStore& settings);
 // Writes bytes 0 and 1 of the model into the settings file, nothing else of it.
-void SaveLauncherSettings(const LauncherModel& model, Game& g);
+void SaveLauncherSettings(const LauncherModel& model, SettingsStore& settings);
 
 } // namespace velnor

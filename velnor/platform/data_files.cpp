@@ -32,12 +32,16 @@ std::string ToolDataFolder() {
     throw GameError("cannot find the game's data next to " + here + " (use --data DIR)");
 }
 
-std::string SettingsFallbackPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/velnor/config.cfg";
+std::string XdgFilePath(const char* variable, const char* homeFolder, const std::string& file) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && *xdg == '/') return std::string(xdg) + "/" + file;
     const char* home = std::getenv("HOME");
-    if (home && *home == '/') return std::string(home) + "/.config/velnor/config.cfg";
+    if (home && *home == '/') return std::string(home) + "/" + homeFolder + "/" + file;
     return "";
+}
+
+std::string SettingsFallbackPath() {
+    return XdgFilePath("XDG_CONFIG_HOME", ".config", "velnor/config.cfg");
 }
 
 namespace {

@@ -44,6 +44,9 @@ void LoadGameData(Game& g, const std::string& dataDir);
 // The backdrop around the 320×240 game on a 640×480 screen; a GameError naming the file when
 // it is missing or of another size.
 Surface LoadBackdrop(const std::string& dataDir);
+// A file in one of the user's folders of the XDG base directories: $variable/file when the
+// variable holds an absolute path, else ~/homeFolder/file; empty when neither is known.
+std::string XdgFilePath(const char* variable, const char* homeFolder, const std::string& file);
 // Where the settings go when the program folder cannot be written:
 // $XDG_CONFIG_HOME/velnor/config.cfg, else ~/.config/velnor/config.cfg; empty if neither is set.
 std::string SettingsFallbackPath();

@@ -1,7 +1,9 @@
-// Finding the game's font file through fontconfig, refusing the fallback it would offer instead.
+// Finding the game's font file through fontconfig, refusing the fallback it would offer
+// instead, and reading it.
 #include "font_path.h"
 
 #include "core/errors.h"
+#include "data_files.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -47,6 +49,13 @@ std::string FindGameFont() {
     if (FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
         throw NotFound();
     return reinterpret_cast<const char*>(file);
+}
+
+// A font file of a few megabytes; a far larger one is no font the game can use.
+constexpr FileLimit kFontFile{"font file", size_t{64} << 20};
+
+std::unique_ptr<Font> LoadFont(const std::string& path, size_t cacheLimit) {
+    return Font::FromBytes(ReadFile(path, kFontFile), path, cacheLimit);
 }
 
 } // namespace velnor

@@ -2,7 +2,9 @@
 #include "png_file.h"
 
 #include "core/errors.h"
+#include "core/text_fields.h"
 #include "data_files.h"
+#include "safe_file.h"
 
 #include <png.h>
 #include <vector>
@@ -76,8 +78,15 @@ void WritePng(const std::string& path, const Surface& s, bool alpha) {
     image.width = static_cast<png_uint_32>(s.Width());
     image.height = static_cast<png_uint_32>(s.Height());
     image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr))
-        throw GameError("cannot write picture " + path + ": " + image.message);
+    // Encoded in memory first, so that the file is written whole by the one writer.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, bytes.data(), 0, nullptr))
+        throw GameError("cannot write picture " + ShownPath(path) + ": " + image.message);
+    std::string encoded(size, '\0');
+    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, bytes.data(), 0, nullptr))
+        throw GameError("cannot write picture " + ShownPath(path) + ": " + image.message);
+    encoded.resize(size);
+    WriteFileSafely(path, encoded);
 }
 
 } // namespace

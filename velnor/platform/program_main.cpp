@@ -1,6 +1,7 @@
 // Every program's top level: whatever escapes ends the program with one line and status 1.
 #include "program_main.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -20,6 +21,9 @@ void Report(const char* program, std::string message) {
 } // namespace
 
 int RunProgram(const char* program, const std::function<int()>& body) {
+    // A reader that went away (standard error on a closed pipe) makes a write fail instead of
+    // ending the program before its files are written.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return body();
     } catch (const std::bad_alloc&) {

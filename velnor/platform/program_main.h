@@ -7,7 +7,7 @@ namespace velnor {
 
 // Runs the program's body and returns its status. Any exception that escapes it (a GameError,
 // running out of memory, anything else) prints "<program>: <message>" on one line to the error
-// stream and gives status 1.
+// stream and gives status 1. A broken pipe fails the write and ends nothing.
 int RunProgram(const char* program, const std::function<int()>& body);
 
 } // namespace velnor

@@ -8,7 +8,7 @@
 namespace velnor {
 
 ReplayFile ReadReplay(const std::string& path);
-// Written beside the target, then moved over it: a failed write leaves the old file as it was.
+// Written by the one writer: a failed write leaves the old file as it was.
 void WriteReplay(const std::string& path, const ReplayFile& r);
 // $XDG_DATA_HOME/velnor/replays/last.rep, else ~/.local/share/velnor/replays/last.rep; empty
 // when neither folder is known.

@@ -8,10 +8,8 @@ namespace velnor {
 
 std::unique_ptr<Font> StartGame(Game& g, const LaunchChoices& choices, const GamePaths& paths) {
     LoadGameData(g, paths.data);
-    std::unique_ptr<Font> font = Font::Open(FindGameFont());
+    std::unique_ptr<Font> font = LoadFont(FindGameFont());
     g.canvas.font = font.get();
-    g.settingsPath = paths.settings;
-    g.settingsFallbackPath = paths.settingsFallback;
     LoadGame(g, choices);
     return font;
 }

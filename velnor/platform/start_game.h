@@ -9,11 +9,9 @@
 
 namespace velnor {
 
-// Where this run's files are. An empty settings path keeps the settings in memory.
+// Where this run's files are; the settings file is the services' own.
 struct GamePaths {
     std::string data{};
-    std::string settings{};
-    std::string settingsFallback{};
 };
 
 // Loads the sheets, maps and scripts, opens the game's font and runs the load (LoadGame).

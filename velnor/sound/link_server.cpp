@@ -3,9 +3,13 @@
 #include "link_server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -42,6 +46,62 @@ std::string MakePrivateFolder(const std::string& root) {
     return path;
 }
 
+bool IsLinkFolderName(std::string_view name) {
+    return name.size() == 13 && name.starts_with("velnor-") &&
+           std::all_of(name.begin() + 7, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Whether the folder holds the link socket and nothing else.
+bool HoldsOnlyTheSocket(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return false;
+    bool only = true;
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        only &= name == "." || name == ".." || name == std::string_view(kSocketName + 1);
+    }
+    closedir(dir);
+    return only;
+}
+
+// Whether a game still listens on the socket.
+bool Listening(const std::string& socketPath) {
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return true; // cannot tell: leave it
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    bool refused =
+        connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
+    close(fd);
+    return !refused;
+}
+
+// The link folders that games of this user left behind when they were killed: a folder of
+// ours named as MakePrivateFolder names them, holding nothing but a socket of ours on which
+// no game listens. Anything else is left alone.
+void RemoveLeftLinkFolders(const std::string& root) {
+    if (root.empty() || root[0] != '/') return;
+    DIR* dir = opendir(root.c_str());
+    if (!dir) return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsLinkFolderName(entry->d_name)) continue;
+        const std::string folder = root + "/" + entry->d_name;
+        const std::string socketPath = folder + kSocketName;
+        struct stat f {
+        }, s{};
+        if (lstat(folder.c_str(), &f) != 0 || !S_ISDIR(f.st_mode) || f.st_uid != geteuid() ||
+            lstat(socketPath.c_str(), &s) != 0 || !S_ISSOCK(s.st_mode) || s.st_uid != geteuid() ||
+            socketPath.size() >= sizeof(sockaddr_un::sun_path) ||
+            s.st_mtime + 10 > time(nullptr) || // a game starting now has yet to listen
+            !HoldsOnlyTheSocket(folder) || Listening(socketPath))
+            continue;
+        if (unlink(socketPath.c_str()) == 0) rmdir(folder.c_str()); // fails unless now empty
+    }
+    closedir(dir);
+}
+
 [[noreturn]] void Fail(const std::string& what) {
     throw std::system_error(errno, std::generic_category(), what);
 }
@@ -50,6 +110,8 @@ std::string MakePrivateFolder(const std::string& root) {
 
 LinkServer::LinkServer(const std::string& runtimeDir, const std::string& tmpDir) {
     texts_.fill("0");
+    RemoveLeftLinkFolders(runtimeDir);
+    RemoveLeftLinkFolders(tmpDir);
     folder_ = MakePrivateFolder(runtimeDir);
     if (folder_.empty()) folder_ = MakePrivateFolder(tmpDir);
     if (folder_.empty()) Fail("cannot make a private folder for the sound link in " + tmpDir);
@@ -109,17 +171,32 @@ void LinkServer::Service() {
     AcceptClients();
     polls_.clear();
     for (const Client& c : clients_) polls_.push_back({c.fd, POLLIN, 0});
-    if (polls_.empty() || poll(polls_.data(), polls_.size(), 0) <= 0) return;
-    for (size_t i = 0; i < polls_.size(); ++i)
-        if (polls_[i].revents != 0) ReadClient(clients_[i]);
+    if (!polls_.empty() && poll(polls_.data(), polls_.size(), 0) > 0)
+        for (size_t i = 0; i < polls_.size(); ++i)
+            if (polls_[i].revents != 0) ReadClient(clients_[i]);
+    // Greetings are read before the limits apply: a channel that has named itself is never
+    // taken for an idle client.
+    Limit(0, kMaxUnnamed, std::chrono::steady_clock::now() - std::chrono::seconds(1));
+    for (int item = 1; item <= link::kItems; ++item) Limit(item, kMaxPerItem);
     ForgetDropped();
 }
 
 void LinkServer::AcceptClients() {
-    for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    // However fast clients come, a pass takes in a bounded number of them.
+    for (int taken = 0; taken < 4 * (kMaxUnnamed + link::kItems * kMaxPerItem); ++taken) {
         int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
-        clients_.push_back({fd, {}});
+        clients_.push_back({fd, {}, now});
+    }
+}
+
+void LinkServer::Limit(int item, int most, std::chrono::steady_clock::time_point before) {
+    int kept = 0;
+    // Newest first: the clients list is in the order they came.
+    for (auto c = clients_.rbegin(); c != clients_.rend(); ++c) {
+        if (c->fd < 0 || c->greeting.Item() != item) continue;
+        if (++kept > most || (item == 0 && c->accepted < before)) Drop(*c);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/link_protocol.h"
 
 #include <array>
+#include <chrono>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -28,20 +29,31 @@ class LinkServer {
     // write each. A subscriber that cannot take it whole has stopped reading and is dropped.
     void SetItem(int item, std::string_view text);
     // Accepts new clients, reads the item each one names and sends it the item's current text;
-    // drops clients that hang up or misbehave. Never blocks.
+    // drops clients that hang up or misbehave. Never blocks. However many clients connect,
+    // the link holds a bounded number: at most kMaxUnnamed that have not named their item
+    // (the oldest go first, and any that stays silent for a second), and at most
+    // kMaxPerItem on one item (the oldest go first), so the channels always get in.
     void Service();
+    // The clients on an item; 0 counts those that have not named one yet.
     int Subscribers(int item) const;
+
+    static constexpr int kMaxUnnamed = 8;
+    static constexpr int kMaxPerItem = 4;
 
   private:
     struct Client {
         int fd = -1;
         link::Greeting greeting; // its item: 0 until named
+        std::chrono::steady_clock::time_point accepted;
     };
     void Listen();
     void AcceptClients();
     void ReadClient(Client& c);
     bool Send(Client& c, std::string_view text);
     void Drop(Client& c);
+    // Drops the oldest clients on `item` beyond `most`, and with `before`, the unnamed ones
+    // accepted before it.
+    void Limit(int item, int most, std::chrono::steady_clock::time_point before = {});
     void ForgetDropped();
 
     std::string folder_;

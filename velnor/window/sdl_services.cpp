@@ -20,9 +20,9 @@ std::string RuntimeDir() {
 } // namespace
 
 SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
-                         std::string programFolder, const Game& game)
+                         std::string programFolder, SettingsStore& settings, const Game& game)
     : window_(window), input_(input), inputState_(inputState),
-      programFolder_(std::move(programFolder)), game_(game),
+      programFolder_(std::move(programFolder)), settings_(settings), game_(game),
       counter_([&window](const std::string& text) { window.SetCaption(text); }), debug_(game),
       sound_(programFolder_, RuntimeDir(), "/tmp") {}
 

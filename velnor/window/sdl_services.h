@@ -5,6 +5,7 @@
 #include "window/debug_controls.h"
 #include "window/frame_pacer.h"
 #include "platform/input.h"
+#include "platform/settings_store.h"
 #include "window/sdl_display_modes.h"
 #include "window/sdl_input.h"
 #include "window/sdl_window.h"
@@ -17,7 +18,7 @@ namespace velnor {
 class SdlServices : public Services {
   public:
     SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
-                std::string programFolder, const Game& game);
+                std::string programFolder, SettingsStore& settings, const Game& game);
 
     // Input.
     InputRecord PollInput() override;
@@ -39,6 +40,11 @@ class SdlServices : public Services {
     void WaitForFrame(int frameSkip) override;
     void CountFrame() override { counter_.Count(); }
     void Sleep(int milliseconds) override;
+    // The settings file.
+    SettingsBlock ReadSettings() override { return settings_.Read(); }
+    void WriteSettings(size_t count, const SettingsEdit& edit) override {
+        settings_.Write(count, edit);
+    }
 
   private:
     // Escape, F4 and the window's close button end the game.
@@ -48,6 +54,7 @@ class SdlServices : public Services {
     SdlInputSource& input_;
     const InputState& inputState_;
     std::string programFolder_;
+    SettingsStore& settings_;
     const Game& game_;
     SdlDisplayModes displayModes_;
     FramePacer pacer_;

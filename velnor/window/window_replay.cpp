@@ -3,24 +3,40 @@
 #include "window/window_replay.h"
 
 #include "core/errors.h"
+#include "core/text_fields.h"
 #include "game/main_loop.h"
 #include "platform/replay_files.h"
+#include "platform/safe_file.h"
 
-#include <cerrno>
-#include <cstring>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
-#include <unistd.h>
 
 namespace velnor {
+
+namespace {
+
+int64_t PassCount(const std::string& option, const std::string& text) {
+    int64_t n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+        throw GameError(option + " needs a whole number of passes from 1, not " + QuotedText(text));
+    return n;
+}
+
+} // namespace
 
 ReplayOptions TakeReplayOptions(std::vector<std::string>& args) {
     ReplayOptions o;
     std::vector<std::string> rest;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a != "--record" && a != "--replay") {
+        if (a != "--record" && a != "--replay" && a != "--max-passes") {
             rest.push_back(a);
+            continue;
+        }
+        if (a == "--max-passes") {
+            o.maxPasses = PassCount(a, i + 1 < args.size() ? args[++i] : "");
             continue;
         }
         if (i + 1 >= args.size() || args[i + 1].empty()) throw GameError(a + " needs a file name");
@@ -32,24 +48,15 @@ ReplayOptions TakeReplayOptions(std::vector<std::string>& args) {
     return o;
 }
 
-namespace {
-
-// Fails before the game starts when the recording could not be written at its end.
-void RequireWritableFolder(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) folder = ".";
-    if (::access(folder.c_str(), W_OK) != 0)
-        throw GameError("cannot record into " + path + ": " + std::strerror(errno));
-}
-
-} // namespace
-
 WindowReplay::WindowReplay(ReplayOptions options) : options_(std::move(options)) {
     if (Watching()) {
         file_ = ReadReplay(options_.replay);
         RequireThisVersion(file_, options_.replay);
-    } else if (!options_.record.empty()) {
-        RequireWritableFolder(options_.record);
+        RequirePassesWithin(file_, options_.replay, options_.maxPasses, "--max-passes");
+    } else if (!options_.record.empty() && !CanWriteSafely(options_.record)) {
+        // Fails before the game starts when the recording could not be written at its end.
+        throw GameError("cannot record into " + ShownPath(options_.record) +
+                        ": its folder takes no new file, or it is not a plain file");
     }
 }
 
@@ -60,15 +67,6 @@ Services& WindowReplay::Attach(Services& window) {
         session_ = std::make_unique<ReplaySession>(window, file_,
                                                    ReplaySession::RecordOptions{.checkEvery = 61});
     return *session_;
-}
-
-std::unique_ptr<Font> WindowReplay::Start(Game& g, const LaunchChoices& choices, GamePaths paths) {
-    if (Watching()) {
-        session_->PrepareLoad(g);
-        paths.settings.clear();
-        paths.settingsFallback.clear();
-    }
-    return StartGame(g, choices, paths);
 }
 
 void WindowReplay::RunPasses(Game& g) {
@@ -105,7 +103,10 @@ void WindowReplay::Run(Game& g) {
 void WindowReplay::SaveRecording() {
     session_->AddCheck();
     std::string last = LastReplayPath();
-    if (!last.empty()) {
+    if (last.empty()) {
+        std::cerr << "velnor: the last game is not kept: neither XDG_DATA_HOME nor HOME names a "
+                     "folder\n";
+    } else {
         try {
             std::filesystem::create_directories(std::filesystem::path(last).parent_path());
             WriteReplay(last, file_);

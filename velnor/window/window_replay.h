@@ -2,10 +2,8 @@
 // as it is played, or a replay watched at normal speed.
 #pragma once
 
-#include "core/font.h"
 #include "game/replay_file.h"
 #include "game/replay_session.h"
-#include "platform/start_game.h"
 
 #include <memory>
 #include <string>
@@ -14,10 +12,12 @@
 namespace velnor {
 
 struct ReplayOptions {
-    std::string record; // also keep this game in this file
-    std::string replay; // watch this replay instead of playing
+    std::string record;               // also keep this game in this file
+    std::string replay;               // watch this replay instead of playing
+    int64_t maxPasses = kDayOfPasses; // a longer replay is refused
 };
-// Takes --record FILE and --replay FILE out of args and leaves every other argument.
+// Takes --record FILE, --replay FILE and --max-passes N out of args and leaves every other
+// argument.
 ReplayOptions TakeReplayOptions(std::vector<std::string>& args);
 
 // The window game with its replay: the last game is always kept in last.rep (and in the
@@ -32,8 +32,6 @@ class WindowReplay {
     const LaunchChoices& Choices() const { return file_.choices; }
     // The services the game gets: the window's, with the replay between.
     Services& Attach(Services& window);
-    // The start-up (StartGame); a watched replay brings its own settings and writes none.
-    std::unique_ptr<Font> Start(Game& g, const LaunchChoices& choices, GamePaths paths);
     // The frame loop. A watched replay ends the game after its last pass; a recording is
     // written when the game ends, also when it ends with an error.
     void Run(Game& g);

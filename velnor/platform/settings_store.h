@@ -1,0 +1,52 @@
+// Where config.cfg lives on disk, and its bytes read and saved there.
+#pragma once
+
+#include "core/game.h"
+#include "game/headless.h"
+
+#include <string>
+
+namespace velnor {
+
+// The settings file beside the program; in the fallback place when the program's folder
+// cannot take it; in memory alone when neither can. The first read or save makes that choice
+// for the run, and says it in one line when it is not the first place.
+class SettingsStore {
+  public:
+    // An empty path keeps the settings in memory from the start; an empty fallback has none.
+    SettingsStore(std::string path, std::string fallback);
+
+    // The 64 bytes as stored now; missing bytes are 0.
+    SettingsBlock Read();
+    // Saves the first `count` bytes of what `edit` makes of the stored bytes, under a lock on
+    // the file, so that two games saving at once each build on the other's save. Every later
+    // byte stays as stored. A save that fails says so in one line and the game goes on.
+    void Write(size_t count, const SettingsEdit& edit);
+
+    // The file the settings are read from and saved to; empty while they are kept in memory.
+    const std::string& Path();
+
+  private:
+    void Choose();
+    void KeepInMemory(const std::string& unwritable);
+
+    std::string path_, fallback_;
+    bool chosen_ = false;
+    SettingsBlock memory_{};
+};
+
+// Headless services whose settings file is on disk, kept as the game keeps its own:
+// velnor-sim's --config, and the tests of the file.
+class HeadlessServicesOnDisk : public HeadlessServices {
+  public:
+    HeadlessServicesOnDisk(const Game& g, std::string path, std::string fallback = "")
+        : HeadlessServices(g), store(std::move(path), std::move(fallback)) {}
+    SettingsBlock ReadSettings() override { return store.Read(); }
+    void WriteSettings(size_t count, const SettingsEdit& edit) override {
+        store.Write(count, edit);
+    }
+
+    SettingsStore store;
+};
+
+} // namespace velnor
