@@ -45,13 +45,21 @@ channels() {
 }
 link_of() { tr '\0' '\n' < "/proc/$1/environ" | sed -n 's/^VELNOR_LINK=//p'; }
 
+# True when the pid given has four channel programs, each past the start of its program (the
+# kernel names a process before its environment can be read).
+four_channels() {
+    local c
+    [ "$(channels "$1" | wc -w)" -eq 4 ] || return 1
+    for c in $(channels "$1"); do [ -n "$(link_of "$c")" ] || return 1; done
+}
+
 # Starts a game; its pid in $started once its four channel programs run.
 start_game() {
     SDL_AUDIODRIVER=$2 "$game" --no-launcher 2>"$work/err$1" &
     started=$!
     pids+=("$started")
     for _ in $(seq 100); do
-        [ "$(channels "$started" | wc -w)" -eq 4 ] && return 0
+        four_channels "$started" && return 0
         kill -0 "$started" 2>/dev/null || fail "game $1 ended at start"
         sleep 0.1
     done
