@@ -42,6 +42,8 @@ class SdlWindow {
   private:
     SDL_Point FittingSize() const;
     SDL_Texture* MakeTexture(int w, int h);
+    void PresentRendered(const Surface& picture);
+    void PresentDirect(const Surface& picture);
 
     template <typename T, void (*Destroy)(T*)> struct Deleter {
         void operator()(T* p) const { Destroy(p); }
@@ -54,6 +56,15 @@ class SdlWindow {
     Texture backdrop_;
     int textureW_ = 0, textureH_ = 0;
     bool shown_ = false;
+    // A picture equal to the one shown is not sent again: what the texture holds, or, without
+    // a renderer, the window's own pixels.
+    Surface inTexture_;
+    // Without a GPU the picture is enlarged straight into the window's own pixels and sent from
+    // there, with no renderer. Those pixels are drawn again in full, black around the picture
+    // and the backdrop, when they are new (the window changed) or the plan changed.
+    bool direct_ = false;
+    bool repaint_ = true;
+    Surface backdropPicture_;
 };
 
 } // namespace velnor
