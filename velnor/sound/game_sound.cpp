@@ -45,6 +45,20 @@ bool GameSound::OpenLink() {
 
 void GameSound::StartChannelProgram(int channel) {
     if (!OpenLink()) return;
+    if (holding_)
+        held_.push_back(channel);
+    else
+        Spawn(channel);
+}
+
+void GameSound::StartHeldChannelPrograms() {
+    holding_ = false;
+    for (int channel : held_) Spawn(channel);
+    held_.clear();
+}
+
+void GameSound::Spawn(int channel) {
+    if (effectsOff_) return;
     try {
         children_.Start(folder_ + "/brumo/brumo", {link::ItemName(channel)},
                         {std::string(link::kSocketVariable) + "=" + link_->SocketPath()});

@@ -2,9 +2,9 @@
 // and the stage music.
 #pragma once
 
+#include "common/mixer.h"
 #include "platform/process.h"
 #include "sound/link_server.h"
-#include "common/mixer.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +28,10 @@ class GameSound {
     // Starts brumo for channel 1..4 without waiting, linked to this game. When the link or the
     // program cannot be started, says why in one line and plays no effects for this run.
     void StartChannelProgram(int channel);
+    // From now on channel programs wait to start until StartHeldChannelPrograms; the link opens
+    // at once all the same, and keeps the channels' texts for them meanwhile.
+    void HoldChannelPrograms() { holding_ = true; }
+    void StartHeldChannelPrograms();
     // The channel's link item gets the text; every linked channel program hears it.
     void SetChannelText(int channel, std::string_view text);
     // A wave of the sound folder ("brumo/se03.wav") on the game's own voice.
@@ -44,12 +48,15 @@ class GameSound {
   private:
     bool OpenLink();
     void EffectsOff(const std::string& why);
+    void Spawn(int channel);
 
     std::string folder_, runtimeDir_, tmpDir_;
     std::string wavePath_; // the last wave's file
     ChildProcesses children_;
     std::unique_ptr<LinkServer> link_;
     bool effectsOff_ = false;
+    bool holding_ = false;
+    std::vector<int> held_;
     // Before the players, so that it closes only after they are gone.
     AudioOutput output_;
     WaveVoice voice_;

@@ -24,7 +24,10 @@ SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputSt
     : window_(window), input_(input), inputState_(inputState),
       programFolder_(std::move(programFolder)), game_(game),
       counter_([&window](const std::string& text) { window.SetCaption(text); }), debug_(game),
-      sound_(programFolder_, RuntimeDir(), "/tmp") {}
+      sound_(programFolder_, RuntimeDir(), "/tmp") {
+    // Four channel programs starting beside the load would hold back the first picture.
+    sound_.HoldChannelPrograms();
+}
 
 InputRecord SdlServices::PollInput() {
     // Read the devices as they are now, not as the last frame's event handling left them.
@@ -64,6 +67,8 @@ void SdlServices::PauseMusic() {
 
 void SdlServices::Present(const Surface& picture) {
     window_.Present(debug_.Decorate(picture));
+    if (!presented_) sound_.StartHeldChannelPrograms();
+    presented_ = true;
 }
 
 bool SdlServices::IsClose(const SDL_Event& e) {
