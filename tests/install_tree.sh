@@ -7,7 +7,7 @@ dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR=$dest cmake --install "$build" --prefix /usr > /dev/null
 for f in usr/lib/velnor/velnor usr/lib/velnor/data/chip.png usr/lib/velnor/data/stage01.txt \
-    usr/lib/velnor/brumo/brumo usr/lib/velnor/brumo/se00.wav usr/lib/velnor/brumo/bgm01.ogg \
+    usr/lib/velnor/velnor-launcher.so usr/lib/velnor/brumo/brumo usr/lib/velnor/brumo/se00.wav usr/lib/velnor/brumo/bgm01.ogg \
     usr/share/applications/velnor.desktop usr/share/icons/hicolor/64x64/apps/velnor.png; do
     [ -e "$dest/$f" ] || { echo "missing $f"; exit 1; }
 done
