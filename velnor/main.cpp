@@ -109,6 +109,9 @@ void RunGame(const Options& options) {
                              {.data = folder + "/data",
                               .settings = g->settingsPath,
                               .settingsFallback = g->settingsFallbackPath});
+    // The work sheets are made: the sheets as loaded are not needed again.
+    g->chip = Surface();
+    g->msk = Surface();
     replay.Run(*g);
     g->services = nullptr;
 }
