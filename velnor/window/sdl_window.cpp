@@ -33,9 +33,9 @@ bool HasGpu() {
 // Without a GPU even SDL's software renderer copies each picture twice before the display
 // sees it (into a texture, then enlarged into the window); enlarging it straight into the
 // window's own pixels, whose layout is ours (0x00RRGGBB words), is one copy.
-bool DrawsDirect(SDL_Window* window) {
+bool DrawsDirect(SDL_Window* window, bool gpu) {
     const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
-    return !HasGpu() && !(asked && *asked) &&
+    return !gpu && !(asked && *asked) &&
            SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
 }
 
@@ -74,7 +74,7 @@ SdlWindow::SdlWindow(const GameWindowPlan& plan) : plan_(plan) {
     const bool gpu = HasGpu();
     // The window's own pixels would otherwise be shown through OpenGL too.
     if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    direct_ = DrawsDirect(window_.get());
+    direct_ = DrawsDirect(window_.get(), gpu);
     if (direct_) return;
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, gpu ? 0 : SDL_RENDERER_SOFTWARE));
     if (!renderer_) Fail("cannot draw into the game window");
