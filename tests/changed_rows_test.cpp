@@ -1,4 +1,4 @@
-// Bringing the shown picture up to date: rows copied enlarged, and only those that changed.
+// Bringing the shown picture up to date: only the rows that changed, then enlarged.
 #include "window/changed_rows.h"
 
 #include <gtest/gtest.h>
@@ -16,37 +16,35 @@ std::vector<uint32_t> Picture(uint32_t seed) {
     return p;
 }
 
-// Whether target, with a margin of one pixel right of the picture, shows picture at zoom.
-bool Shows(const std::vector<uint32_t>& target, size_t pitch, const std::vector<uint32_t>& picture,
-           int zoom) {
-    for (int y = 0; y < kH * zoom; ++y)
-        for (int x = 0; x < kW * zoom; ++x)
-            if (target[y * pitch + x] != picture[(y / zoom) * kW + x / zoom]) return false;
-    return true;
+TEST(ChangedRows, CopiesOnlyTheRowsThatChanged) {
+    std::vector<uint32_t> shown(kW * kH, 0xDEAD), picture = Picture(7);
+    ChangedRowSpan all = CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, true);
+    EXPECT_EQ(all.first, 0);
+    EXPECT_EQ(all.last, kH);
+    EXPECT_EQ(shown, picture);
+    EXPECT_TRUE(CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, false).Empty());
+
+    picture[2 * kW + 4] ^= 1; // the last pixel of row 2
+    picture[4 * kW] ^= 1;     // the first of row 4
+    ChangedRowSpan some = CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, false);
+    EXPECT_EQ(some.first, 2);
+    EXPECT_EQ(some.last, 5);
+    EXPECT_EQ(shown, picture);
 }
 
-TEST(ChangedRows, CopiesEnlargedAndOnlyTheRowsThatChanged) {
+TEST(ChangedRows, EnlargesEachPixelIntoABlockAndNothingBeside) {
+    const std::vector<uint32_t> picture = Picture(7);
     for (int zoom : {1, 2, 3}) {
         SCOPED_TRACE(zoom);
         const size_t pitch = kW * zoom + 1; // the target is wider than the picture
-        std::vector<uint32_t> target(pitch * kH * zoom, 0xDEAD), picture = Picture(7);
-        ChangedRowSpan all =
-            CopyChangedRows(picture.data(), kW, kW, kH, target.data(), pitch, zoom, true);
-        EXPECT_EQ(all.first, 0);
-        EXPECT_EQ(all.last, kH);
-        EXPECT_TRUE(Shows(target, pitch, picture, zoom));
-        EXPECT_EQ(target[kW * zoom], 0xDEADu) << "nothing is written beside the picture";
-
-        EXPECT_TRUE(
-            CopyChangedRows(picture.data(), kW, kW, kH, target.data(), pitch, zoom, false).Empty());
-
-        picture[2 * kW + 4] ^= 1; // the last pixel of row 2
-        picture[4 * kW] ^= 1;     // the first of row 4
-        ChangedRowSpan some =
-            CopyChangedRows(picture.data(), kW, kW, kH, target.data(), pitch, zoom, false);
-        EXPECT_EQ(some.first, 2);
-        EXPECT_EQ(some.last, 5);
-        EXPECT_TRUE(Shows(target, pitch, picture, zoom));
+        std::vector<uint32_t> target(pitch * kH * zoom, 0xDEAD);
+        EnlargeRows(picture.data(), kW, kW, kH, target.data(), pitch, zoom);
+        for (int y = 0; y < kH * zoom; ++y) {
+            for (int x = 0; x < kW * zoom; ++x)
+                ASSERT_EQ(target[y * pitch + x], picture[(y / zoom) * kW + x / zoom])
+                    << x << "," << y;
+            ASSERT_EQ(target[y * pitch + kW * zoom], 0xDEADu);
+        }
     }
 }
 

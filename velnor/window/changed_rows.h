@@ -1,5 +1,5 @@
-// Bringing a shown picture up to date: only the rows that changed are copied, enlarged by a
-// whole factor, and the caller learns which rows to send to the display.
+// Bringing a shown picture up to date: only the rows that changed are copied, and the caller
+// learns which rows to enlarge and send to the display.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +13,14 @@ struct ChangedRowSpan {
     bool Empty() const { return first >= last; }
 };
 
-// Copies the w×h pixels at picture (pitch pixels a row) to target (targetPitch pixels a row),
-// each pixel a zoom×zoom block, but only the rows whose pixels differ from what target already
-// shows there; with all, every row. Returns the picture rows that were copied.
-ChangedRowSpan CopyChangedRows(const uint32_t* picture, size_t pitch, int w, int h,
-                               uint32_t* target, size_t targetPitch, int zoom, bool all);
+// Copies the rows of the w×h pixels at picture that differ from those at shown (both `pitch`
+// pixels a row) into shown; with all, every row. Returns the rows that were copied.
+ChangedRowSpan CopyChangedRows(const uint32_t* picture, uint32_t* shown, size_t pitch, int w, int h,
+                               bool all);
+
+// The w×h pixels at picture (pitch pixels a row) to target (targetPitch pixels a row), each
+// pixel a zoom×zoom block.
+void EnlargeRows(const uint32_t* picture, size_t pitch, int w, int h, uint32_t* target,
+                 size_t targetPitch, int zoom);
 
 } // namespace velnor

@@ -2,7 +2,6 @@
 #include "sdl_window.h"
 
 #include "core/errors.h"
-#include "window/changed_rows.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,8 +34,7 @@ bool HasGpu() {
 // window's own pixels, whose layout is ours (0x00RRGGBB words), is one copy.
 bool DrawsDirect(SDL_Window* window, bool gpu) {
     const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
-    return !gpu && !(asked && *asked) &&
-           SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
+    return !gpu && !(asked && *asked) && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
 }
 
 } // namespace
@@ -137,6 +135,17 @@ void SdlWindow::Present(const Surface& picture) {
         PresentRendered(picture);
 }
 
+// Rows of the picture that differ from the one shown last, which is kept up to date.
+ChangedRowSpan SdlWindow::ChangedRows(const Surface& picture, bool all) {
+    if (picture.Width() != lastPicture_.Width() || picture.Height() != lastPicture_.Height()) {
+        lastPicture_.Resize(picture.Width(), picture.Height());
+        all = true;
+    }
+    return CopyChangedRows(picture.Row(0), lastPicture_.Row(0),
+                           static_cast<size_t>(picture.Width()), picture.Width(), picture.Height(),
+                           all);
+}
+
 void SdlWindow::PresentRendered(const Surface& picture) {
     const int w = picture.Width(), h = picture.Height();
     const bool fresh = w != textureW_ || h != textureH_;
@@ -144,10 +153,8 @@ void SdlWindow::PresentRendered(const Surface& picture) {
         texture_.reset(MakeTexture(w, h));
         textureW_ = w;
         textureH_ = h;
-        inTexture_.Resize(w, h);
     }
-    ChangedRowSpan rows = CopyChangedRows(picture.Row(0), static_cast<size_t>(w), w, h,
-                                          inTexture_.Row(0), static_cast<size_t>(w), 1, fresh);
+    ChangedRowSpan rows = ChangedRows(picture, fresh);
     if (rows.Empty() && !repaint_) return;
     if (!rows.Empty()) {
         // Our pixels are 0x00RRGGBB words, which is SDL's RGB888.
@@ -160,7 +167,7 @@ void SdlWindow::PresentRendered(const Surface& picture) {
 }
 
 // The screen's picture at the largest whole zoom that fits the window's pixels, centred, black
-// around it: only the rows that changed are copied and sent, and nothing when none did.
+// around it: only the rows that changed are enlarged and sent, and nothing when none did.
 void SdlWindow::PresentDirect(const Surface& picture) {
     SDL_Surface* pixels = SDL_GetWindowSurface(window_.get());
     if (!pixels) Fail("cannot draw into the game window");
@@ -184,14 +191,16 @@ void SdlWindow::PresentDirect(const Surface& picture) {
     if (all) {
         SDL_FillRect(pixels, nullptr, 0);
         const SDL_Point size = fits(left, top, backdropPicture_);
-        if (!backdropPicture_.Empty())
-            CopyChangedRows(backdropPicture_.Row(0), static_cast<size_t>(backdropPicture_.Width()),
-                            size.x, size.y, at(left, top), pitch, zoom, true);
+        EnlargeRows(backdropPicture_.Row(0), static_cast<size_t>(backdropPicture_.Width()), size.x,
+                    size.y, at(left, top), pitch, zoom);
     }
+    ChangedRowSpan rows = ChangedRows(picture, all);
     const int x = left + plan_.gameX * zoom, y = top + plan_.gameY * zoom;
     const SDL_Point size = fits(x, y, picture);
-    ChangedRowSpan rows = CopyChangedRows(picture.Row(0), static_cast<size_t>(picture.Width()),
-                                          size.x, size.y, at(x, y), pitch, zoom, all);
+    rows.last = std::min(rows.last, size.y);
+    if (!rows.Empty())
+        EnlargeRows(picture.Row(rows.first), static_cast<size_t>(picture.Width()), size.x,
+                    rows.last - rows.first, at(x, y + rows.first * zoom), pitch, zoom);
     if (all) {
         pixels->userdata = this;
         repaint_ = false;
