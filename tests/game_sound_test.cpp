@@ -124,8 +124,8 @@ TEST(GameSound, FourLinkedChannelProgramsInOrderEndedByTheUnload) {
     for (pid_t pid : programs) EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid)));
 }
 
-// The window holds them back until its first picture shows; the link is open meanwhile, so
-// that they still hear everything, "END" among it.
+// The window holds them back and starts one a picture from its first on; the link is open
+// meanwhile, so that they still hear everything, "END" among it.
 TEST(GameSound, HeldChannelProgramsStartInOrderWhenReleased) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ProgramFolder folder(true);
@@ -136,7 +136,11 @@ TEST(GameSound, HeldChannelProgramsStartInOrderWhenReleased) {
     sound.HoldChannelPrograms();
     ActivateMainLoop(t.g);
     EXPECT_TRUE(sound.ChannelPrograms().empty());
-    sound.StartHeldChannelPrograms();
+    for (size_t started = 1; started <= 4; ++started) {
+        sound.StartHeldChannelProgram();
+        EXPECT_EQ(sound.ChannelPrograms().size(), started);
+    }
+    sound.StartHeldChannelProgram(); // none is left
     std::vector<pid_t> programs = sound.ChannelPrograms();
     ASSERT_EQ(programs.size(), 4u);
     for (int i = 0; i < 4; ++i)

@@ -51,10 +51,10 @@ void GameSound::StartChannelProgram(int channel) {
         Spawn(channel);
 }
 
-void GameSound::StartHeldChannelPrograms() {
-    holding_ = false;
-    for (int channel : held_) Spawn(channel);
-    held_.clear();
+void GameSound::StartHeldChannelProgram() {
+    if (held_.empty()) return;
+    Spawn(held_.front());
+    held_.pop_front();
 }
 
 void GameSound::Spawn(int channel) {

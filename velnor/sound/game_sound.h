@@ -6,6 +6,7 @@
 #include "platform/process.h"
 #include "sound/link_server.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,10 +29,11 @@ class GameSound {
     // Starts brumo for channel 1..4 without waiting, linked to this game. When the link or the
     // program cannot be started, says why in one line and plays no effects for this run.
     void StartChannelProgram(int channel);
-    // From now on channel programs wait to start until StartHeldChannelPrograms; the link opens
+    // From now on channel programs wait to start until StartHeldChannelProgram; the link opens
     // at once all the same, and keeps the channels' texts for them meanwhile.
     void HoldChannelPrograms() { holding_ = true; }
-    void StartHeldChannelPrograms();
+    // Starts the channel program that has waited longest, if any.
+    void StartHeldChannelProgram();
     // The channel's link item gets the text; every linked channel program hears it.
     void SetChannelText(int channel, std::string_view text);
     // A wave of the sound folder ("brumo/se03.wav") on the game's own voice.
@@ -56,7 +58,7 @@ class GameSound {
     std::unique_ptr<LinkServer> link_;
     bool effectsOff_ = false;
     bool holding_ = false;
-    std::vector<int> held_;
+    std::deque<int> held_;
     // Before the players, so that it closes only after they are gone.
     AudioOutput output_;
     WaveVoice voice_;

@@ -25,7 +25,8 @@ SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputSt
       programFolder_(std::move(programFolder)), game_(game),
       counter_([&window](const std::string& text) { window.SetCaption(text); }), debug_(game),
       sound_(programFolder_, RuntimeDir(), "/tmp") {
-    // Four channel programs starting beside the load would hold back the first picture.
+    // Channel programs starting beside the load would hold back the first picture: they start
+    // after it, one a picture, for starting one stops the game until it runs.
     sound_.HoldChannelPrograms();
 }
 
@@ -67,8 +68,7 @@ void SdlServices::PauseMusic() {
 
 void SdlServices::Present(const Surface& picture) {
     window_.Present(debug_.Decorate(picture));
-    if (!presented_) sound_.StartHeldChannelPrograms();
-    presented_ = true;
+    sound_.StartHeldChannelProgram();
 }
 
 bool SdlServices::IsClose(const SDL_Event& e) {

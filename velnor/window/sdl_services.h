@@ -55,7 +55,6 @@ class SdlServices : public Services {
     DebugControls debug_;
     GameSound sound_;
     bool closeWhilePaused_ = false;
-    bool presented_ = false;
 };
 
 } // namespace velnor
