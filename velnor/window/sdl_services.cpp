@@ -102,7 +102,13 @@ bool SdlServices::ApplyDisplayMode(const Game& g) {
 void SdlServices::WaitForFrame(int frameSkip) {
     pacer_.Wait(frameSkip);
     if (!debug_.Paused()) return;
-    closeWhilePaused_ = debug_.WaitWhilePaused([this] { Present(game_.canvas.surface); }, IsClose);
+    // An unchanged picture is not sent again: the window is shown again in full.
+    closeWhilePaused_ = debug_.WaitWhilePaused(
+        [this] {
+            Present(game_.canvas.surface);
+            window_.Redraw();
+        },
+        IsClose);
     pacer_.Restart();
 }
 
