@@ -1,22 +1,38 @@
 #!/usr/bin/env bash
-# The game window under a virtual X display at double size (640×480, window mode), as a player
-# leaves it on the title: the share of one core it takes, its peak resident memory, and the
-# frames per second its caption shows. Usage: bash window.sh <build dir> [seconds]
+# The game under a virtual X display in window mode with the 640×480 game, the whole process
+# tree counted (the game and its four channel programs): the time from the start to the first
+# picture (median of several starts), then the share of one core taken on the title, on the
+# menu (a picture that does not change) and in stage-1 play, the proportional memory of every
+# process, the game's own resident memory, and the frame rate its caption shows.
+# Usage: bash window.sh <build dir> [seconds per phase] [window width: 640 or 1280] [starts]
 set -u
-build=${1:?usage: window.sh <build dir> [seconds]}
+build=${1:?usage: window.sh <build dir> [seconds] [640|1280] [starts]}
 seconds=${2:-20}
+width=${3:-640}
+starts=${4:-5}
 
-if [ "${3:-}" != --inside-x ]; then
+if [ "${5:-}" != --inside-x ]; then
     . "$(dirname "$0")/../tests/xvfb.sh"
-    require_tools window xvfb-run xdotool
-    in_virtual_display 0 1024x768 bash "$0" "$build" "$seconds" --inside-x
+    require_tools window xvfb-run xdotool xev stdbuf pgrep
+    # The window opens at the largest whole zoom that fits the screen.
+    case $width in
+    640) screen=1024x768 ;;
+    1280) screen=1600x1200 ;;
+    *) echo "window: the window is 640 or 1280 wide"; exit 2 ;;
+    esac
+    in_virtual_display 0 "$screen" bash "$0" "$build" "$seconds" "$width" "$starts" --inside-x
     exit
 fi
 
-# A private copy of the run tree, so the choices below do not touch the build's settings.
+# A private copy of the run tree, so the choices below do not touch the build's settings, and
+# private folders for the replay every game leaves.
 work=$(mktemp -d)
 pid=
 cleanup() {
+    if [ -n "${watcher:-}" ]; then # the display's end would end it too
+        pkill -P "$watcher" 2>/dev/null
+        wait "$watcher" 2>/dev/null
+    fi
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
     rm -rf "$work"
 }
@@ -24,31 +40,115 @@ trap cleanup EXIT
 cp -r "$build/dist" "$work/dist"
 # Launcher bytes: window mode (1) and the 640×480 game (4).
 printf '\x05\x00' > "$work/dist/config.cfg"
+export XDG_DATA_HOME=$work/share XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=dummy
 
-SDL_AUDIODRIVER=dummy "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
-pid=$!
+now() { date +%s.%N; }
+# The moment each window is mapped (a window shows with its first picture), as the display
+# reports it: cheaper and sharper than asking for the window over and over.
+(stdbuf -oL xev -root -event substructure 2>/dev/null | while read -r line; do
+    case $line in MapNotify*) now >> "$work/maps" ;; esac
+done) &
+watcher=$!
+sleep 0.5
+# The game's window, once it shows.
 wid=
-for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1)
-    [ -n "$wid" ] && break
-    sleep 0.2
-done
-[ -n "$wid" ] || { echo "window: no window"; cat "$work/stderr"; exit 1; }
+await_window() {
+    for _ in $(seq 3000); do
+        [ -s "$work/maps" ] && wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1)
+        [ -n "$wid" ] && return 0
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.01
+    done
+    echo "window: no window"
+    cat "$work/stderr"
+    exit 1
+}
+start_game() {
+    rm -f "$work/maps"
+    wid=
+    "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
+    pid=$!
+}
+quit_game() {
+    xdotool windowfocus "$wid" 2>/dev/null
+    xdotool key Escape
+    wait "$pid"
+    pid=
+}
 
-ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+# Start to first picture, several starts; each game is ended once its channels have linked.
+firsts=()
+for _ in $(seq "$starts"); do
+    t0=$(now)
+    start_game
+    await_window
+    firsts+=("$(echo "$(head -n 1 "$work/maps") - $t0" | bc)")
+    sleep 1.5
+    quit_game
+done
+printf '%s\n' "${firsts[@]}" | sort -n |
+    awk '{ v[NR] = $1 } END { printf "start to first picture %.3f s (median of %d, %.3f to %.3f)\n",
+                              NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, NR, v[1], v[NR] }'
+
+# Seconds on a CPU of the given processes, one figure per process, threads that ended included.
 hz=$(getconf CLK_TCK)
+cpu_seconds() {
+    local p
+    for p in "$@"; do awk -v hz="$hz" '{ printf "%.2f ", ($14 + $15) / hz }' "/proc/$p/stat"; done
+}
+channels() { pgrep -P "$pid" | tr '\n' ' '; }
+# measure NAME: the share of a core of the game and of each channel over $seconds.
+measure() {
+    local procs before after t0 t1
+    procs="$pid $(channels)"
+    before=$(cpu_seconds $procs)
+    t0=$(now)
+    sleep "$seconds"
+    after=$(cpu_seconds $procs)
+    t1=$(now)
+    awk -v name="$1" -v b="$before" -v a="$after" -v t="$(echo "$t1 - $t0" | bc)" 'BEGIN {
+        n = split(b, bs, " "); split(a, as, " ")
+        for (i = 1; i <= n; ++i) { p[i] = 100 * (as[i] - bs[i]) / t; all += p[i] }
+        printf "%-6s %5.2f %% of a core: game %.2f, channels", name, all, p[1]
+        for (i = 2; i <= n; ++i) printf " %.2f", p[i]
+        printf "\n" }'
+}
+
+start_game
+await_window
 sleep 3 # past the start-up
-start=$(ticks)
-t0=$(date +%s.%N)
-sleep "$seconds"
-used=$(($(ticks) - start))
-t1=$(date +%s.%N)
-caption=$(xdotool getwindowname "$wid")
-peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+measure title
 xdotool windowfocus "$wid" 2>/dev/null
-xdotool key Escape
-wait "$pid"
-pid=
-awk -v used="$used" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v peak="$peak" -v caption="$caption" \
-    'BEGIN { printf "window 640x480: %.1f %% of a core, %.0f MB peak resident, caption %s\n",
-             100 * used / hz / (t1 - t0), peak / 1024, caption }'
+xdotool key z # the main menu: its cursor waits for the player
+sleep 1
+measure menu
+# Through the menu and the selection into stage 1; then fire and sway from side to side.
+for key in z Up z Up z; do
+    xdotool key "$key"
+    sleep 0.4
+done
+sleep 1
+xdotool keydown c
+(for _ in $(seq "$seconds"); do
+    xdotool keydown Left
+    sleep 0.5
+    xdotool keyup Left keydown Right
+    sleep 0.5
+    xdotool keyup Right
+done) &
+sway=$!
+measure play
+wait "$sway"
+xdotool keyup c
+procs="$pid $(channels)"
+caption=$(xdotool getwindowname "$wid")
+pss=$(for p in $procs; do awk '/^Pss:/ { print $2 }' /proc/"$p"/smaps_rollup; done |
+    awk '{ s += $1; if (NR == 1) g = $1 } END { printf "%.0f MB (game %.0f MB)", s / 1024, g / 1024 }')
+rss=$(awk '/VmRSS/ { r = $2 } /VmHWM/ { h = $2 } END { printf "%.0f MB (peak %.0f MB)", r / 1024, h / 1024 }' \
+    "/proc/$pid/status")
+threads=$(for p in $procs; do awk '/^Threads:/ { print $2 }' "/proc/$p/status"; done |
+    awk '{ s += $1 } END { print NR " processes, " s " threads" }')
+quit_game
+
+echo "window ${width}-wide, caption $caption"
+echo "memory: PSS of all $pss, game resident $rss; $threads"

@@ -1,17 +1,18 @@
 // brumo: the sound channel program. The game starts one copy per channel; each plays the
 // effects its item of the game's link asks for, one at a time, from its own folder (installed,
 // from the matching folder of the data tree).
-#include "link_client.h"
 #include "common/data_folder.h"
 #include "common/link_protocol.h"
 #include "common/mixer.h"
 #include "common/sound_catalogue.h"
+#include "link_client.h"
 
 #include <SDL.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -27,16 +28,31 @@ std::string WaveFolder() {
     return DataFolderFor(folder, link::WaveFileName(sound::kChime.Code()));
 }
 
+// A device left open wakes for every buffer of silence: it closes once a wave has ended and
+// no code came for this long, and opens again at the next code.
+constexpr int kQuietMs = 1000;
+
 // Follows the item until "END" or until the game closes the link (it ended or died).
-void Follow(int fd, link::ChannelReader& reader, WaveVoice& voice) {
+void Follow(int fd, link::ChannelReader& reader, AudioOutput& output, WaveVoice& voice) {
     bool running = true;
     char buf[4096];
     while (running) {
+        pollfd game{fd, POLLIN, 0};
+        int ready = poll(&game, 1, output.IsOpen() ? kQuietMs : -1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return;
+        if (ready == 0) {
+            if (!voice.Playing()) output.Suspend();
+            continue;
+        }
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         running = reader.Feed(std::string_view(buf, static_cast<size_t>(n)),
-                              [&](const std::string& path) { voice.Play(path, false); });
+                              [&](const std::string& path) {
+                                  output.Resume();
+                                  voice.Play(path, false);
+                              });
     }
 }
 
@@ -64,7 +80,7 @@ int main(int argc, char** argv) {
     AudioOutput output("brumo " + item, 1);
     WaveVoice voice(output, 0);
     voice.Play(reader.WavePath(sound::kChime.Code()), false);
-    Follow(fd, reader, voice);
+    Follow(fd, reader, output, voice);
     close(fd);
     return 0;
 }

@@ -8,31 +8,61 @@
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace velnor {
 
-AudioOutput::AudioOutput(std::string who, int voices) : who_(std::move(who)) {
+AudioOutput::AudioOutput(std::string who, int voices) : who_(std::move(who)), voices_(voices) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Warn(std::string("no sound device (") + SDL_GetError() + "), playing without sound");
         return;
     }
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kBufferFrames) != 0) {
-        Warn(std::string("cannot open the sound device (") + Mix_GetError() +
-             "), playing without sound");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
-    }
-    Mix_AllocateChannels(voices);
-    open_ = true;
+    open_ = Open();
 }
 
 AudioOutput::~AudioOutput() {
-    if (!open_) return;
+    if (open_) Close();
+    if (open_ || suspended_) Mix_Quit();
+}
+
+// Always in the same format, whatever the device plays (SDL converts): waves loaded while it
+// was open once stay right for every later opening.
+bool AudioOutput::Open() {
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
+        Warn(std::string("cannot open the sound device (") + Mix_GetError() +
+             "), playing without sound");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(voices_);
+    return true;
+}
+
+void AudioOutput::Close() {
     Mix_CloseAudio();
-    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::Suspend() {
+    // The disk driver's file would start afresh at the next opening.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!open_ || (driver && std::string_view(driver) == "disk")) return;
+    Close();
+    open_ = false;
+    suspended_ = true;
+}
+
+void AudioOutput::Resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Warn(std::string("the sound device is gone (") + SDL_GetError() +
+             "), playing without sound");
+        return;
+    }
+    open_ = Open();
 }
 
 void AudioOutput::Warn(const std::string& what) const {
@@ -40,8 +70,7 @@ void AudioOutput::Warn(const std::string& what) const {
 }
 
 WaveVoice::~WaveVoice() {
-    if (!output_.IsOpen()) return;
-    Mix_HaltChannel(voice_);
+    if (output_.IsOpen()) Mix_HaltChannel(voice_);
     for (auto& [path, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
 }
@@ -60,6 +89,10 @@ void WaveVoice::Play(const std::string& path, bool loop) {
     // A request replaces the wave playing even when its own file is missing.
     Mix_HaltChannel(voice_);
     if (Mix_Chunk* chunk = Load(path)) Mix_PlayChannel(voice_, chunk, loop ? -1 : 0);
+}
+
+bool WaveVoice::Playing() const {
+    return output_.IsOpen() && Mix_Playing(voice_) != 0;
 }
 
 MusicPlayer::~MusicPlayer() {

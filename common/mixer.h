@@ -26,12 +26,22 @@ class AudioOutput {
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     bool IsOpen() const { return open_; }
+    // Closes the device until Resume: while it is open SDL wakes for every buffer, even of
+    // silence. Loaded waves stay loaded. A device that records into a file stays open.
+    void Suspend();
+    // Opens the device again after Suspend; when it will not open, everything stays silent.
+    void Resume();
     // Prints one warning line, starting with the program's name.
     void Warn(const std::string& what) const;
 
   private:
+    bool Open();
+    void Close();
+
     std::string who_;
+    int voices_;
     bool open_ = false;
+    bool suspended_ = false;
 };
 
 // Waves on one voice: a new wave cuts the one playing. Each file is loaded on first use and
@@ -45,6 +55,7 @@ class WaveVoice {
 
     // Plays the wave file at path once, or over and over with loop until the next wave.
     void Play(const std::string& path, bool loop);
+    bool Playing() const;
 
   private:
     Mix_Chunk* Load(const std::string& path);

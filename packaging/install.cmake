@@ -30,10 +30,13 @@ set(VELNOR_PROGRAMS lib/games/velnor)
 set(VELNOR_DATA share/games/velnor)
 install(TARGETS velnor DESTINATION ${VELNOR_PROGRAMS})
 install(TARGETS brumo DESTINATION ${VELNOR_PROGRAMS}/brumo)
+# The launcher's dialog, loaded by the game when the launcher opens: read, never run.
+install(TARGETS velnor-launcher LIBRARY DESTINATION ${VELNOR_PROGRAMS}
+  PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # Stripped (CPack, or cmake --install --strip) as Debian strips: the compilers' notes go too.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program velnor brumo/brumo)
+    foreach(program velnor brumo/brumo velnor-launcher.so)
       execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment --remove-section=.note
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${VELNOR_PROGRAMS}/\${program}\"
         COMMAND_ERROR_IS_FATAL ANY)

@@ -227,6 +227,26 @@ TEST_F(BrumoTest, WithoutASoundDeviceItWarnsOnceAndStillFollowsTheLink) {
     EXPECT_NE(lines[0].find("brumo ch2: no sound device"), std::string::npos) << lines[0];
 }
 
+// A quiet channel closes its sound device, whose thread would wake for every buffer of
+// silence, and opens it again at the next code.
+TEST_F(BrumoTest, ClosesTheDeviceWhileQuietAndOpensItAtTheNextCode) {
+    pid_t pid = children.Start((folder.dir / "brumo").string(), {"ch1"},
+                               {"VELNOR_LINK=" + server->SocketPath(), "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(Subscribed(*server, 1));
+    auto threads = [pid] {
+        size_t n = 0;
+        for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+            n += entry.is_directory();
+        return n;
+    };
+    ASSERT_TRUE(Eventually([&] { return threads() == 1; })) << "the device stays open";
+    server->SetItem(1, "15");
+    ASSERT_TRUE(Eventually([&] { return threads() > 1; })) << "the code opened no device";
+    ASSERT_TRUE(Eventually([&] { return threads() == 1; })) << "the device stays open";
+    server->SetItem(1, "END");
+    EXPECT_EQ(ExitStatus(pid), 0);
+}
+
 // Started by hand it says in one line why it ends, with a status for scripts; started by a
 // game that has gone already (its link socket removed as it failed to start), it ends
 // without a word.

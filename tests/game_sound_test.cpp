@@ -125,6 +125,36 @@ TEST(GameSound, FourLinkedChannelProgramsInOrderEndedByTheUnload) {
     for (pid_t pid : programs) EXPECT_FALSE(fs::exists("/proc/" + std::to_string(pid)));
 }
 
+// The window holds them back and starts one a picture from its first on; the link is open
+// meanwhile, so that they still hear everything, "END" among it.
+TEST(GameSound, HeldChannelProgramsStartInOrderWhenReleased) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ProgramFolder folder(true);
+    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string());
+    TestGame t;
+    LinkedServices services(t.g, sound);
+    t.g.services = &services;
+    sound.HoldChannelPrograms();
+    ActivateMainLoop(t.g);
+    EXPECT_TRUE(sound.ChannelPrograms().empty());
+    for (size_t started = 1; started <= 4; ++started) {
+        sound.StartHeldChannelProgram();
+        EXPECT_EQ(sound.ChannelPrograms().size(), started);
+    }
+    sound.StartHeldChannelProgram(); // none is left
+    std::vector<pid_t> programs = sound.ChannelPrograms();
+    ASSERT_EQ(programs.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Eventually([&] {
+            return ProcText(programs[i], "cmdline").ends_with("ch" + std::to_string(i + 1) + '\0');
+        }));
+    UnloadGame(t.g);
+    EXPECT_TRUE(Eventually([&] {
+        sound.Service();
+        return sound.ChannelPrograms().empty();
+    }));
+}
+
 TEST(GameSound, WithoutTheChannelProgramNoEffectsAndOneLine) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     GameFolder folder(false);

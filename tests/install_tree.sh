@@ -8,6 +8,7 @@ dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
 DESTDIR=$dest cmake --install "$build" --prefix /usr > /dev/null
 for f in usr/lib/games/velnor/velnor usr/lib/games/velnor/brumo/brumo \
+    usr/lib/games/velnor/velnor-launcher.so \
     usr/share/games/velnor/data/chip.png usr/share/games/velnor/data/stage01.txt \
     usr/share/games/velnor/brumo/se00.wav usr/share/games/velnor/brumo/bgm01.ogg \
     usr/share/applications/velnor.desktop usr/share/metainfo/io.github.velnor.velnor.metainfo.xml \

@@ -123,6 +123,9 @@ void RunGame(const Options& options) {
     SdlServices services(window, input, inputState, dataFolder, settings, *g);
     g->services = &replay.Attach(services);
     auto font = StartGame(*g, *choices, {.data = dataFolder + "/data"});
+    // The work sheets are made: the sheets as loaded are not needed again.
+    g->chip = Surface();
+    g->msk = Surface();
     replay.Run(*g);
     g->services = nullptr;
 }

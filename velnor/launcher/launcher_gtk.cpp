@@ -1,4 +1,4 @@
-// The launcher dialog in GTK 3: shows the launcher model and says how the player left it.
+// The launcher dialog in GTK 3, the module the game loads to open the launcher.
 #include "launcher/launcher_gtk.h"
 
 #include "core/errors.h"
@@ -250,7 +250,7 @@ void Build(Dialog& d) {
 
 } // namespace
 
-LauncherExit RunLauncherDialog(LauncherModel& model) {
+extern "C" LauncherExit velnor_launcher_dialog(LauncherModel& model) {
     // The game formats its numbers in the C locale; GTK must not change it.
     gtk_disable_setlocale();
     g_set_prgname("velnor");

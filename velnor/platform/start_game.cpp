@@ -4,11 +4,16 @@
 #include "platform/data_files.h"
 #include "platform/font_path.h"
 
+#include <future>
+#include <string>
+
 namespace velnor {
 
 std::unique_ptr<Font> StartGame(Game& g, const LaunchChoices& choices, const GamePaths& paths) {
+    // The font lookup reads the system's font settings: it runs beside the pictures' decoding.
+    std::future<std::string> fontFile = std::async(std::launch::async, FindGameFont);
     LoadGameData(g, paths.data);
-    std::unique_ptr<Font> font = LoadFont(FindGameFont());
+    std::unique_ptr<Font> font = LoadFont(fontFile.get());
     g.canvas.font = font.get();
     LoadGame(g, choices);
     return font;

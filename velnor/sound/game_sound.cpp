@@ -48,6 +48,20 @@ bool GameSound::OpenLink() {
 
 void GameSound::StartChannelProgram(int channel) {
     if (!OpenLink()) return;
+    if (holding_)
+        held_.push_back(channel);
+    else
+        Spawn(channel);
+}
+
+void GameSound::StartHeldChannelProgram() {
+    if (held_.empty()) return;
+    Spawn(held_.front());
+    held_.pop_front();
+}
+
+void GameSound::Spawn(int channel) {
+    if (effectsOff_) return;
     try {
         children_.Start(channelProgram_, {link::ItemName(channel)},
                         {std::string(link::kSocketVariable) + "=" + link_->SocketPath()});

@@ -2,11 +2,12 @@
 // and the stage music.
 #pragma once
 
+#include "common/mixer.h"
 #include "platform/data_files.h"
 #include "platform/process.h"
 #include "sound/link_server.h"
-#include "common/mixer.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ class GameSound {
     // Starts brumo for channel 1..4 without waiting, linked to this game. When the link or the
     // program cannot be started, says why in one line and plays no effects for this run.
     void StartChannelProgram(int channel);
+    // From now on channel programs wait to start until StartHeldChannelProgram; the link opens
+    // at once all the same, and keeps the channels' texts for them meanwhile.
+    void HoldChannelPrograms() { holding_ = true; }
+    // Starts the channel program that has waited longest, if any.
+    void StartHeldChannelProgram();
     // The channel's link item gets the text; every linked channel program hears it.
     void SetChannelText(int channel, std::string_view text);
     // A wave of the sound folder ("brumo/se03.wav") on the game's own voice.
@@ -48,12 +54,15 @@ class GameSound {
   private:
     bool OpenLink();
     void EffectsOff(const std::string& why);
+    void Spawn(int channel);
 
     std::string folder_, runtimeDir_, tmpDir_, channelProgram_;
     std::string wavePath_; // the last wave's file
     ChildProcesses children_;
     std::unique_ptr<LinkServer> link_;
     bool effectsOff_ = false;
+    bool holding_ = false;
+    std::deque<int> held_;
     // Before the players, so that it closes only after they are gone.
     AudioOutput output_;
     WaveVoice voice_;

@@ -24,7 +24,11 @@ SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputSt
     : window_(window), input_(input), inputState_(inputState),
       programFolder_(std::move(programFolder)), settings_(settings), game_(game),
       counter_([&window](const std::string& text) { window.SetCaption(text); }), debug_(game),
-      sound_(programFolder_, RuntimeDir(), "/tmp") {}
+      sound_(programFolder_, RuntimeDir(), "/tmp") {
+    // Channel programs starting beside the load would hold back the first picture: they start
+    // after it, one a picture, for starting one stops the game until it runs.
+    sound_.HoldChannelPrograms();
+}
 
 InputRecord SdlServices::PollInput() {
     // Read the devices as they are now, not as the last frame's event handling left them.
@@ -64,6 +68,7 @@ void SdlServices::PauseMusic() {
 
 void SdlServices::Present(const Surface& picture) {
     window_.Present(debug_.Decorate(picture));
+    sound_.StartHeldChannelProgram();
 }
 
 bool SdlServices::IsClose(const SDL_Event& e) {
@@ -97,7 +102,13 @@ bool SdlServices::ApplyDisplayMode(const Game& g) {
 void SdlServices::WaitForFrame(int frameSkip) {
     pacer_.Wait(frameSkip);
     if (!debug_.Paused()) return;
-    closeWhilePaused_ = debug_.WaitWhilePaused([this] { Present(game_.canvas.surface); }, IsClose);
+    // An unchanged picture is not sent again: the window is shown again in full.
+    closeWhilePaused_ = debug_.WaitWhilePaused(
+        [this] {
+            Present(game_.canvas.surface);
+            window_.Redraw();
+        },
+        IsClose);
     pacer_.Restart();
 }
 

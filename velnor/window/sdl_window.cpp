@@ -22,11 +22,19 @@ constexpr int kFrameRoom = 64;
 // runs on a software OpenGL: measured under Xvfb it took 22 % of a core and 87 MB for what
 // SDL's own software renderer does with a few per cent and a few megabytes, same pixels (a
 // whole zoom, nearest pixel). SDL_RENDER_DRIVER still chooses, for whoever sets it.
-Uint32 RendererFlags() {
+bool HasGpu() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-        if (entry.path().filename().string().starts_with("renderD")) return 0;
-    return SDL_RENDERER_SOFTWARE;
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+// Without a GPU even SDL's software renderer copies each picture twice before the display
+// sees it (into a texture, then enlarged into the window); enlarging it straight into the
+// window's own pixels, whose layout is ours (0x00RRGGBB words), is one copy.
+bool DrawsDirect(SDL_Window* window, bool gpu) {
+    const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
+    return !gpu && !(asked && *asked) && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
 }
 
 } // namespace
@@ -59,17 +67,19 @@ SdlWindow::SdlWindow(const GameWindowPlan& plan) : plan_(plan) {
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) Fail("cannot open the game window");
     SDL_SetWindowMinimumSize(window_.get(), plan_.screenW, plan_.screenH);
-    const Uint32 flags = RendererFlags();
-    // The software renderer's window surface would otherwise be shown through OpenGL too.
-    if (flags & SDL_RENDERER_SOFTWARE) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, flags));
+    // The mouse pointer is invisible over the game.
+    SDL_ShowCursor(SDL_DISABLE);
+    const bool gpu = HasGpu();
+    // The window's own pixels would otherwise be shown through OpenGL too.
+    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    direct_ = DrawsDirect(window_.get(), gpu);
+    if (direct_) return;
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, gpu ? 0 : SDL_RENDERER_SOFTWARE));
     if (!renderer_) Fail("cannot draw into the game window");
     // Whole zoom, nearest pixel: the picture stays sharp, black around it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_RenderSetLogicalSize(renderer_.get(), plan_.screenW, plan_.screenH);
     SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-    // The mouse pointer is invisible over the game.
-    SDL_ShowCursor(SDL_DISABLE);
 }
 
 // The player's screen at the largest whole zoom that leaves room for the window frame and the
@@ -88,12 +98,17 @@ void SdlWindow::Apply(const GameWindowPlan& plan, const Surface& backdrop) {
     // In full screen, this is the size the window comes back to.
     SDL_Point size = FittingSize();
     SDL_SetWindowSize(window_.get(), size.x, size.y);
-    SDL_RenderSetLogicalSize(renderer_.get(), plan_.screenW, plan_.screenH);
-    backdrop_.reset();
-    if (plan_.backdrop) {
-        backdrop_.reset(MakeTexture(backdrop.Width(), backdrop.Height()));
-        SDL_UpdateTexture(backdrop_.get(), nullptr, backdrop.Pixels().data(),
-                          backdrop.Width() * static_cast<int>(sizeof(uint32_t)));
+    repaint_ = true;
+    if (direct_) {
+        backdropPicture_ = plan_.backdrop ? backdrop : Surface();
+    } else {
+        SDL_RenderSetLogicalSize(renderer_.get(), plan_.screenW, plan_.screenH);
+        backdrop_.reset();
+        if (plan_.backdrop) {
+            backdrop_.reset(MakeTexture(backdrop.Width(), backdrop.Height()));
+            SDL_UpdateTexture(backdrop_.get(), nullptr, backdrop.Pixels().data(),
+                              backdrop.Width() * static_cast<int>(sizeof(uint32_t)));
+        }
     }
     if (plan_.fullScreen &&
         SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
@@ -114,18 +129,99 @@ void SdlWindow::Present(const Surface& picture) {
         SDL_RaiseWindow(window_.get());
         shown_ = true;
     }
-    if (picture.Width() != textureW_ || picture.Height() != textureH_) {
-        texture_.reset(MakeTexture(picture.Width(), picture.Height()));
-        textureW_ = picture.Width();
-        textureH_ = picture.Height();
+    if (direct_)
+        PresentDirect(picture);
+    else
+        PresentRendered(picture);
+}
+
+// Rows of the picture that differ from the one shown last, which is kept up to date.
+ChangedRowSpan SdlWindow::ChangedRows(const Surface& picture, bool all) {
+    if (picture.Width() != lastPicture_.Width() || picture.Height() != lastPicture_.Height()) {
+        lastPicture_.Resize(picture.Width(), picture.Height());
+        all = true;
     }
-    // Our pixels are 0x00RRGGBB words, which is SDL's RGB888.
-    SDL_UpdateTexture(texture_.get(), nullptr, picture.Pixels().data(),
-                      picture.Width() * static_cast<int>(sizeof(uint32_t)));
+    return CopyChangedRows(picture.Row(0), lastPicture_.Row(0),
+                           static_cast<size_t>(picture.Width()), picture.Width(), picture.Height(),
+                           all);
+}
+
+void SdlWindow::PresentRendered(const Surface& picture) {
+    const int w = picture.Width(), h = picture.Height();
+    const bool fresh = w != textureW_ || h != textureH_;
+    if (fresh) {
+        texture_.reset(MakeTexture(w, h));
+        textureW_ = w;
+        textureH_ = h;
+    }
+    ChangedRowSpan rows = ChangedRows(picture, fresh);
+    if (rows.Empty() && !repaint_) return;
+    if (!rows.Empty()) {
+        // Our pixels are 0x00RRGGBB words, which is SDL's RGB888.
+        SDL_Rect changed{0, rows.first, w, rows.last - rows.first};
+        SDL_UpdateTexture(texture_.get(), &changed, picture.Row(rows.first),
+                          w * static_cast<int>(sizeof(uint32_t)));
+    }
+    repaint_ = false;
     Redraw();
 }
 
+// The screen's picture at the largest whole zoom that fits the window's pixels, centred, black
+// around it: only the rows that changed are enlarged and sent, and nothing when none did.
+void SdlWindow::PresentDirect(const Surface& picture) {
+    SDL_Surface* pixels = SDL_GetWindowSurface(window_.get());
+    if (!pixels) Fail("cannot draw into the game window");
+    const int zoom = std::max(1, std::min(pixels->w / plan_.screenW, pixels->h / plan_.screenH));
+    const int left = std::max((pixels->w - plan_.screenW * zoom) / 2, 0);
+    const int top = std::max((pixels->h - plan_.screenH * zoom) / 2, 0);
+    const size_t pitch = static_cast<size_t>(pixels->pitch) / sizeof(uint32_t);
+    auto at = [&](int x, int y) {
+        return static_cast<uint32_t*>(pixels->pixels) + static_cast<size_t>(y) * pitch + x;
+    };
+    // How much of a picture placed at (x, y) lies on the screen and in the window's pixels.
+    auto fits = [&](int x, int y, const Surface& p) {
+        return SDL_Point{
+            std::clamp(std::min(plan_.screenW * zoom + left, pixels->w) - x, 0, p.Width() * zoom) /
+                zoom,
+            std::clamp(std::min(plan_.screenH * zoom + top, pixels->h) - y, 0, p.Height() * zoom) /
+                zoom};
+    };
+    // SDL makes the window's pixels afresh whenever the window changed: ours carry a mark.
+    const bool all = repaint_ || pixels->userdata != this;
+    if (all) {
+        SDL_FillRect(pixels, nullptr, 0);
+        const SDL_Point size = fits(left, top, backdropPicture_);
+        EnlargeRows(backdropPicture_.Row(0), static_cast<size_t>(backdropPicture_.Width()), size.x,
+                    size.y, at(left, top), pitch, zoom);
+    }
+    ChangedRowSpan rows = ChangedRows(picture, all);
+    const int x = left + plan_.gameX * zoom, y = top + plan_.gameY * zoom;
+    const SDL_Point size = fits(x, y, picture);
+    rows.last = std::min(rows.last, size.y);
+    if (!rows.Empty())
+        EnlargeRows(picture.Row(rows.first), static_cast<size_t>(picture.Width()), size.x,
+                    rows.last - rows.first, at(x, y + rows.first * zoom), pitch, zoom);
+    if (all) {
+        pixels->userdata = this;
+        repaint_ = false;
+        SDL_UpdateWindowSurface(window_.get());
+    } else if (!rows.Empty()) {
+        SDL_Rect changed{x, y + rows.first * zoom, size.x * zoom, (rows.last - rows.first) * zoom};
+        SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
+    }
+}
+
 void SdlWindow::Redraw() {
+    if (direct_) {
+        // The window's pixels still hold the picture unless SDL made them afresh; then the next
+        // picture draws them again in full.
+        SDL_Surface* pixels = SDL_GetWindowSurface(window_.get());
+        if (pixels && pixels->userdata == this && !repaint_)
+            SDL_UpdateWindowSurface(window_.get());
+        else
+            repaint_ = true;
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
     SDL_RenderClear(renderer_.get());
     if (backdrop_) {

@@ -3,6 +3,7 @@
 
 #include "core/surface.h"
 #include "platform/display_modes.h"
+#include "window/changed_rows.h"
 
 #include <SDL.h>
 
@@ -42,6 +43,9 @@ class SdlWindow {
   private:
     SDL_Point FittingSize() const;
     SDL_Texture* MakeTexture(int w, int h);
+    ChangedRowSpan ChangedRows(const Surface& picture, bool all);
+    void PresentRendered(const Surface& picture);
+    void PresentDirect(const Surface& picture);
 
     template <typename T, void (*Destroy)(T*)> struct Deleter {
         void operator()(T* p) const { Destroy(p); }
@@ -54,6 +58,14 @@ class SdlWindow {
     Texture backdrop_;
     int textureW_ = 0, textureH_ = 0;
     bool shown_ = false;
+    // The picture shown last: one equal to it is not sent again.
+    Surface lastPicture_;
+    // Without a GPU the picture is enlarged straight into the window's own pixels and sent from
+    // there, with no renderer. Those pixels are drawn again in full, black around the picture
+    // and the backdrop, when they are new (the window changed) or the plan changed.
+    bool direct_ = false;
+    bool repaint_ = true;
+    Surface backdropPicture_;
 };
 
 } // namespace velnor

@@ -1,0 +1,52 @@
+// Bringing the shown picture up to date: only the rows that changed, then enlarged.
+#include "window/changed_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace velnor {
+namespace {
+
+constexpr int kW = 5, kH = 6;
+
+std::vector<uint32_t> Picture(uint32_t seed) {
+    std::vector<uint32_t> p(kW * kH);
+    for (size_t i = 0; i < p.size(); ++i) p[i] = seed + static_cast<uint32_t>(i * 0x010203);
+    return p;
+}
+
+TEST(ChangedRows, CopiesOnlyTheRowsThatChanged) {
+    std::vector<uint32_t> shown(kW * kH, 0xDEAD), picture = Picture(7);
+    ChangedRowSpan all = CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, true);
+    EXPECT_EQ(all.first, 0);
+    EXPECT_EQ(all.last, kH);
+    EXPECT_EQ(shown, picture);
+    EXPECT_TRUE(CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, false).Empty());
+
+    picture[2 * kW + 4] ^= 1; // the last pixel of row 2
+    picture[4 * kW] ^= 1;     // the first of row 4
+    ChangedRowSpan some = CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, false);
+    EXPECT_EQ(some.first, 2);
+    EXPECT_EQ(some.last, 5);
+    EXPECT_EQ(shown, picture);
+}
+
+TEST(ChangedRows, EnlargesEachPixelIntoABlockAndNothingBeside) {
+    const std::vector<uint32_t> picture = Picture(7);
+    for (int zoom : {1, 2, 3}) {
+        SCOPED_TRACE(zoom);
+        const size_t pitch = kW * zoom + 1; // the target is wider than the picture
+        std::vector<uint32_t> target(pitch * kH * zoom, 0xDEAD);
+        EnlargeRows(picture.data(), kW, kW, kH, target.data(), pitch, zoom);
+        for (int y = 0; y < kH * zoom; ++y) {
+            for (int x = 0; x < kW * zoom; ++x)
+                ASSERT_EQ(target[y * pitch + x], picture[(y / zoom) * kW + x / zoom])
+                    << x << "," << y;
+            ASSERT_EQ(target[y * pitch + kW * zoom], 0xDEADu);
+        }
+    }
+}
+
+} // namespace
+} // namespace velnor

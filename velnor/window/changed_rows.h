@@ -1,0 +1,26 @@
+// Bringing a shown picture up to date: only the rows that changed are copied, and the caller
+// learns which rows to enlarge and send to the display.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velnor {
+
+// Rows first..last-1 of a picture; empty when first == last.
+struct ChangedRowSpan {
+    int first = 0, last = 0;
+    bool Empty() const { return first >= last; }
+};
+
+// Copies the rows of the w×h pixels at picture that differ from those at shown (both `pitch`
+// pixels a row) into shown; with all, every row. Returns the rows that were copied.
+ChangedRowSpan CopyChangedRows(const uint32_t* picture, uint32_t* shown, size_t pitch, int w, int h,
+                               bool all);
+
+// The w×h pixels at picture (pitch pixels a row) to target (targetPitch pixels a row), each
+// pixel a zoom×zoom block.
+void EnlargeRows(const uint32_t* picture, size_t pitch, int w, int h, uint32_t* target,
+                 size_t targetPitch, int zoom);
+
+} // namespace velnor
