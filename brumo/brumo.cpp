@@ -1,5 +1,6 @@
 // brumo: the sound channel program. The game starts one copy per channel; each plays the
-// effects its item of the game's link asks for, one at a time, from its own folder.
+// effects its item of the game's link asks for, one at a time, from its own folder, at the
+// volume the game sets.
 #include "link_client.h"
 #include "common/link_protocol.h"
 #include "common/mixer.h"
@@ -33,8 +34,10 @@ void Follow(int fd, link::ChannelReader& reader, WaveVoice& voice) {
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        running = reader.Feed(std::string_view(buf, static_cast<size_t>(n)),
-                              [&](const std::string& path) { voice.Play(path, false); });
+        running = reader.Feed(
+            std::string_view(buf, static_cast<size_t>(n)),
+            [&](const std::string& path) { voice.Play(path, false); },
+            [&](int percent) { voice.SetVolume(percent); });
     }
 }
 

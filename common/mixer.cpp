@@ -62,12 +62,31 @@ void WaveVoice::Play(const std::string& path, bool loop) {
     if (Mix_Chunk* chunk = Load(path)) Mix_PlayChannel(voice_, chunk, loop ? -1 : 0);
 }
 
+namespace {
+int MixerVolume(int percent) {
+    return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
+}
+} // namespace
+
+void WaveVoice::SetVolume(int percent) {
+    if (output_.IsOpen()) Mix_Volume(voice_, MixerVolume(percent));
+}
+
+void WaveVoice::Hold(bool held) {
+    if (!output_.IsOpen()) return;
+    if (held)
+        Mix_Pause(voice_);
+    else
+        Mix_Resume(voice_);
+}
+
 MusicPlayer::~MusicPlayer() {
     Stop();
 }
 
 void MusicPlayer::Play(const std::string& base) {
     Stop();
+    held_ = false;
     if (!output_.IsOpen()) return;
     const std::string file = FindMusicFile(base);
     if (file.empty()) {
@@ -87,6 +106,20 @@ void MusicPlayer::Play(const std::string& base) {
 
 void MusicPlayer::Pause() {
     if (music_) Mix_PauseMusic();
+}
+
+void MusicPlayer::Hold(bool held) {
+    if (held && music_ && !Mix_PausedMusic()) {
+        Mix_PauseMusic();
+        held_ = true;
+    } else if (!held && held_) {
+        if (music_) Mix_ResumeMusic();
+        held_ = false;
+    }
+}
+
+void MusicPlayer::SetVolume(int percent) {
+    if (output_.IsOpen()) Mix_VolumeMusic(MixerVolume(percent));
 }
 
 void MusicPlayer::Stop() {

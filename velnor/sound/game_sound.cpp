@@ -37,6 +37,8 @@ bool GameSound::OpenLink() {
     if (link_ || effectsOff_) return !effectsOff_;
     try {
         link_ = std::make_unique<LinkServer>(runtimeDir_, tmpDir_);
+        // At full volume the channel programs need not be told.
+        if (effectsVolume_ != 100 || held_) SendVolume();
     } catch (const std::exception& e) {
         EffectsOff(e.what());
     }
@@ -74,6 +76,28 @@ void GameSound::PauseMusic() {
 
 void GameSound::StopMusic() {
     music_.Stop();
+}
+
+void GameSound::SendVolume() {
+    if (link_) link_->SetSharedText(link::VolumeText(held_ ? 0 : effectsVolume_));
+}
+
+void GameSound::SetEffectsVolume(int percent) {
+    effectsVolume_ = percent;
+    voice_.SetVolume(percent);
+    SendVolume();
+}
+
+void GameSound::SetMusicVolume(int percent) {
+    music_.SetVolume(percent);
+}
+
+void GameSound::Hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    music_.Hold(held);
+    voice_.Hold(held);
+    SendVolume();
 }
 
 void GameSound::Service() {

@@ -36,6 +36,13 @@ class GameSound {
     void PlayMusic(std::string_view file);
     void PauseMusic();
     void StopMusic();
+    // 0..100 per cent: the game's own waves and every channel program, at once and for the
+    // ones that link later.
+    void SetEffectsVolume(int percent);
+    void SetMusicVolume(int percent);
+    // The player's pause: the music and the game's wave held, the channel programs silent; or
+    // all of it back as it was.
+    void Hold(bool held);
     // Once a pass: channel programs that have connected, and children that have ended.
     void Service();
     // The channel programs started and still running, in the order they were started.
@@ -43,6 +50,7 @@ class GameSound {
 
   private:
     bool OpenLink();
+    void SendVolume();
     void EffectsOff(const std::string& why);
 
     std::string folder_, runtimeDir_, tmpDir_;
@@ -50,6 +58,8 @@ class GameSound {
     ChildProcesses children_;
     std::unique_ptr<LinkServer> link_;
     bool effectsOff_ = false;
+    int effectsVolume_ = 100;
+    bool held_ = false;
     // Before the players, so that it closes only after they are gone.
     AudioOutput output_;
     WaveVoice voice_;
