@@ -25,7 +25,7 @@ cp -r "$build/dist" "$work/dist"
 # Launcher bytes: window mode (1) and the 640×480 game (4).
 printf '\x05\x00' > "$work/dist/config.cfg"
 
-SDL_AUDIODRIVER=dummy "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
+SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
 pid=$!
 wid=
 for _ in $(seq 100); do

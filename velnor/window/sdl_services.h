@@ -2,22 +2,24 @@
 #pragma once
 
 #include "core/game.h"
+#include "window/comforts.h"
 #include "window/debug_controls.h"
 #include "window/frame_pacer.h"
 #include "platform/input.h"
 #include "window/sdl_display_modes.h"
 #include "window/sdl_input.h"
 #include "window/sdl_window.h"
+#include "window/window_replay.h"
 #include "sound/game_sound.h"
 
 #include <string>
 
 namespace velnor {
 
-class SdlServices : public Services {
+class SdlServices : public Services, public PauseSource {
   public:
-    SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
-                std::string programFolder, const Game& game);
+    SdlServices(SdlWindow& window, SdlInputSource& input, InputState& inputState,
+                std::string programFolder, const Game& game, ComfortOptions comforts);
 
     // Input.
     InputRecord PollInput() override;
@@ -39,6 +41,9 @@ class SdlServices : public Services {
     void WaitForFrame(int frameSkip) override;
     void CountFrame() override { counter_.Count(); }
     void Sleep(int milliseconds) override;
+    // The player's pause: the last picture with PAUSED over it, sound held, the window's
+    // events read as they come.
+    bool WaitWhilePaused() override;
 
   private:
     // Escape, F4 and the window's close button end the game.
@@ -46,7 +51,7 @@ class SdlServices : public Services {
 
     SdlWindow& window_;
     SdlInputSource& input_;
-    const InputState& inputState_;
+    InputState& inputState_;
     std::string programFolder_;
     const Game& game_;
     SdlDisplayModes displayModes_;
@@ -54,6 +59,7 @@ class SdlServices : public Services {
     FrameCounter counter_;
     DebugControls debug_;
     GameSound sound_;
+    Comforts comforts_;
     bool closeWhilePaused_ = false;
 };
 

@@ -17,6 +17,16 @@ struct ReplayOptions {
     std::string record; // also keep this game in this file
     std::string replay; // watch this replay instead of playing
 };
+// The player's pause, which the frame loop keeps between two passes: while it lasts no pass
+// runs, so nothing of the game moves and a recording holds the same passes as without it.
+class PauseSource {
+  public:
+    virtual ~PauseSource() = default;
+    // Returns at once unless the player has paused the game; else waits until the player goes
+    // on (false) or closes the game (true).
+    virtual bool WaitWhilePaused() = 0;
+};
+
 // Takes --record FILE and --replay FILE out of args and leaves every other argument.
 ReplayOptions TakeReplayOptions(std::vector<std::string>& args);
 
@@ -34,12 +44,13 @@ class WindowReplay {
     Services& Attach(Services& window);
     // The start-up (StartGame); a watched replay brings its own settings and writes none.
     std::unique_ptr<Font> Start(Game& g, const LaunchChoices& choices, GamePaths paths);
-    // The frame loop. A watched replay ends the game after its last pass; a recording is
-    // written when the game ends, also when it ends with an error.
-    void Run(Game& g);
+    // The frame loop, with the player's pause between passes. A watched replay ends the game
+    // after its last pass; a recording is written when the game ends, also when it ends with
+    // an error.
+    void Run(Game& g, PauseSource& pause);
 
   private:
-    void RunPasses(Game& g);
+    void RunPasses(Game& g, PauseSource& pause);
     // last.rep (a failure is only reported), then the --record file (a failure is an error).
     void SaveRecording();
 
