@@ -2,7 +2,7 @@
 // apart from config.cfg, which holds only the game's own 64 bytes.
 #include "platform/own_settings.h"
 
-#include "core/errors.h"
+#include "platform/safe_file.h"
 
 #include <ini.h>
 
@@ -11,10 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <unistd.h>
 
 namespace velnor {
 
@@ -133,33 +131,6 @@ int OnSetting(void* user, const char* /*section*/, const char* name, const char*
     return 1;
 }
 
-// Writes through a temporary file beside the target, renamed over it once it is whole, so
-// that the old file stays as it was when anything fails.
-void WriteWhole(const std::string& path, const std::string& text) {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    std::string temporary = path + ".XXXXXX";
-    int fd = mkstemp(temporary.data());
-    if (fd < 0) throw GameError("cannot write " + path + ": " + std::strerror(errno));
-    bool written = true;
-    for (size_t at = 0; written && at < text.size();) {
-        ssize_t n = write(fd, text.data() + at, text.size() - at);
-        if (n < 0 && errno == EINTR) continue;
-        written = n > 0;
-        if (written) at += static_cast<size_t>(n);
-    }
-    written = written && fsync(fd) == 0;
-    const int error = errno;
-    written = close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int why = written ? errno : error;
-        unlink(temporary.c_str());
-        throw GameError("cannot write " + path + ": " + std::strerror(why));
-    }
-}
-
 } // namespace
 
 std::string_view KeySettingName(KeyAction action) {
@@ -224,7 +195,9 @@ std::string FormatOwnSettings(const OwnSettings& s) {
 }
 
 void SaveOwnSettings(const std::string& path, const OwnSettings& s) {
-    WriteWhole(path, FormatOwnSettings(s));
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    WriteFileSafely(path, FormatOwnSettings(s));
 }
 
 } // namespace velnor

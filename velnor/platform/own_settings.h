@@ -59,7 +59,8 @@ OwnSettings LoadOwnSettings(const std::string& path,
                             std::ostream& report);
 // The file's text: every setting with a comment on what it takes.
 std::string FormatOwnSettings(const OwnSettings& s);
-// Writes the file, making its folder; a GameError naming the file when that fails.
+// Writes the file whole through the safe writer, making its folder; a GameError naming the
+// file when that fails.
 void SaveOwnSettings(const std::string& path, const OwnSettings& s);
 
 } // namespace velnor
