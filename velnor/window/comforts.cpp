@@ -14,11 +14,19 @@ namespace {
 
 constexpr uint64_t kVolumeShownMs = 1000;
 
-// Text with a one-pixel shadow, as the game's own texts have.
-void Shadowed(Surface& s, Font& font, int x, int y, const std::string& text, double points) {
+// A line of text centred on a black band across the picture at y, so that it reads over any
+// picture.
+void Banner(Surface& s, Font& font, int y, const std::string& text, double points) {
     const int scale = std::max(1, s.Width() / 320);
-    font.Draw(s, x + scale, y + scale, text, 0x000000, points, false);
-    font.Draw(s, x, y, text, 0xFFFFFF, points, false);
+    const int w = font.TextWidth(text, points);
+    const int h = static_cast<int>(points * 96 / 72) + 4 * scale;
+    s.Fill({(s.Width() - w) / 2 - 6 * scale, y, w + 12 * scale, h}, 0x000000);
+    font.Draw(s, (s.Width() - w) / 2, y + 2 * scale, text, 0xFFFFFF, points, false);
+}
+
+// The picture at half its brightness.
+void Dim(Surface& s) {
+    for (uint32_t& p : s.Pixels()) p = (p >> 1) & 0x7F7F7F;
 }
 
 } // namespace
@@ -110,13 +118,12 @@ const Surface& Comforts::Decorate(const Surface& picture, Font* font) {
     if ((!volume && !paused_) || !font) return picture;
     decorated_ = picture;
     const int scale = std::max(1, picture.Width() / 320);
-    if (volume) Shadowed(decorated_, *font, 4 * scale, 4 * scale, volumeText_, 8 * scale);
     if (paused_) {
-        const double points = 16 * scale;
-        const int w = font->TextWidth("PAUSED", points);
-        Shadowed(decorated_, *font, (picture.Width() - w) / 2, picture.Height() / 2 - 11 * scale,
-                 "PAUSED", points);
+        Dim(decorated_);
+        Banner(decorated_, *font, picture.Height() / 2 - 12 * scale, "PAUSED", 16 * scale);
     }
+    if (volume)
+        Banner(decorated_, *font, picture.Height() - 40 * scale, volumeText_, 8 * scale);
     return decorated_;
 }
 
