@@ -5,6 +5,7 @@
 #include "game/state_dump.h"
 #include "platform/own_settings.h"
 #include "window/key_map.h"
+#include "window/sdl_input.h"
 #include "window/window_replay.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +194,43 @@ TEST(Pause, NothingMovesWhilePausedAndTheRecordingIsTheSameAsWithout) {
     EXPECT_EQ(pauses, 4);
     ASSERT_FALSE(plain.empty());
     EXPECT_EQ(paused, plain);
+}
+
+// A gamepad plugged in after the start is taken at the next poll; pulled out, the keyboard
+// goes on alone.
+TEST(HotPlug, AGamepadPluggedInLaterIsPickedUpAndPullingItOutLeavesTheKeyboard) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    {
+        SdlInputSource input;
+        InputState state;
+        InitJoystick(state, input, kJoystickDeadZone);
+        EXPECT_EQ(state.JoystickId, kNoJoystick);
+        auto poll = [&] {
+            input.Refresh();
+            if (input.TakeDeviceChange()) InitJoystick(state, input, kJoystickDeadZone);
+            return PollInput(state, input);
+        };
+        const int pad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+        ASSERT_GE(pad, 0) << SDL_GetError();
+        SDL_Joystick* stick = SDL_JoystickOpen(pad);
+        ASSERT_NE(stick, nullptr);
+        SDL_JoystickSetVirtualButton(stick, 1, 1);
+        SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+        poll(); // the device is seen
+        InputRecord in = poll();
+        EXPECT_EQ(state.JoystickId, 0);
+        EXPECT_EQ(in.x, 1);
+        SDL_JoystickClose(stick);
+        SDL_JoystickDetachVirtual(pad);
+        in = poll();
+        EXPECT_EQ(state.JoystickId, kNoJoystick);
+        EXPECT_EQ(in, InputRecord{});
+        // The keyboard still counts: a key press seen by SDL is held at the next poll.
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = SDL_SCANCODE_Z;
+        SDL_PushEvent(&key);
+        EXPECT_EQ(poll().buttons, 1);
+    }
+    SDL_Quit();
 }

@@ -122,8 +122,7 @@ const Surface& Comforts::Decorate(const Surface& picture, Font* font) {
         Dim(decorated_);
         Banner(decorated_, *font, picture.Height() / 2 - 12 * scale, "PAUSED", 16 * scale);
     }
-    if (volume)
-        Banner(decorated_, *font, picture.Height() - 40 * scale, volumeText_, 8 * scale);
+    if (volume) Banner(decorated_, *font, picture.Height() - 40 * scale, volumeText_, 8 * scale);
     return decorated_;
 }
 
