@@ -119,6 +119,17 @@ wait_drawn() {
     [ "$(brightest "${WIDTH}x${HEIGHT}+${X}+${Y}")" != 0 ] || fail "the window stayed black"
 }
 
+# The mean brightness of a part of the last screenshot.
+mean() {
+    convert "$work/screen.png" -crop "$1" +repage -format '%[fx:mean]' info: 2>/dev/null
+}
+
+# True when the window's picture in the last screenshot is far darker than the mean given:
+# the pause dims it.
+dimmed() {
+    awk -v now="$(mean "640x480+$X+$Y")" -v before="$1" 'BEGIN { exit !(now < 0.7 * before) }'
+}
+
 click() {
     xdotool mousemove --window "$wid" "$1" "$2"
     sleep 0.3
@@ -284,10 +295,24 @@ expect_layout 960 720 32 24
 keys alt+Return
 wait_window 640x480
 [[ "$(config_bytes)" == 0100* ]] || fail "config.cfg holds $(config_bytes) after Alt+Enter"
-# P pauses: PAUSED over the last picture.
+# P pauses: PAUSED over the last picture, dimmed. Leaving the window pauses too, and the same
+# key goes on once the window has the focus again.
+shot playing
+playing=$(mean "640x480+$X+$Y")
 keys p
 sleep 0.5
 shot paused
+dimmed "$playing" || fail "P did not pause"
+keys p
+sleep 0.5
+shot playing-again
+dimmed "$playing" && fail "P did not go on"
+xdotool windowminimize --sync "$wid"
+sleep 0.5
+xdotool windowactivate --sync "$wid"
+sleep 0.5
+shot focus-back
+dimmed "$playing" || fail "leaving the window did not pause"
 keys p Escape
 wait_end Escape
 
