@@ -5,6 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev \
 	libfreetype-dev libfontconfig-dev libpng-dev fonts-ipafont-gothic libgtk-3-dev libvorbis-dev \
+	libinih-dev gettext locales \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox \
 	clang libclang-rt-14-dev lintian desktop-file-utils appstream dpkg-dev man-db
 CMAKE_FLAGS := $(if $(CI),-DVELNOR_WERROR=ON,)
@@ -104,6 +105,18 @@ deps:
 			exit 1; \
 		fi; \
 	fi
+	@# The launcher's tests run it under a Japanese and an English desktop.
+	@for l in ja_JP en_US; do \
+		locale -a 2>/dev/null | grep -qix "$$l.utf-\?8" && continue; \
+		if [ "$$(id -u)" = 0 ]; then \
+			grep -qx "$$l.UTF-8 UTF-8" /etc/locale.gen || echo "$$l.UTF-8 UTF-8" >>/etc/locale.gen; \
+			locale-gen >/dev/null || exit 1; \
+		else \
+			echo "Missing locale $$l.UTF-8; make it with:"; \
+			echo "  echo '$$l.UTF-8 UTF-8' | sudo tee -a /etc/locale.gen && sudo locale-gen"; \
+			exit 1; \
+		fi; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-deb

@@ -48,11 +48,13 @@ void Follow(int fd, link::ChannelReader& reader, AudioOutput& output, WaveVoice&
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        running = reader.Feed(std::string_view(buf, static_cast<size_t>(n)),
-                              [&](const std::string& path) {
-                                  output.Resume();
-                                  voice.Play(path, false);
-                              });
+        running = reader.Feed(
+            std::string_view(buf, static_cast<size_t>(n)),
+            [&](const std::string& path) {
+                output.Resume();
+                voice.Play(path, false);
+            },
+            [&](int percent) { voice.SetVolume(percent); });
     }
 }
 

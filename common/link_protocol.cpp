@@ -33,6 +33,21 @@ std::string WaveFileName(int code) {
     return "se" + digits + ".wav";
 }
 
+namespace {
+constexpr std::string_view kVolumePrefix = "VOLUME ";
+}
+
+std::string VolumeText(int percent) {
+    return std::string(kVolumePrefix) + std::to_string(percent);
+}
+
+std::optional<int> ParseVolume(std::string_view text) {
+    if (!text.starts_with(kVolumePrefix)) return std::nullopt;
+    std::optional<int> percent = ParseSoundCode(text.substr(kVolumePrefix.size()));
+    if (!percent || *percent > 100) return std::nullopt;
+    return percent;
+}
+
 Greeting::Outcome Greeting::Feed(std::string_view bytes) {
     constexpr std::size_t kLongestName = 3; // "ch1".."ch4"
     for (char c : bytes) {

@@ -29,6 +29,11 @@ std::optional<int> ParseSoundCode(std::string_view text);
 // The wave of a code: "se" + the code with at least two digits + ".wav" (7 → "se07.wav").
 std::string WaveFileName(int code);
 
+// The effects' volume for a channel program: "VOLUME " and 0..100 per cent ("VOLUME 70").
+std::string VolumeText(int percent);
+// The per cent of a volume text; nothing for any other text.
+std::optional<int> ParseVolume(std::string_view text);
+
 // Splits received bytes into lines. A line longer than kMaxText is reported once as too long
 // and the rest of it, up to its line feed, is skipped.
 class LineReader {
@@ -74,21 +79,25 @@ class Greeting {
 };
 
 // The channel program's reading of its item. Every text that is a sound code names a wave in
-// the sound folder; "END" ends the channel, and nothing after it counts. Overlong lines and
-// other texts are ignored and never become file names.
+// the sound folder; a volume text sets the effects' volume; "END" ends the channel, and nothing
+// after it counts. Overlong lines and other texts are ignored and never become file names.
 class ChannelReader {
   public:
     // folder ends with a slash.
     explicit ChannelReader(std::string folder) : folder_(std::move(folder)) {}
     std::string WavePath(int code) const { return folder_ + WaveFileName(code); }
-    // Calls onWave(path) for every wave these bytes ask for. False once "END" has come.
-    template <class OnWave> bool Feed(std::string_view bytes, OnWave&& onWave) {
+    // Calls onWave(path) for every wave these bytes ask for and onVolume(percent) for every
+    // volume they set, in order. False once "END" has come.
+    template <class OnWave, class OnVolume>
+    bool Feed(std::string_view bytes, OnWave&& onWave, OnVolume&& onVolume) {
         reader_.Feed(bytes, [&](std::string_view text, bool tooLong) {
             if (ended_ || tooLong) return;
             if (text == "END")
                 ended_ = true;
             else if (auto code = ParseSoundCode(text))
                 onWave(WavePath(*code));
+            else if (auto percent = ParseVolume(text))
+                onVolume(*percent);
         });
         return !ended_;
     }

@@ -84,15 +84,36 @@ Mix_Chunk* WaveVoice::Load(const std::string& path) {
     return chunk;
 }
 
+namespace {
+int MixerVolume(int percent) {
+    return std::clamp(percent, 0, 100) * MIX_MAX_VOLUME / 100;
+}
+} // namespace
+
 void WaveVoice::Play(const std::string& path, bool loop) {
     if (!output_.IsOpen()) return;
     // A request replaces the wave playing even when its own file is missing.
     Mix_HaltChannel(voice_);
+    // A device opened again since the volume was set starts at full volume.
+    if (volume_ != 100) Mix_Volume(voice_, MixerVolume(volume_));
     if (Mix_Chunk* chunk = Load(path)) Mix_PlayChannel(voice_, chunk, loop ? -1 : 0);
 }
 
 bool WaveVoice::Playing() const {
     return output_.IsOpen() && Mix_Playing(voice_) != 0;
+}
+
+void WaveVoice::SetVolume(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    if (output_.IsOpen()) Mix_Volume(voice_, MixerVolume(volume_));
+}
+
+void WaveVoice::Hold(bool held) {
+    if (!output_.IsOpen()) return;
+    if (held)
+        Mix_Pause(voice_);
+    else
+        Mix_Resume(voice_);
 }
 
 MusicPlayer::~MusicPlayer() {
@@ -101,6 +122,7 @@ MusicPlayer::~MusicPlayer() {
 
 void MusicPlayer::Play(const std::string& base) {
     Stop();
+    held_ = false;
     if (!output_.IsOpen()) return;
     const std::string file = FindMusicFile(base);
     if (file.empty()) {
@@ -122,6 +144,20 @@ void MusicPlayer::Play(const std::string& base) {
 
 void MusicPlayer::Pause() {
     if (music_) Mix_PauseMusic();
+}
+
+void MusicPlayer::Hold(bool held) {
+    if (held && music_ && !Mix_PausedMusic()) {
+        Mix_PauseMusic();
+        held_ = true;
+    } else if (!held && held_) {
+        if (music_) Mix_ResumeMusic();
+        held_ = false;
+    }
+}
+
+void MusicPlayer::SetVolume(int percent) {
+    if (output_.IsOpen()) Mix_VolumeMusic(MixerVolume(percent));
 }
 
 void MusicPlayer::Stop() {

@@ -56,11 +56,16 @@ class WaveVoice {
     // Plays the wave file at path once, or over and over with loop until the next wave.
     void Play(const std::string& path, bool loop);
     bool Playing() const;
+    // 0..100 per cent, for the wave playing and every one after it.
+    void SetVolume(int percent);
+    // Holds the wave playing where it is, or lets it go on.
+    void Hold(bool held);
 
   private:
     Mix_Chunk* Load(const std::string& path);
     const AudioOutput& output_;
     int voice_;
+    int volume_ = 100; // per cent
     std::map<std::string, Mix_Chunk*> chunks_; // null where the file would not load
 };
 
@@ -77,12 +82,18 @@ class MusicPlayer {
     void Play(const std::string& base);
     // Holds the piece where it is until the next Play.
     void Pause();
+    // The player's pause: holds the piece where it is, or lets it go on unless the game had
+    // paused it itself.
+    void Hold(bool held);
+    // 0..100 per cent.
+    void SetVolume(int percent);
     // Stops and unloads the piece.
     void Stop();
 
   private:
     const AudioOutput& output_;
     Mix_Music* music_ = nullptr;
+    bool held_ = false; // paused by Hold, not by the game
     std::set<std::string> reported_;
 };
 

@@ -44,6 +44,7 @@ install(CODE "
   endif()")
 install(FILES ${VELNOR_ART_OUTPUTS} ${VELNOR_SCRIPT_OUTPUTS} DESTINATION ${VELNOR_DATA}/data)
 install(FILES ${VELNOR_SOUND_OUTPUTS} DESTINATION ${VELNOR_DATA}/brumo)
+install(DIRECTORY ${VELNOR_DIST}/locale DESTINATION ${VELNOR_DATA})
 install(DIRECTORY ${VELNOR_DIST}/icons/ DESTINATION share/icons)
 # The command, and the icons seen from the data folder as in the run tree (dist/icons).
 install(CODE "

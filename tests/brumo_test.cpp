@@ -84,13 +84,17 @@ struct SoundFolder {
 
     // Frames of the output whose left sample is value.
     size_t Count(const std::string& out, int16_t value) const {
+        return CountBetween(out, value, value);
+    }
+    // Frames of the output whose left sample lies in low..high.
+    size_t CountBetween(const std::string& out, int16_t low, int16_t high) const {
         std::ifstream in(dir / out, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
         size_t n = 0;
         for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
             int16_t left = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
                                                 static_cast<uint8_t>(bytes[i + 1]) << 8);
-            n += left == value;
+            n += left >= low && left <= high;
         }
         return n;
     }
@@ -208,6 +212,40 @@ TEST_F(BrumoTest, TwoGamesKeepTheirOwnChannels) {
     other.SetItem(1, "15");
     ASSERT_TRUE(Eventually([&] { return folder.Count("b.raw", kShot) >= kShotFrames; }));
     EXPECT_EQ(folder.Count("a.raw", kShot), kShotFrames);
+}
+
+// The effects' volume reaches every channel, also those that link after it was set; a text
+// that only looks like a volume changes nothing; full volume plays the wave as it is.
+TEST_F(BrumoTest, AVolumeReachesAllFourChannelsAndForeignTextsAreIgnored) {
+    server->SetSharedText(link::VolumeText(70));
+    for (int item = 1; item <= 4; ++item)
+        folder.Start(children, *server, "out" + std::to_string(item) + ".raw",
+                     link::ItemName(item));
+    for (int item = 1; item <= 4; ++item) ASSERT_TRUE(Subscribed(*server, item));
+    // The shot at 70 % lies between the chime's value and its own.
+    auto quieter = [&](int item) {
+        return folder.CountBetween("out" + std::to_string(item) + ".raw", kChime + 1, kShot - 1);
+    };
+    for (int item = 1; item <= 4; ++item) {
+        server->SetItem(item, "15");
+        server->SetItem(item, "");
+        ASSERT_TRUE(Eventually([&] { return quieter(item) >= kShotFrames; })) << item;
+    }
+    for (const char* foreign :
+         {"VOLUME 7O", "volume 100", "VOLUME 101", "VOLUME  100", "VOLUME 100 ", "VOLUME", "100%"})
+        server->SetItem(1, foreign);
+    server->SetItem(1, "15");
+    server->SetItem(1, "");
+    ASSERT_TRUE(Eventually([&] { return quieter(1) >= 2 * kShotFrames; }));
+    server->SetSharedText(link::VolumeText(100));
+    server->SetItem(1, "15");
+    server->SetItem(1, "");
+    ASSERT_TRUE(Eventually([&] { return folder.Count("out1.raw", kShot) >= kShotFrames; }));
+    server->SetItem(1, "END");
+    for (int item = 1; item <= 4; ++item)
+        EXPECT_EQ(folder.Count("out" + std::to_string(item) + ".raw", kShot),
+                  item == 1 ? kShotFrames : 0u)
+            << item;
 }
 
 TEST_F(BrumoTest, WithoutASoundDeviceItWarnsOnceAndStillFollowsTheLink) {

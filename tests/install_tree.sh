@@ -11,6 +11,7 @@ for f in usr/lib/games/velnor/velnor usr/lib/games/velnor/brumo/brumo \
     usr/lib/games/velnor/velnor-launcher.so \
     usr/share/games/velnor/data/chip.png usr/share/games/velnor/data/stage01.txt \
     usr/share/games/velnor/brumo/se00.wav usr/share/games/velnor/brumo/bgm01.ogg \
+    usr/share/games/velnor/locale/ja/LC_MESSAGES/velnor.mo \
     usr/share/applications/velnor.desktop usr/share/metainfo/io.github.velnor.velnor.metainfo.xml \
     usr/share/man/man6/velnor.6.gz usr/share/doc/velnor/copyright usr/share/doc/velnor/changelog.gz \
     usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/velnor.png; do

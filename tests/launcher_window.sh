@@ -37,6 +37,9 @@ fail() {
 # game's own memory is leak-checked by the headless tests.
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 export SDL_AUDIODRIVER=dummy NO_AT_BRIDGE=1
+# A Japanese desktop: the dialog as the rules give it. Each case has its own velnor.conf.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=ja_JP.UTF-8
 
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -55,6 +58,7 @@ fresh() {
     mkdir -p "$run"
     cp -r "$dist/." "$run/"
     rm -f "$run/config.cfg"
+    export XDG_CONFIG_HOME="$run/config"
     if [ -n "$2" ]; then printf "$(echo "$2" | sed 's/\([0-9a-f][0-9a-f]\)/\\x\1/g')" >"$run/config.cfg"; fi
 }
 
@@ -113,6 +117,17 @@ wait_drawn() {
     [[ "$caption" =~ ^[0-9]+fps$ ]] || fail "the caption is \"$caption\", not a frame count"
     shot "$1"
     [ "$(brightest "${WIDTH}x${HEIGHT}+${X}+${Y}")" != 0 ] || fail "the window stayed black"
+}
+
+# The mean brightness of a part of the last screenshot.
+mean() {
+    convert "$work/screen.png" -crop "$1" +repage -format '%[fx:mean]' info: 2>/dev/null
+}
+
+# True when the window's picture in the last screenshot is far darker than the mean given:
+# the pause dims it.
+dimmed() {
+    awk -v now="$(mean "640x480+$X+$Y")" -v before="$1" 'BEGIN { exit !(now < 0.7 * before) }'
 }
 
 click() {
@@ -264,6 +279,56 @@ wait_drawn fullscreen-640
 expect_layout 640 480 192 144
 keys z Up z
 wait_end EXIT
+
+# Full screen at a key keeps the layout and is stored as the launcher's screen mode: F11 from
+# the 320x240 window gives full screen 320x240, Alt+Enter the window again.
+fresh fullscreen-key "0100"
+start --no-launcher
+wait_window 640x480
+wait_drawn fullscreen-key-window
+keys F11
+wait_window 1024x768
+sleep 0.5
+shot fullscreen-key
+expect_layout 960 720 32 24
+[[ "$(config_bytes)" == 0000* ]] || fail "config.cfg holds $(config_bytes) after F11"
+keys alt+Return
+wait_window 640x480
+[[ "$(config_bytes)" == 0100* ]] || fail "config.cfg holds $(config_bytes) after Alt+Enter"
+# P pauses: PAUSED over the last picture, dimmed. Leaving the window pauses too, and the same
+# key goes on once the window has the focus again.
+shot playing
+playing=$(mean "640x480+$X+$Y")
+keys p
+sleep 0.5
+shot paused
+dimmed "$playing" || fail "P did not pause"
+keys p
+sleep 0.5
+shot playing-again
+dimmed "$playing" && fail "P did not go on"
+xdotool windowminimize --sync "$wid"
+sleep 0.5
+xdotool windowactivate --sync "$wid"
+sleep 0.5
+shot focus-back
+dimmed "$playing" || fail "leaving the window did not pause"
+keys p Escape
+wait_end Escape
+
+# The window opens at the zoom velnor.conf keeps, and a new whole zoom is written there.
+fresh zoom "0100"
+conf="$XDG_CONFIG_HOME/velnor/velnor.conf"
+mkdir -p "$(dirname "$conf")"
+echo "zoom = 1" >"$conf"
+start --no-launcher
+wait_window 320x240
+xdotool windowsize "$wid" 960 720
+for _ in $(seq 50); do grep -q '^zoom = 3$' "$conf" && break; sleep 0.2; done
+grep -q '^zoom = 3$' "$conf" || fail "velnor.conf holds: $(cat "$conf")"
+keys Escape
+wait_end Escape
+rm "$conf"
 
 case=all
 echo "launcher_window: passed"

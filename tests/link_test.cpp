@@ -104,13 +104,21 @@ TEST(LinkProtocol, AClientNamesItsItemAndSaysNothingMore) {
     }
 }
 
-TEST(LinkProtocol, AChannelPlaysWavesOfItsFolderForCodesUntilEnd) {
+TEST(LinkProtocol, AChannelPlaysWavesOfItsFolderForCodesAndTakesVolumesUntilEnd) {
     link::ChannelReader reader("/snd/");
     std::vector<std::string> waves;
+    std::vector<int> volumes;
     auto play = [&](const std::string& path) { waves.push_back(path); };
-    EXPECT_TRUE(reader.Feed("0\n15\r\n../x\n" + std::string(100, '7') + "\n7", play));
-    EXPECT_FALSE(reader.Feed("\nEND\n15\n", play));
+    auto volume = [&](int percent) { volumes.push_back(percent); };
+    EXPECT_TRUE(reader.Feed("0\n15\r\n../x\n" + std::string(100, '7') + "\n7", play, volume));
+    // Volume texts beside ones that only look like them, which are ignored.
+    EXPECT_TRUE(reader.Feed("\nVOLUME 70\nVOLUME 0\nVOLUME 100\nVOLUME 101\nVOLUME -1\n"
+                            "VOLUME\nVOLUME 5O\nvolume 30\n VOLUME 30\nVOLUME  30\n1000\n",
+                            play, volume));
+    EXPECT_FALSE(reader.Feed("END\n15\nVOLUME 20\n", play, volume));
     EXPECT_EQ(waves, (std::vector<std::string>{"/snd/se00.wav", "/snd/se07.wav"}));
+    EXPECT_EQ(volumes, (std::vector<int>{70, 0, 100}));
+    EXPECT_EQ(link::ParseVolume(link::VolumeText(40)), 40);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 // The game's players over SDL2_mixer: finding a piece by any extension, and missing or broken
-// files reported once each while the rest plays on.
+// files reported once each while the rest plays on, the pause and the volumes.
 #include "common/mixer.h"
+
+#include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +88,35 @@ TEST(Mixer, WithoutASoundDeviceOneLineAndSilence) {
     EXPECT_EQ(Lines(err), 1) << err;
     EXPECT_EQ(err.rfind("velnor: no sound device", 0), 0u) << err;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The player's pause holds the music and the game's wave and lets them go on, but leaves the
+// music paused when the game had paused it itself.
+TEST(Mixer, APauseHoldsTheMusicAndTheWaveAndKeepsTheGamesOwnPause) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioOutput output("velnor", 1);
+    ASSERT_TRUE(output.IsOpen());
+    WaveVoice voice(output, 0);
+    MusicPlayer music(output);
+    const std::string sounds = VELNOR_SOUND_DIR;
+    music.Play(sounds + "/bgm01");
+    voice.Play(sounds + "/se00.wav", true);
+    ASSERT_TRUE(Mix_PlayingMusic());
+    music.Hold(true);
+    voice.Hold(true);
+    EXPECT_TRUE(Mix_PausedMusic());
+    EXPECT_TRUE(Mix_Paused(0));
+    music.Hold(false);
+    voice.Hold(false);
+    EXPECT_FALSE(Mix_PausedMusic());
+    EXPECT_FALSE(Mix_Paused(0));
+    music.Pause(); // the game's own, at the ship's destruction
+    music.Hold(true);
+    music.Hold(false);
+    EXPECT_TRUE(Mix_PausedMusic());
+    music.SetVolume(50);
+    voice.SetVolume(30);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    EXPECT_EQ(Mix_Volume(0, -1), 30 * MIX_MAX_VOLUME / 100);
+    music.Stop();
 }

@@ -18,7 +18,7 @@ fi
 
 work=$(mktemp -d)
 # Links go to a folder of our own, so that a killed game's leftovers are ours to remove.
-export XDG_RUNTIME_DIR=$work/run
+export XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 # A private copy of the program folder whose stored choice is window mode, past the launcher.

@@ -35,7 +35,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 # A private copy of the program folder whose stored choice is window mode.
 cp -r "$build/dist" "$work/dist"
 printf '\x01\x00' >"$work/dist/config.cfg"
-SDL_AUDIODRIVER=dummy "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
+SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
 pid=$!
 
 # Wait for the window.

@@ -6,8 +6,11 @@
 #include "platform/data_files.h"
 #include "platform/display_modes.h"
 #include "platform/input.h"
+#include "platform/own_settings.h"
+#include "platform/png_file.h"
 #include "platform/program_main.h"
 #include "platform/settings_store.h"
+#include "window/key_map.h"
 #include "window/window_replay.h"
 #include "window/sdl_input.h"
 #include "window/sdl_services.h"
@@ -15,34 +18,59 @@
 #include "platform/start_game.h"
 
 #include <filesystem>
+#include <charconv>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 constexpr const char* kUsage = R"(Usage: velnor [--no-launcher] [--record FILE | --replay FILE [--max-passes N]]
+              [--music-volume N] [--effects-volume N]
 A vertical-scrolling shooting game. Without options it opens the launcher, where the screen
 mode, the game size and the performance and sound options are chosen, then the game.
 
-  --no-launcher  start the game at once with the choices stored at the last launch
-  --record FILE  keep the game in FILE too (every game is kept in
-                 ~/.local/share/velnor/replays/last.rep)
-  --replay FILE  watch a recorded game again (F2 pauses, F3 goes on a pass at a time)
-  --max-passes N watch a replay longer than a day of play (5270400 passes)
-  --help         show this help and exit
-  --version      show the version and exit
+  --no-launcher       start the game at once with the choices stored at the last launch
+  --record FILE       keep the game in FILE too (every game is kept in
+                      ~/.local/share/velnor/replays/last.rep)
+  --replay FILE       watch a recorded game again (F2 pauses, F3 goes on a pass at a time)
+  --max-passes N      watch a replay longer than a day of play (5270400 passes)
+  --music-volume N    music at N per cent for this run (0 to 100 in steps of 10)
+  --effects-volume N  sound effects at N per cent for this run (0 to 100 in steps of 10)
+  --help              show this help and exit
+  --version           show the version and exit
+
+In play: P, Pause or a gamepad's Start pauses and goes on (so does leaving the window);
+F5 and F6 turn the music down and up, F7 and F8 the effects; Alt+Enter or F11 switches
+between the window and full screen.
 
 The choices, the button assignment and the best score are kept in config.cfg beside the
 program, or in ~/.config/velnor/config.cfg when the game is installed or that folder cannot be
-written.
+written. The volumes,
+the keys and the window's zoom are kept in ~/.config/velnor/velnor.conf (the keys by their
+SDL names; the defaults are the arrows, Z, X, C and V).
 )";
 
 struct Options {
     bool launcher = true;
     velnor::ReplayOptions replay;
+    std::optional<int> musicVolume;
+    std::optional<int> effectsVolume;
 };
+
+// The value of a volume option: 0 to 100 in steps of 10.
+std::optional<int> VolumeValue(const std::string& option, const std::string& text) {
+    long value = -1;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !velnor::IsVolume(value)) {
+        std::cerr << "velnor: " << option << " takes 0 to 100 in steps of 10, not \"" << text
+                  << "\"\nTry 'velnor --help'.\n";
+        return std::nullopt;
+    }
+    return static_cast<int>(value);
+}
 
 // The options, or the exit status when the command line already said everything.
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& status) {
@@ -55,7 +83,18 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& status) {
         status = 2;
         return std::nullopt;
     }
-    for (const std::string& arg : args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--music-volume" || arg == "--effects-volume") {
+            std::optional<int> volume =
+                VolumeValue(arg, i + 1 < args.size() ? args[++i] : std::string());
+            if (!volume) {
+                status = 2;
+                return std::nullopt;
+            }
+            (arg == "--music-volume" ? options.musicVolume : options.effectsVolume) = volume;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             status = 0;
@@ -76,14 +115,21 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& status) {
     return options;
 }
 
+// The game's icon, the menu entry's too: in the icon theme tree beside the data, which
+// installed leads to the desktop's own.
+std::string IconPath(const std::string& dataFolder) {
+    return dataFolder + "/icons/hicolor/64x64/apps/velnor.png";
+}
+
 // The launcher, when asked for, or the stored choice: the choices to start the game with, or
 // nothing when the player left without starting it.
 std::optional<velnor::LaunchChoices> Launch(velnor::SettingsStore& settings,
+                                            const std::string& dataFolder,
                                             const Options& options) {
     using namespace velnor;
     LauncherModel model = LoadLauncher(settings);
     if (options.launcher) {
-        LauncherExit exit = RunLauncherDialog(model);
+        LauncherExit exit = RunLauncherDialog(model, dataFolder + "/locale", IconPath(dataFolder));
         if (exit == LauncherExit::Closed) return std::nullopt;
         SaveLauncherSettings(model, settings);
         if (exit == LauncherExit::Quit) return std::nullopt;
@@ -112,21 +158,38 @@ void RunGame(const Options& options) {
     SettingsStore settings(SettingsPath(folder, dataFolder != folder), SettingsFallbackPath());
     // A watched replay brings its own choices and settings.
     std::optional<LaunchChoices> choices =
-        replay.Watching() ? std::optional(replay.Choices()) : Launch(settings, options);
+        replay.Watching() ? std::optional(replay.Choices()) : Launch(settings, dataFolder, options);
     if (!choices) return;
 
+    // Each bad line of velnor.conf is said once, here; its setting keeps its default.
+    ComfortOptions comforts{.path = OwnSettingsPath()};
+    comforts.settings = LoadOwnSettings(comforts.path, IsKeyName, std::cerr);
+    if (options.musicVolume) comforts.settings.musicVolume = *options.musicVolume;
+    if (options.effectsVolume) comforts.settings.effectsVolume = *options.effectsVolume;
+    comforts.storeScreenMode = [&settings](int screenMode) {
+        LauncherModel model = LoadLauncher(settings);
+        model.ClickMode(screenMode - 1);
+        SaveLauncherSettings(model, settings);
+    };
+
     SdlSession sdl;
-    SdlWindow window(WindowModePlan(choices->GameScreenSize));
+    SdlWindow window(WindowModePlan(choices->GameScreenSize), comforts.settings.zoom);
+    try {
+        window.SetIcon(LoadPng(IconPath(dataFolder)));
+    } catch (const GameError& e) {
+        std::cerr << "velnor: " << e.what() << "; the window goes without its icon\n";
+    }
     SdlInputSource input;
+    input.SetKeys(InputKeys(comforts.settings));
     InputState inputState;
     InitJoystick(inputState, input, kJoystickDeadZone);
-    SdlServices services(window, input, inputState, dataFolder, settings, *g);
+    SdlServices services(window, input, inputState, dataFolder, settings, *g, std::move(comforts));
     g->services = &replay.Attach(services);
     auto font = StartGame(*g, *choices, {.data = dataFolder + "/data"});
     // The work sheets are made: the sheets as loaded are not needed again.
     g->chip = Surface();
     g->msk = Surface();
-    replay.Run(*g);
+    replay.Run(*g, services);
     g->services = nullptr;
 }
 

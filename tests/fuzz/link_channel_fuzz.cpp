@@ -1,7 +1,7 @@
 // Fuzz target: what a channel program makes of any bytes from the game. Every wave it asks the
 // mixer for is a file directly in its sound folder, named for a line of one to three digits
 // with that number; nothing counts after "END"; and how the bytes were split into reads
-// changes nothing.
+// changes nothing. A volume is always 0..100 per cent.
 #include "common/link_protocol.h"
 
 #include <algorithm>
@@ -27,6 +27,7 @@ const std::string kFolder = "/opt/game/brumo/";
 
 struct Heard {
     std::vector<std::string> waves;
+    std::vector<int> volumes;
     bool running = true;
 };
 
@@ -42,10 +43,17 @@ Heard Follow(std::string_view bytes, uint32_t seed) {
             seed = seed * 1664525u + 1013904223u;
             size = 1 + (seed >> 24);
         }
-        const bool running = reader.Feed(bytes.substr(0, size), [&](const std::string& path) {
-            if (!heard.running) Finding("a wave after END", path);
-            heard.waves.push_back(path);
-        });
+        const bool running = reader.Feed(
+            bytes.substr(0, size),
+            [&](const std::string& path) {
+                if (!heard.running) Finding("a wave after END", path);
+                heard.waves.push_back(path);
+            },
+            [&](int percent) {
+                if (!heard.running) Finding("a volume after END", "");
+                if (percent < 0 || percent > 100) Finding("a volume out of range", "");
+                heard.volumes.push_back(percent);
+            });
         if (!running)
             heard.running = false;
         else if (!heard.running)
@@ -79,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const Heard whole = Follow(bytes, 0);
     const Heard split = Follow(bytes, data[0] + 1u);
-    if (whole.waves != split.waves || whole.running != split.running)
+    if (whole.waves != split.waves || whole.volumes != split.volumes ||
+        whole.running != split.running)
         Finding("the split into reads changed what played", "");
 
     // Lines of the text up to the first "END": the digit lines of at most 64 characters play.

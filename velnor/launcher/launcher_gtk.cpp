@@ -4,14 +4,23 @@
 #include "core/errors.h"
 
 #include <gtk/gtk.h>
+#include <libintl.h>
 
+#include <algorithm>
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <vector>
 
 namespace velnor {
 
 namespace {
+
+// Marks a text for translation where it is written; Tr translates it where it is shown.
+#define N_(text) text
+const char* Tr(const char* text) {
+    return dgettext("velnor", text);
+}
 
 // Where a control sits, in twips (15 to a pixel at the desktop's normal size): left, top,
 // width, height. Controls inside a frame count from the frame's corner.
@@ -32,49 +41,50 @@ constexpr Place kPerformanceFrame{120, 1320, 3255, 1335};
 constexpr Place kSoundFrame{3480, 1320, 2175, 1335};
 
 constexpr std::array<Control, kModeCount> kModes{{
-    {"フルスクリーン320×240（推奨）",
+    {N_("Full screen 320×240 (recommended)"),
      {240, 240, 2775, 255},
-     "PCによっては対応していない場合があります。その場合は640×480にして下さい。"},
-    {"フルスクリーン640×480",
+     N_("Some PCs do not support this. In that case choose 640×480.")},
+    {N_("Full screen 640×480"),
      {240, 480, 2775, 255},
-     "PCが320×240に対応していない場合や、640×480のゲーム画面でプレイしたい場合選択してください。"},
-    {"ウィンドウモード",
+     N_("Choose this if your PC does not support 320×240, or if you want to play on the 640×480 "
+        "game screen.")},
+    {N_("Window mode"),
      {240, 720, 2775, 255},
-     "画面モードを切り替えたくないときに選択してください。"},
+     N_("Choose this when you do not want the screen mode to change.")},
 }};
 
 constexpr std::array<Control, kSizeCount> kSizes{{
-    {"320×240（標準）",
+    {N_("320×240 (standard)"),
      {240, 240, 1695, 255},
-     "標準のゲーム画面です。画面モードで640×480を選択している場合、中心にゲーム画面が表示されます"
-     "。"},
-    {"640×480",
+     N_("The standard game screen. When 640×480 is chosen as the screen mode, the game screen is "
+        "shown in the centre.")},
+    {N_("640×480"),
      {240, 480, 1695, 255},
-     "拡大されたゲーム画面になります。また、エフェクト描画や文字描画が細やかになります。"},
+     N_("An enlarged game screen; effects and text are also drawn in finer detail.")},
 }};
 
 // The four performance boxes sit in one frame, the two sound boxes in the other.
 constexpr std::array<Control, kCheckCount> kChecks{{
-    {"エフェクト画像を表示しない",
+    {N_("Do not show effect pictures"),
      {120, 240, 3015, 255},
-     "ゲームに直接関係の無いキャラクタの表示をオフにします。"},
-    {"リアルタイムエフェクトを描画しない",
+     N_("Turns off the display of characters not directly related to the game.")},
+    {N_("Do not draw real-time effects"),
      {120, 480, 3015, 255},
-     "稲妻や大型の爆発など、リアルタイムに描画しているエフェクトをオフにします。"},
-    {"倍率を簡易表示する",
+     N_("Turns off effects drawn in real time, such as lightning and large explosions.")},
+    {N_("Show the multiplier in simple form"),
      {120, 720, 2895, 255},
-     "敵破壊時の倍率表示を画像で表示します。倍率表示時に極端に重くなる場合はチェックを入れてみてく"
-     "ださい。"},
-    {"フレームスキップをする",
+     N_("Shows the multiplier on destroying an enemy as a picture. Check this if the game becomes "
+        "extremely slow while multipliers are shown.")},
+    {N_("Skip frames"),
      {120, 960, 2295, 255},
-     "どうしても、なにをやってもゲームが重いときは、仕方ないのでチェックを入れてみてください。"},
-    {"BGMを鳴らさない", {120, 240, 1695, 255}, nullptr},
-    {"SEを鳴らさない", {120, 480, 1695, 255}, nullptr},
+     N_("If the game stays slow whatever you do, there is nothing for it but to check this.")},
+    {N_("Do not play music"), {120, 240, 1695, 255}, nullptr},
+    {N_("Do not play sound effects"), {120, 480, 1695, 255}, nullptr},
 }};
 
 constexpr Control kStart{
-    "S T A R T !", {4200, 2760, 1455, 345}, "設定を保存し、ゲームを起動します。"};
-constexpr Control kQuit{"終　了", {2640, 2760, 1455, 350}, "設定を保存し、終了します。"};
+    "S T A R T !", {4200, 2760, 1455, 345}, N_("Saves the settings and starts the game.")};
+constexpr Control kQuit{N_("Quit"), {2640, 2760, 1455, 350}, N_("Saves the settings and quits.")};
 
 // The IPA fonts at the dialog's size, and boxes, buttons and frames trimmed so that every
 // control keeps to its place.
@@ -110,13 +120,46 @@ void Put(Dialog& d, GtkWidget* w, Place p, Place frame = {}) {
                   Pixels(d, frame.top + p.top));
 }
 
+// A text wider than its place takes the room up to its frame's edge, then is drawn a little
+// smaller until it fits, so that the dialog keeps its size and every text shows whole in any
+// language.
+void FitText(GtkWidget* w, GtkWidget* label, int width, int room) {
+    constexpr int kSteps = 16; // down to 60 %
+    gtk_widget_show_all(w);    // a hidden widget asks for no room
+    for (int step = 0;;) {
+        int minimum = 0, natural = 0;
+        gtk_widget_get_preferred_width(w, &minimum, &natural);
+        if (minimum <= width) return;
+        if (width < room) {
+            width = std::min(minimum, room);
+            int height = 0;
+            gtk_widget_get_size_request(w, nullptr, &height);
+            gtk_widget_set_size_request(w, width, height);
+            continue;
+        }
+        if (++step > kSteps) return;
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_scale_new(1 - 0.025 * step));
+        gtk_label_set_attributes(GTK_LABEL(label), attributes);
+        pango_attr_list_unref(attributes);
+    }
+}
+
 void PutFrame(Dialog& d, const char* caption, Place p) {
-    Put(d, gtk_frame_new(caption), p);
+    GtkWidget* frame = gtk_frame_new(Tr(caption));
+    Put(d, frame, p);
+    const int width = Pixels(d, p.width);
+    FitText(frame, gtk_frame_get_label_widget(GTK_FRAME(frame)), width, width);
 }
 
 GtkWidget* PutControl(Dialog& d, GtkWidget* w, const Control& c, Place frame = {}) {
-    if (c.tip) gtk_widget_set_tooltip_text(w, c.tip);
+    if (c.tip) gtk_widget_set_tooltip_text(w, Tr(c.tip));
     Put(d, w, c.place, frame);
+    // Inside a frame, as far from its right edge as the control's frame margin.
+    constexpr int kMargin = 120;
+    const int room = frame.width > 0 ? frame.width - c.place.left - kMargin : c.place.width;
+    FitText(w, gtk_bin_get_child(GTK_BIN(w)), Pixels(d, c.place.width),
+            Pixels(d, std::max(room, c.place.width)));
     return w;
 }
 
@@ -207,7 +250,7 @@ void PutOptions(Dialog& d, std::array<GtkWidget*, N>& buttons, const std::array<
                 Place frame) {
     GSList* group = nullptr;
     for (size_t i = 0; i < N; ++i) {
-        buttons[i] = gtk_radio_button_new_with_label(group, c[i].caption);
+        buttons[i] = gtk_radio_button_new_with_label(group, Tr(c[i].caption));
         group = gtk_radio_button_get_group(GTK_RADIO_BUTTON(buttons[i]));
         PutControl(d, buttons[i], c[i], frame);
         g_signal_connect(buttons[i], "toggled", G_CALLBACK(OnToggled), &d);
@@ -217,7 +260,7 @@ void PutOptions(Dialog& d, std::array<GtkWidget*, N>& buttons, const std::array<
 void PutChecks(Dialog& d) {
     for (int box = 0; box < kCheckCount; ++box) {
         Place frame = box < kNoBgmBox ? kPerformanceFrame : kSoundFrame;
-        d.checks[box] = gtk_check_button_new_with_label(kChecks[box].caption);
+        d.checks[box] = gtk_check_button_new_with_label(Tr(kChecks[box].caption));
         PutControl(d, d.checks[box], kChecks[box], frame);
         g_signal_connect(d.checks[box], "toggled", G_CALLBACK(OnToggled), &d);
     }
@@ -225,7 +268,7 @@ void PutChecks(Dialog& d) {
 
 void Build(Dialog& d) {
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(d.window), "コンフィグ");
+    gtk_window_set_title(GTK_WINDOW(d.window), Tr(N_("Config")));
     gtk_window_set_resizable(GTK_WINDOW(d.window), FALSE);
     gtk_window_set_type_hint(GTK_WINDOW(d.window), GDK_WINDOW_TYPE_HINT_DIALOG);
     d.fixed = gtk_fixed_new();
@@ -233,15 +276,15 @@ void Build(Dialog& d) {
                                 Pixels(d, kClientArea.height));
     gtk_container_add(GTK_CONTAINER(d.window), d.fixed);
     // Frames first, so that they are drawn under their controls.
-    PutFrame(d, "画面モード", kModeFrame);
-    PutFrame(d, "ゲーム画面サイズ", kSizeFrame);
-    PutFrame(d, "パフォーマンス", kPerformanceFrame);
-    PutFrame(d, "音", kSoundFrame);
+    PutFrame(d, N_("Screen mode"), kModeFrame);
+    PutFrame(d, N_("Game screen size"), kSizeFrame);
+    PutFrame(d, N_("Performance"), kPerformanceFrame);
+    PutFrame(d, N_("Sound"), kSoundFrame);
     PutOptions(d, d.modes, kModes, kModeFrame);
     PutOptions(d, d.sizes, kSizes, kSizeFrame);
     PutChecks(d);
-    d.start = PutControl(d, gtk_button_new_with_label(kStart.caption), kStart);
-    d.quit = PutControl(d, gtk_button_new_with_label(kQuit.caption), kQuit);
+    d.start = PutControl(d, gtk_button_new_with_label(Tr(kStart.caption)), kStart);
+    d.quit = PutControl(d, gtk_button_new_with_label(Tr(kQuit.caption)), kQuit);
     g_signal_connect(d.start, "clicked", G_CALLBACK(OnStart), &d);
     g_signal_connect(d.quit, "clicked", G_CALLBACK(OnQuit), &d);
     g_signal_connect(d.window, "delete-event", G_CALLBACK(OnDelete), &d);
@@ -250,13 +293,35 @@ void Build(Dialog& d) {
 
 } // namespace
 
-extern "C" LauncherExit velnor_launcher_dialog(LauncherModel& model) {
+void SetUpLauncherLanguage(const std::string& localeFolder) {
+    // Only the messages follow the desktop's language: numbers stay in the C locale.
+    std::setlocale(LC_MESSAGES, "");
+    bindtextdomain("velnor", localeFolder.c_str());
+    // GTK takes UTF-8 whatever the character locale is.
+    bind_textdomain_codeset("velnor", "UTF-8");
+}
+
+namespace {
+
+void SetIcons(const std::string& path) {
+    GList* icons = nullptr;
+    for (int size : {16, 24, 32, 48, 64})
+        if (GdkPixbuf* icon = gdk_pixbuf_new_from_file_at_size(path.c_str(), size, size, nullptr))
+            icons = g_list_append(icons, icon);
+    gtk_window_set_default_icon_list(icons);
+    g_list_free_full(icons, g_object_unref);
+}
+
+} // namespace
+
+LauncherExit ShowLauncherDialog(LauncherModel& model, const std::string& iconPath) {
     // The game formats its numbers in the C locale; GTK must not change it.
     gtk_disable_setlocale();
     g_set_prgname("velnor");
     if (!gtk_init_check(nullptr, nullptr))
         throw GameError("cannot open the launcher: no display to show it on (is DISPLAY set?)");
     ApplyStyle();
+    if (!iconPath.empty()) SetIcons(iconPath);
     Dialog d{model};
     double dpi = gdk_screen_get_resolution(gdk_screen_get_default());
     if (dpi > 96) d.zoom = dpi / 96;
@@ -268,6 +333,12 @@ extern "C" LauncherExit velnor_launcher_dialog(LauncherModel& model) {
     gtk_widget_destroy(d.window);
     while (gtk_events_pending()) gtk_main_iteration();
     return d.exit;
+}
+
+extern "C" LauncherExit velnor_launcher_dialog(LauncherModel& model, const char* localeFolder,
+                                              const char* iconPath) {
+    SetUpLauncherLanguage(localeFolder);
+    return ShowLauncherDialog(model, iconPath);
 }
 
 } // namespace velnor

@@ -10,7 +10,8 @@
 
 namespace velnor {
 
-LauncherExit RunLauncherDialog(LauncherModel& model) {
+LauncherExit RunLauncherDialog(LauncherModel& model, const std::string& localeFolder,
+                               const std::string& iconPath) {
     const std::string path = ProgramFolder() + "/" + kLauncherModule;
     // Loaded for good: a toolkit does not take being unloaded well.
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
@@ -18,7 +19,7 @@ LauncherExit RunLauncherDialog(LauncherModel& model) {
     auto* dialog = reinterpret_cast<decltype(&velnor_launcher_dialog)>(
         dlsym(module, "velnor_launcher_dialog"));
     if (!dialog) throw GameError(std::string("cannot open the launcher: ") + dlerror());
-    return dialog(model);
+    return dialog(model, localeFolder.c_str(), iconPath.c_str());
 }
 
 } // namespace velnor

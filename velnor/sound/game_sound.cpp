@@ -40,6 +40,8 @@ bool GameSound::OpenLink() {
     if (link_ || effectsOff_) return !effectsOff_;
     try {
         link_ = std::make_unique<LinkServer>(runtimeDir_, tmpDir_);
+        // At full volume the channel programs need not be told.
+        if (effectsVolume_ != 100 || held_) SendVolume();
     } catch (const std::exception& e) {
         EffectsOff(e.what());
     }
@@ -49,15 +51,15 @@ bool GameSound::OpenLink() {
 void GameSound::StartChannelProgram(int channel) {
     if (!OpenLink()) return;
     if (holding_)
-        held_.push_back(channel);
+        waiting_.push_back(channel);
     else
         Spawn(channel);
 }
 
 void GameSound::StartHeldChannelProgram() {
-    if (held_.empty()) return;
-    Spawn(held_.front());
-    held_.pop_front();
+    if (waiting_.empty()) return;
+    Spawn(waiting_.front());
+    waiting_.pop_front();
 }
 
 void GameSound::Spawn(int channel) {
@@ -91,6 +93,28 @@ void GameSound::PauseMusic() {
 
 void GameSound::StopMusic() {
     music_.Stop();
+}
+
+void GameSound::SendVolume() {
+    if (link_) link_->SetSharedText(link::VolumeText(held_ ? 0 : effectsVolume_));
+}
+
+void GameSound::SetEffectsVolume(int percent) {
+    effectsVolume_ = percent;
+    voice_.SetVolume(percent);
+    SendVolume();
+}
+
+void GameSound::SetMusicVolume(int percent) {
+    music_.SetVolume(percent);
+}
+
+void GameSound::Hold(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    music_.Hold(held);
+    voice_.Hold(held);
+    SendVolume();
 }
 
 void GameSound::Service() {

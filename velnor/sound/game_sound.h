@@ -46,6 +46,13 @@ class GameSound {
     void PlayMusic(std::string_view file);
     void PauseMusic();
     void StopMusic();
+    // 0..100 per cent: the game's own waves and every channel program, at once and for the
+    // ones that link later.
+    void SetEffectsVolume(int percent);
+    void SetMusicVolume(int percent);
+    // The player's pause: the music and the game's wave held, the channel programs silent; or
+    // all of it back as it was.
+    void Hold(bool held);
     // Once a pass: channel programs that have connected, and children that have ended.
     void Service();
     // The channel programs started and still running, in the order they were started.
@@ -53,6 +60,7 @@ class GameSound {
 
   private:
     bool OpenLink();
+    void SendVolume();
     void EffectsOff(const std::string& why);
     void Spawn(int channel);
 
@@ -62,7 +70,9 @@ class GameSound {
     std::unique_ptr<LinkServer> link_;
     bool effectsOff_ = false;
     bool holding_ = false;
-    std::deque<int> held_;
+    std::deque<int> waiting_; // channel programs held back until the first picture shows
+    int effectsVolume_ = 100;
+    bool held_ = false; // the player's pause
     // Before the players, so that it closes only after they are gone.
     AudioOutput output_;
     WaveVoice voice_;

@@ -156,6 +156,17 @@ void LinkServer::SetItem(int item, std::string_view text) {
     if (dropped) ForgetDropped();
 }
 
+void LinkServer::SetSharedText(std::string_view text) {
+    if (!link::IsFrameable(text))
+        throw std::invalid_argument("no link text \"" +
+                                    std::string(text.substr(0, link::kMaxText)) + "\"");
+    sharedText_ = text;
+    bool dropped = false;
+    for (Client& c : clients_)
+        if (c.greeting.Item() != 0 && c.fd >= 0) dropped |= !Send(c, text);
+    if (dropped) ForgetDropped();
+}
+
 bool LinkServer::Send(Client& c, std::string_view text) {
     char frame[link::kMaxText + 1];
     std::memcpy(frame, text.data(), text.size());
@@ -211,7 +222,8 @@ void LinkServer::ReadClient(Client& c) {
     if (outcome == link::Greeting::Outcome::Refused) {
         Drop(c);
     } else if (outcome == link::Greeting::Outcome::Named) {
-        Send(c, texts_[static_cast<size_t>(c.greeting.Item())]);
+        if (sharedText_.empty() || Send(c, sharedText_))
+            Send(c, texts_[static_cast<size_t>(c.greeting.Item())]);
     }
 }
 

@@ -28,6 +28,9 @@ class LinkServer {
     // Sets the text of item 1..4 and sends it to the item's subscribers: one non-blocking
     // write each. A subscriber that cannot take it whole has stopped reading and is dropped.
     void SetItem(int item, std::string_view text);
+    // A text for every subscriber whatever its item (the effects' volume): sent now to each,
+    // and to each that subscribes later before its item's text.
+    void SetSharedText(std::string_view text);
     // Accepts new clients, reads the item each one names and sends it the item's current text;
     // drops clients that hang up or misbehave. Never blocks. However many clients connect,
     // the link holds a bounded number: at most kMaxUnnamed that have not named their item
@@ -62,6 +65,7 @@ class LinkServer {
     std::vector<Client> clients_;
     std::vector<pollfd> polls_; // kept between passes, so servicing allocates nothing
     std::array<std::string, link::kItems + 1> texts_; // [1..4]
+    std::string sharedText_;
 };
 
 } // namespace velnor

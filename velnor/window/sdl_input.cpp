@@ -5,8 +5,8 @@ namespace velnor {
 
 namespace {
 
-// Scancodes in the order of InputKey.
-constexpr std::array<SDL_Scancode, 8> kScancodes{
+// The keys unless the player set others, in the order of InputKey.
+constexpr std::array<SDL_Scancode, 8> kDefaultKeys{
     SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
     SDL_SCANCODE_Z,    SDL_SCANCODE_X,  SDL_SCANCODE_C,     SDL_SCANCODE_V};
 
@@ -20,7 +20,7 @@ int32_t AxisValue(Sint16 v) {
 
 } // namespace
 
-SdlInputSource::SdlInputSource() {
+SdlInputSource::SdlInputSource() : keys_(kDefaultKeys) {
     SDL_AddEventWatch(&SdlInputSource::WatchEvent, this);
 }
 
@@ -30,18 +30,27 @@ SdlInputSource::~SdlInputSource() {
 }
 
 int SdlInputSource::WatchEvent(void* self, SDL_Event* e) {
-    if (e->type != SDL_KEYDOWN || e->key.repeat) return 0;
     auto* source = static_cast<SdlInputSource*>(self);
-    for (size_t i = 0; i < kScancodes.size(); ++i)
-        if (kScancodes[i] == e->key.keysym.scancode) source->pressed_[i] = true;
+    if (e->type == SDL_JOYDEVICEADDED || e->type == SDL_JOYDEVICEREMOVED)
+        source->deviceChanged_ = true;
+    if (e->type != SDL_KEYDOWN || e->key.repeat) return 0;
+    for (size_t i = 0; i < source->keys_.size(); ++i)
+        if (source->keys_[i] == e->key.keysym.scancode) source->pressed_[i] = true;
     return 0;
+}
+
+bool SdlInputSource::TakeDeviceChange() {
+    if (!deviceChanged_) return false;
+    deviceChanged_ = false;
+    Close();
+    return true;
 }
 
 bool SdlInputSource::KeyHeld(InputKey key) {
     size_t i = static_cast<size_t>(key);
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    return pressed_[i] || (kScancodes[i] < count && state[kScancodes[i]] != 0);
+    return pressed_[i] || (keys_[i] < count && state[keys_[i]] != 0);
 }
 
 int SdlInputSource::JoystickCount() {

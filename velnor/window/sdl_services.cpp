@@ -19,12 +19,13 @@ std::string RuntimeDir() {
 
 } // namespace
 
-SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
-                         std::string programFolder, SettingsStore& settings, const Game& game)
+SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, InputState& inputState,
+                         std::string programFolder, SettingsStore& settings, const Game& game,
+                         ComfortOptions comforts)
     : window_(window), input_(input), inputState_(inputState),
       programFolder_(std::move(programFolder)), settings_(settings), game_(game),
       counter_([&window](const std::string& text) { window.SetCaption(text); }), debug_(game),
-      sound_(programFolder_, RuntimeDir(), "/tmp") {
+      sound_(programFolder_, RuntimeDir(), "/tmp"), comforts_(std::move(comforts), sound_, window) {
     // Channel programs starting beside the load would hold back the first picture: they start
     // after it, one a picture, for starting one stops the game until it runs.
     sound_.HoldChannelPrograms();
@@ -33,6 +34,7 @@ SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, const InputSt
 InputRecord SdlServices::PollInput() {
     // Read the devices as they are now, not as the last frame's event handling left them.
     input_.Refresh();
+    if (input_.TakeDeviceChange()) InitJoystick(inputState_, input_, kJoystickDeadZone);
     InputRecord in = velnor::PollInput(inputState_, input_);
     input_.ForgetPresses();
     return in;
@@ -67,7 +69,7 @@ void SdlServices::PauseMusic() {
 }
 
 void SdlServices::Present(const Surface& picture) {
-    window_.Present(debug_.Decorate(picture));
+    window_.Present(comforts_.Decorate(debug_.Decorate(picture), game_.canvas.font));
     sound_.StartHeldChannelProgram();
 }
 
@@ -83,6 +85,7 @@ bool SdlServices::DoEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (IsClose(e)) close = true;
+        if (comforts_.HandleEvent(e)) continue;
         if (e.type == SDL_KEYDOWN) debug_.HandleKey(e.key.keysym.sym);
         if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                                           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
@@ -110,6 +113,34 @@ void SdlServices::WaitForFrame(int frameSkip) {
         },
         IsClose);
     pacer_.Restart();
+}
+
+bool SdlServices::WaitWhilePaused() {
+    if (!comforts_.Paused()) return false;
+    bool close = false;
+    bool volumeShown = false;
+    Present(game_.canvas.surface);
+    while (comforts_.Paused() && !close) {
+        // Waking a few times a second keeps the sound link served and takes the volume away
+        // when its second is over; nothing else runs until an event comes.
+        SDL_Event e;
+        bool redraw = false;
+        if (SDL_WaitEventTimeout(&e, 250)) {
+            do {
+                if (IsClose(e)) close = true;
+                redraw |= comforts_.HandleEvent(e) || e.type == SDL_WINDOWEVENT ||
+                          (e.type == SDL_KEYDOWN && debug_.HandleKey(e.key.keysym.sym));
+            } while (SDL_PollEvent(&e));
+        }
+        sound_.Service();
+        redraw |= volumeShown && !comforts_.ShowingVolume();
+        volumeShown = comforts_.ShowingVolume();
+        if (redraw) Present(game_.canvas.surface);
+    }
+    // The picture without PAUSED until the next pass draws its own.
+    if (!close) Present(game_.canvas.surface);
+    pacer_.Restart();
+    return close;
 }
 
 // The game waits before it ends so that the channel programs hear "END": one still linking

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "window/comforts.h"
 #include "window/debug_controls.h"
 #include "window/frame_pacer.h"
 #include "platform/input.h"
@@ -9,16 +10,18 @@
 #include "window/sdl_display_modes.h"
 #include "window/sdl_input.h"
 #include "window/sdl_window.h"
+#include "window/window_replay.h"
 #include "sound/game_sound.h"
 
 #include <string>
 
 namespace velnor {
 
-class SdlServices : public Services {
+class SdlServices : public Services, public PauseSource {
   public:
-    SdlServices(SdlWindow& window, SdlInputSource& input, const InputState& inputState,
-                std::string programFolder, SettingsStore& settings, const Game& game);
+    SdlServices(SdlWindow& window, SdlInputSource& input, InputState& inputState,
+                std::string programFolder, SettingsStore& settings, const Game& game,
+                ComfortOptions comforts);
 
     // Input.
     InputRecord PollInput() override;
@@ -45,6 +48,9 @@ class SdlServices : public Services {
     void WriteSettings(size_t count, const SettingsEdit& edit) override {
         settings_.Write(count, edit);
     }
+    // The player's pause: the last picture with PAUSED over it, sound held, the window's
+    // events read as they come.
+    bool WaitWhilePaused() override;
 
   private:
     // Escape, F4 and the window's close button end the game.
@@ -52,7 +58,7 @@ class SdlServices : public Services {
 
     SdlWindow& window_;
     SdlInputSource& input_;
-    const InputState& inputState_;
+    InputState& inputState_;
     std::string programFolder_;
     SettingsStore& settings_;
     const Game& game_;
@@ -61,6 +67,7 @@ class SdlServices : public Services {
     FrameCounter counter_;
     DebugControls debug_;
     GameSound sound_;
+    Comforts comforts_;
     bool closeWhilePaused_ = false;
 };
 

@@ -56,7 +56,7 @@ SdlSession::~SdlSession() {
     SDL_Quit();
 }
 
-SdlWindow::SdlWindow(const GameWindowPlan& plan) : plan_(plan) {
+SdlWindow::SdlWindow(const GameWindowPlan& plan, int zoom) : plan_(plan), zoom_(zoom) {
     SDL_Rect screen{0, 0, plan_.screenW, plan_.screenH};
     SDL_GetDisplayBounds(0, &screen);
     SDL_Point size = FittingSize();
@@ -82,12 +82,14 @@ SdlWindow::SdlWindow(const GameWindowPlan& plan) : plan_(plan) {
     SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
 }
 
-// The player's screen at the largest whole zoom that leaves room for the window frame and the
-// desktop's panels.
+// The player's screen at the zoom asked for, at most the largest whole zoom that leaves room for
+// the window frame and the desktop's panels.
 SDL_Point SdlWindow::FittingSize() const {
     SDL_Rect usable{0, 0, plan_.screenW, plan_.screenH};
     SDL_GetDisplayUsableBounds(0, &usable);
-    int zoom = WindowZoom(plan_.screenW, plan_.screenH, usable.w, usable.h - kFrameRoom);
+    int zoom = velnor::WindowZoom(plan_.screenW, plan_.screenH, usable.w, usable.h - kFrameRoom);
+    // The zoom kept is the 320×240 picture's: a 640×480 screen takes half of it.
+    if (zoom_ > 0) zoom = std::min(zoom, std::max(1, zoom_ * 320 / plan_.screenW));
     return {plan_.screenW * zoom, plan_.screenH * zoom};
 }
 

@@ -27,8 +27,9 @@ class SdlSession {
 // picture sits on the backdrop.
 class SdlWindow {
   public:
-    // Opens the window as window mode plans it; it shows with the first picture.
-    explicit SdlWindow(const GameWindowPlan& plan);
+    // Opens the window as window mode plans it, at the whole zoom given (of the 320×240
+    // picture) when it fits, else at the largest that fits; it shows with the first picture.
+    explicit SdlWindow(const GameWindowPlan& plan, int zoom = 0);
 
     // Makes the window what a full-screen choice planned: the desktop's full screen showing
     // the planned screen, or the bordered fallback, which keeps its place.
@@ -39,6 +40,15 @@ class SdlWindow {
     // Back from the desktop's full screen to a window; a window stays as it is.
     void LeaveFullScreen();
     void SetCaption(const std::string& text);
+
+    // Between the window and the desktop's full screen, keeping the layout; the launcher's
+    // screen mode that opens it this way (1 full screen 320×240, 2 full screen 640×480, 3 a
+    // window).
+    int ToggleFullScreen();
+    // The whole zoom of the window, as a zoom of the 320×240 picture; 0 in full screen.
+    int WindowZoom() const;
+    // The picture a task list shows for the window.
+    void SetIcon(const Surface& icon);
 
   private:
     SDL_Point FittingSize() const;
@@ -54,6 +64,7 @@ class SdlWindow {
     std::unique_ptr<SDL_Renderer, Deleter<SDL_Renderer, SDL_DestroyRenderer>> renderer_;
     using Texture = std::unique_ptr<SDL_Texture, Deleter<SDL_Texture, SDL_DestroyTexture>>;
     GameWindowPlan plan_;
+    int zoom_ = 0; // asked for, of the 320×240 picture; 0: the largest that fits
     Texture texture_;
     Texture backdrop_;
     int textureW_ = 0, textureH_ = 0;

@@ -69,7 +69,7 @@ Services& WindowReplay::Attach(Services& window) {
     return *session_;
 }
 
-void WindowReplay::RunPasses(Game& g) {
+void WindowReplay::RunPasses(Game& g, PauseSource& pause) {
     bool reported = false;
     while (session_->RunPasses(g, 1)) {
         const auto& difference = session_->FirstDifference();
@@ -78,16 +78,16 @@ void WindowReplay::RunPasses(Game& g) {
                       << " parts ways with this game: " << difference->Describe() << '\n';
             reported = true;
         }
-        if (session_->Finished()) {
-            UnloadGame(g); // the replay is over: so is the game
+        if (session_->Finished() || pause.WaitWhilePaused()) {
+            UnloadGame(g); // the replay is over, or the player closed the paused game
             return;
         }
     }
 }
 
-void WindowReplay::Run(Game& g) {
+void WindowReplay::Run(Game& g, PauseSource& pause) {
     try {
-        if (session_->Begin(g)) RunPasses(g);
+        if (session_->Begin(g)) RunPasses(g, pause);
     } catch (...) {
         // The game ends with an error: keep what led to it, then let the error through.
         try {

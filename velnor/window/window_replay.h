@@ -16,6 +16,16 @@ struct ReplayOptions {
     std::string replay;               // watch this replay instead of playing
     int64_t maxPasses = kDayOfPasses; // a longer replay is refused
 };
+// The player's pause, which the frame loop keeps between two passes: while it lasts no pass
+// runs, so nothing of the game moves and a recording holds the same passes as without it.
+class PauseSource {
+  public:
+    virtual ~PauseSource() = default;
+    // Returns at once unless the player has paused the game; else waits until the player goes
+    // on (false) or closes the game (true).
+    virtual bool WaitWhilePaused() = 0;
+};
+
 // Takes --record FILE, --replay FILE and --max-passes N out of args and leaves every other
 // argument.
 ReplayOptions TakeReplayOptions(std::vector<std::string>& args);
@@ -32,12 +42,15 @@ class WindowReplay {
     const LaunchChoices& Choices() const { return file_.choices; }
     // The services the game gets: the window's, with the replay between.
     Services& Attach(Services& window);
-    // The frame loop. A watched replay ends the game after its last pass; a recording is
-    // written when the game ends, also when it ends with an error.
-    void Run(Game& g);
+    // The start-up (StartGame); a watched replay brings its own settings and writes none.
+    std::unique_ptr<Font> Start(Game& g, const LaunchChoices& choices, GamePaths paths);
+    // The frame loop, with the player's pause between passes. A watched replay ends the game
+    // after its last pass; a recording is written when the game ends, also when it ends with
+    // an error.
+    void Run(Game& g, PauseSource& pause);
 
   private:
-    void RunPasses(Game& g);
+    void RunPasses(Game& g, PauseSource& pause);
     // last.rep (a failure is only reported), then the --record file (a failure is an error).
     void SaveRecording();
 

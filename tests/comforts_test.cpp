@@ -1,0 +1,236 @@
+// What the window offers around the game, headless: velnor.conf and its bad lines, the
+// player's keys, and the pause between passes, which leaves a recording as it was.
+#include "core/errors.h"
+#include "game/headless.h"
+#include "game/state_dump.h"
+#include "platform/own_settings.h"
+#include "window/key_map.h"
+#include "window/sdl_input.h"
+#include "window/window_replay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+using namespace velnor;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string t = (fs::temp_directory_path() / "velnor-comforts-XXXXXX").string();
+        path = mkdtemp(t.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+std::string Write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(OwnSettings, EachBadLineIsReportedOnceWithItsLineAndKeepsItsDefault) {
+    TempDir dir;
+    const std::string path = Write(dir.path / "velnor.conf", "# volumes\n"
+                                                             "; also a comment\n"
+                                                             "music_volume = 70\n"
+                                                             "effects_volume = 55\n"
+                                                             "zoom = 2   ; inline comment\n"
+                                                             "key_pause = Space\n"
+                                                             "key_button1 = NoSuchKey\n"
+                                                             "this is not a setting\n"
+                                                             "colour = red\n"
+                                                             "\n"
+                                                             "zoom = 0\n"
+                                                             "key_up = w\n"
+                                                             "effects_volume = loud");
+    std::ostringstream report;
+    OwnSettings s = LoadOwnSettings(path, IsKeyName, report);
+    EXPECT_EQ(s.musicVolume, 70);
+    EXPECT_EQ(s.effectsVolume, 100);
+    EXPECT_EQ(s.zoom, 2);
+    EXPECT_EQ(s.Key(KeyAction::Pause), "Space");
+    EXPECT_EQ(s.Key(KeyAction::Button1), "Z");
+    EXPECT_EQ(s.Key(KeyAction::Up), "w");
+    std::vector<std::string> lines;
+    std::istringstream in(report.str());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 6u) << report.str();
+    const std::vector<std::pair<int, std::string>> expected = {
+        {4, "effects_volume is \"55\""},
+        {7, "key_button1 is \"NoSuchKey\""},
+        {8, "\"this is not a setting\" is not"},
+        {9, "no setting is called \"colour\""},
+        {11, "zoom is \"0\""},
+        {13, "effects_volume is \"loud\""}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const std::string at = path + ":" + std::to_string(expected[i].first) + ": ";
+        EXPECT_TRUE(lines[i].starts_with(at + expected[i].second)) << lines[i];
+    }
+}
+
+TEST(OwnSettings, AMissingFileGivesTheDefaultsSilentlyAndAWrittenOneReadsBackTheSame) {
+    TempDir dir;
+    std::ostringstream report;
+    const std::string path = (dir.path / "velnor" / "velnor.conf").string();
+    OwnSettings s = LoadOwnSettings(path, IsKeyName, report);
+    EXPECT_EQ(s, OwnSettings{});
+    EXPECT_EQ(report.str(), "");
+    s.musicVolume = 0;
+    s.effectsVolume = 40;
+    s.zoom = 3;
+    s.Key(KeyAction::Button3) = "Left Shift";
+    s.Key(KeyAction::MusicUp) = "Keypad +";
+    SaveOwnSettings(path, s); // makes its folder
+    EXPECT_EQ(LoadOwnSettings(path, IsKeyName, report), s);
+    EXPECT_EQ(report.str(), "");
+    // Written whole through a file beside it: nothing else is left in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "velnor"), {}), 1);
+    EXPECT_THROW(SaveOwnSettings(path + "/under-a-file", s), GameError);
+    EXPECT_EQ(LoadOwnSettings(path, IsKeyName, report), s);
+}
+
+TEST(KeyMap, TheDefaultsAreTheArrowsAndZXCVAndAFileSetsAnyKeyByName) {
+    using K = std::array<SDL_Scancode, 8>;
+    EXPECT_EQ(InputKeys(OwnSettings{}),
+              (K{SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
+                 SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V}));
+    TempDir dir;
+    std::ostringstream report;
+    OwnSettings s = LoadOwnSettings(Write(dir.path / "velnor.conf",
+                                          "key_left = A\nkey_up = W\nkey_right = D\n"
+                                          "key_down = S\nkey_button1 = Space\n"
+                                          "key_button2 = Left Shift\nkey_button3 = Keypad 0\n"
+                                          "key_pause = Return\n"),
+                                    IsKeyName, report);
+    EXPECT_EQ(report.str(), "");
+    EXPECT_EQ(InputKeys(s),
+              (K{SDL_SCANCODE_A, SDL_SCANCODE_W, SDL_SCANCODE_D, SDL_SCANCODE_S, SDL_SCANCODE_SPACE,
+                 SDL_SCANCODE_LSHIFT, SDL_SCANCODE_KP_0, SDL_SCANCODE_V}));
+    EXPECT_EQ(KeyOf(s, KeyAction::Pause), SDL_SCANCODE_RETURN);
+    EXPECT_EQ(KeyOf(s, KeyAction::EffectsUp), SDL_SCANCODE_F8);
+}
+
+namespace {
+
+constexpr int64_t kPasses = 900;
+
+// The player through the window's loop, with headless services: random-looking input for
+// kPasses passes, then the window closed; paused after each pass in pauseAfter.
+struct PausingPlayer : HeadlessServices, PauseSource {
+    const Game& game;
+    std::set<int64_t> pauseAfter;
+    int pauses = 0;
+
+    PausingPlayer(const Game& g, std::set<int64_t> after)
+        : HeadlessServices(g), game(g), pauseAfter(std::move(after)) {
+        uint32_t seed = 12345;
+        for (int64_t pass = 0; pass < kPasses; ++pass) {
+            seed = seed * 1664525u + 1013904223u;
+            inputs.push_back({static_cast<int16_t>(static_cast<int>(seed >> 30) - 1),
+                              static_cast<int16_t>(static_cast<int>((seed >> 28) & 3) % 3 - 1),
+                              static_cast<int32_t>((seed >> 20) & 15)});
+        }
+    }
+
+    bool WaitWhilePaused() override {
+        if (game.passNumber >= kPasses) closeRequested = true;
+        if (!pauseAfter.contains(game.passNumber)) return false;
+        ++pauses;
+        auto frozen = [&] {
+            return std::tuple(StateDigest(game), game.passNumber, game.Seed, game.ScrollPos);
+        };
+        const auto before = frozen();
+        // As the window does while paused: the last picture shown again, events read.
+        for (int round = 0; round < 20; ++round) {
+            Present(game.canvas.surface);
+            EXPECT_FALSE(DoEvents());
+        }
+        EXPECT_EQ(frozen(), before) << "the pause after pass " << game.passNumber;
+        return false;
+    }
+};
+
+// The recording of that game, paused after the passes given.
+std::string Record(const fs::path& dir, std::set<int64_t> pauseAfter, int& pauses) {
+    const fs::path file = dir / ("game" + std::to_string(pauseAfter.size()) + ".rep");
+    auto g = std::make_unique<Game>();
+    PausingPlayer player(*g, std::move(pauseAfter));
+    {
+        WindowReplay replay({.record = file.string(), .replay = ""});
+        g->services = &replay.Attach(player);
+        auto font = replay.Start(*g, LaunchChoices{}, {.data = VELNOR_DATA_DIR});
+        replay.Run(*g, player);
+    }
+    pauses = player.pauses;
+    EXPECT_EQ(g->passNumber, kPasses + 1); // the closing pass
+    return ReadAll(file);
+}
+
+} // namespace
+
+TEST(Pause, NothingMovesWhilePausedAndTheRecordingIsTheSameAsWithout) {
+    TempDir dir;
+    // Where every window game is kept too.
+    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
+    int pauses = 0;
+    const std::string plain = Record(dir.path, {}, pauses);
+    const std::string paused = Record(dir.path, {1, 100, 450, 899}, pauses);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(pauses, 4);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(paused, plain);
+}
+
+// A gamepad plugged in after the start is taken at the next poll; pulled out, the keyboard
+// goes on alone.
+TEST(HotPlug, AGamepadPluggedInLaterIsPickedUpAndPullingItOutLeavesTheKeyboard) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    {
+        SdlInputSource input;
+        InputState state;
+        InitJoystick(state, input, kJoystickDeadZone);
+        EXPECT_EQ(state.JoystickId, kNoJoystick);
+        auto poll = [&] {
+            input.Refresh();
+            if (input.TakeDeviceChange()) InitJoystick(state, input, kJoystickDeadZone);
+            return PollInput(state, input);
+        };
+        const int pad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 0);
+        ASSERT_GE(pad, 0) << SDL_GetError();
+        SDL_Joystick* stick = SDL_JoystickOpen(pad);
+        ASSERT_NE(stick, nullptr);
+        SDL_JoystickSetVirtualButton(stick, 1, 1);
+        SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+        poll(); // the device is seen
+        InputRecord in = poll();
+        EXPECT_EQ(state.JoystickId, 0);
+        EXPECT_EQ(in.x, 1);
+        SDL_JoystickClose(stick);
+        SDL_JoystickDetachVirtual(pad);
+        in = poll();
+        EXPECT_EQ(state.JoystickId, kNoJoystick);
+        EXPECT_EQ(in, InputRecord{});
+        // The keyboard still counts: a key press seen by SDL is held at the next poll.
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = SDL_SCANCODE_Z;
+        SDL_PushEvent(&key);
+        EXPECT_EQ(poll().buttons, 1);
+    }
+    SDL_Quit();
+}
