@@ -4,6 +4,7 @@
 #include "game/headless.h"
 #include "game/state_dump.h"
 #include "platform/own_settings.h"
+#include "platform/start_game.h"
 #include "window/key_map.h"
 #include "window/sdl_input.h"
 #include "window/window_replay.h"
@@ -173,7 +174,7 @@ std::string Record(const fs::path& dir, std::set<int64_t> pauseAfter, int& pause
     {
         WindowReplay replay({.record = file.string(), .replay = ""});
         g->services = &replay.Attach(player);
-        auto font = replay.Start(*g, LaunchChoices{}, {.data = VELNOR_DATA_DIR});
+        auto font = StartGame(*g, LaunchChoices{}, {.data = VELNOR_DATA_DIR});
         replay.Run(*g, player);
     }
     pauses = player.pauses;

@@ -129,8 +129,8 @@ TEST(GameSound, FourLinkedChannelProgramsInOrderEndedByTheUnload) {
 // meanwhile, so that they still hear everything, "END" among it.
 TEST(GameSound, HeldChannelProgramsStartInOrderWhenReleased) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ProgramFolder folder(true);
-    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string());
+    GameFolder folder(true);
+    GameSound sound(folder.dir.string(), "", (folder.dir / "run").string(), folder.Brumo());
     TestGame t;
     LinkedServices services(t.g, sound);
     t.g.services = &services;

@@ -42,8 +42,6 @@ class WindowReplay {
     const LaunchChoices& Choices() const { return file_.choices; }
     // The services the game gets: the window's, with the replay between.
     Services& Attach(Services& window);
-    // The start-up (StartGame); a watched replay brings its own settings and writes none.
-    std::unique_ptr<Font> Start(Game& g, const LaunchChoices& choices, GamePaths paths);
     // The frame loop, with the player's pause between passes. A watched replay ends the game
     // after its last pass; a recording is written when the game ends, also when it ends with
     // an error.
