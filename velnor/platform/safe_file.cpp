@@ -113,8 +113,10 @@ SafeFileWriter::SafeFileWriter(const std::string& path, const WriteCalls& calls)
         // replaces.
         if (replaces) {
             ::fchmod(file_, old.st_mode & 07777 & ~mode_t{S_ISUID | S_ISGID});
-            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-                (void)::fchown(file_, old.st_uid, old.st_gid);
+            if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+                ::fchown(file_, old.st_uid, old.st_gid) != 0) {
+                // Only root may give a file away: anyone else keeps it as their own.
+            }
         }
     } catch (...) {
         ::close(folder_);
