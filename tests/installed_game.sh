@@ -38,8 +38,11 @@ mkdir "$work/home"
 : >"$work/stderr"
 mkdir -m 700 "$work/run"
 "$root/usr/games/velnor" --version | grep -qx 'velnor [0-9.]*' || fail "no version from the command"
+# A bare environment, but for the sanitizers' settings when the suite runs under them.
 env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" \
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+    ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${LSAN_OPTIONS:+LSAN_OPTIONS="$LSAN_OPTIONS"} \
+    ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
     "$root/usr/games/velnor" --no-launcher 2>"$work/stderr" &
 pid=$!
 for _ in $(seq 150); do
