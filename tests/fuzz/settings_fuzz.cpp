@@ -1,5 +1,6 @@
 // Fuzz target: config.cfg of any content, loaded, changed and saved. Bytes 15 and beyond stay
-// as they were, the file is never shortened, and what was saved loads back the same.
+// as they were, the file is never shortened, and what was saved loads back the same, but for a
+// higher best score already stored, which stays with its record name.
 #include "core/game.h"
 #include "core/settings_file.h"
 #include "platform/settings_store.h"
@@ -81,6 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Game& g = Fresh();
     LoadSettings(g);
     if (g.HiScore < 0) Finding("a negative best score was read");
+    // A higher best score already stored stays, with its record name.
+    const bool storedStays = g.HiScore > c.hiScore;
+    const int32_t best = storedStays ? g.HiScore : c.hiScore;
+    std::string name = storedStays ? g.RecordName : c.recordName.substr(0, 3);
+    name.resize(3, '\0');
     g.ShotButton = c.shot, g.BombButton = c.bomb, g.RapidButton = c.rapid;
     g.HiScore = c.hiScore, g.Difficulty = c.difficulty, g.RecordName = c.recordName;
     SaveSettings(g);
@@ -98,9 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Finding("the buttons did not load back");
     if (again.Difficulty != (c.difficulty == "NORMAL" ? "NORMAL" : "HARD"))
         Finding("the difficulty did not load back");
-    if (again.HiScore != c.hiScore) Finding("the best score did not load back");
-    std::string name = c.recordName.substr(0, 3);
-    name.resize(3, '\0');
+    if (again.HiScore != best) Finding("the best score did not load back");
     if (again.RecordName != name) Finding("the record name did not load back");
     SaveSettings(again);
     if (Slurp(FilePath()) != after) Finding("saving what was loaded changed the file");
