@@ -25,21 +25,19 @@ for dir in "${!layer[@]}"; do
     done < <(grep -nE '#include *"(\.\./)?[a-z_]+/' -r "$path" || true)
 done
 
-hits=$(grep -rnE '#include *[<"](SDL|gtk/|gdk/|sys/socket|sys/un|unistd|fontconfig)' \
-    velnor/core velnor/behaviours velnor/player velnor/screens velnor/game || true)
-if [ -n "$hits" ]; then
-    echo "platform headers below the frontends:"
-    echo "$hits"
-    fail=1
-fi
-# Files come and go through the frontends' services: no stream, file system or C file call
-# below them.
-hits=$(grep -rnE '#include *<(fstream|filesystem)>|\b(fopen|freopen|fdopen|tmpfile|tmpnam|fread|fwrite|fgets|fputs|fseek|ftell|fclose)\(|(std)?::rename\(' \
-    velnor/core velnor/behaviours velnor/player velnor/screens velnor/game || true)
-if [ -n "$hits" ]; then
-    echo "file access below the frontends:"
-    echo "$hits"
-    fail=1
-fi
+# refuse WHAT PATTERN: no line below the frontends may match PATTERN.
+refuse() {
+    local hits
+    hits=$(grep -rnE "$2" velnor/core velnor/behaviours velnor/player velnor/screens velnor/game ||
+        true)
+    if [ -n "$hits" ]; then
+        echo "$1 below the frontends:"
+        echo "$hits"
+        fail=1
+    fi
+}
+refuse "platform headers" '#include *[<"](SDL|gtk/|gdk/|sys/socket|sys/un|unistd|fontconfig)'
+# Files come and go through the frontends' services: no stream, file system or C file call.
+refuse "file access" '#include *<(fstream|filesystem)>|\b(fopen|freopen|fdopen|tmpfile|tmpnam|fread|fwrite|fgets|fputs|fseek|ftell|fclose)\(|(std)?::rename\('
 [ "$fail" -eq 0 ] && echo "layers point one way; the game below the frontends is platform-free"
 exit "$fail"

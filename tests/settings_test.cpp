@@ -110,8 +110,8 @@ TEST(Settings, BestScoreWithTheTopBitSetReadsAsZero) {
     EXPECT_EQ(t.g.HiScore, 0);
 }
 
-// The original is unwritable but readable: by permissions, or (as root, whom permissions do
-// not stop) by a link at its name that belongs to another user. The link's target keeps its
+// The file beside the program is unwritable but readable: by permissions, or (as root, whom
+// permissions do not stop) by a link at its name that belongs to another user. The link's target keeps its
 // bytes whatever happens.
 struct UnwritableConfig {
     SettingsDir d;
@@ -127,7 +127,7 @@ struct UnwritableConfig {
         EXPECT_EQ(::lchown(path.c_str(), 65534, 65534), 0);
     }
     ~UnwritableConfig() { fs::permissions(d.dir, fs::perms::owner_all, fs::perm_options::add); }
-    std::vector<uint8_t> Original() const {
+    std::vector<uint8_t> StoredBytes() const {
         return d.Read(geteuid() != 0 ? "config.cfg" : "victim.cfg");
     }
 };
@@ -150,12 +150,12 @@ TEST(Settings, UnwritableFolderMovesToTheFallbackKeepingWhatWasRead) {
     ASSERT_EQ(saved.size(), 15u);
     EXPECT_EQ(BestIn(saved), 20000);
     EXPECT_EQ(saved[2], 0x40);
-    EXPECT_EQ(config.Original(), bytes);
+    EXPECT_EQ(config.StoredBytes(), bytes);
 }
 
-// Until a whole copy exists in the fallback place, the original stays the file that is read:
-// a copy that cannot be made leaves nothing behind, and the next run reads the original again.
-TEST(Settings, AFailedCopyToTheFallbackLeavesTheOriginalInCharge) {
+// Until a whole copy exists in the fallback place, the file beside the program stays the one
+// read: a copy that cannot be made leaves nothing behind, and the next run reads that file again.
+TEST(Settings, AFailedCopyToTheFallbackLeavesTheFileBesideTheProgramInCharge) {
     const auto bytes = Bytes({{10, 0x40}, {11, 0xE2}, {12, 0x01}, {0, 1}});
     UnwritableConfig config(bytes);
     SettingsDir xdg("-xdg");
@@ -173,7 +173,7 @@ TEST(Settings, AFailedCopyToTheFallbackLeavesTheOriginalInCharge) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("settings are kept for this run only"), std::string::npos) << said;
     EXPECT_EQ(xdg.Names(), std::set<std::string>{"full"});
-    // Space again: the next run copies the original, never an empty or partial file.
+    // Space again: the next run copies the file beside the program, never an empty or partial file.
     fs::remove(xdg.File("full"));
     const std::string freed = (xdg.dir / "velnor" / "config.cfg").string();
     testing::internal::CaptureStderr();

@@ -62,7 +62,7 @@ SettingsBlock ReadFirstBytes(const std::string& path) {
     return b;
 }
 
-// What moves to the fallback place: the whole original within the bound, else its first 64
+// What moves to the fallback place: the whole file beside the program within the bound, else its first 64
 // bytes; nothing when it cannot be read at all.
 std::string CopyOf(const std::string& path) {
     try {
@@ -87,8 +87,8 @@ SettingsStore::SettingsStore(std::string path, std::string fallback)
     : path_(std::move(path)), fallback_(std::move(fallback)) {}
 
 // The program's folder cannot take the file: the settings move to the fallback place, which
-// starts as a copy of what could be read there; until that copy is whole, the original stays
-// the file that is read. Failing that they stay in memory.
+// starts as a copy of what could be read there; until that copy is whole, the file beside the
+// program stays the one read. Failing that they stay in memory.
 void SettingsStore::Choose() {
     if (chosen_) return;
     chosen_ = true;
