@@ -23,7 +23,7 @@ std::string ReplayPath();
 class QuietServices : public HeadlessServices {
   public:
     using HeadlessServices::HeadlessServices;
-    void Present(const Surface&) override {}
+    bool Present(const Surface&) override { return true; }
     void SetChannelText(int, std::string_view) override {}
     void StartChannelProgram(int) override {}
     void PlayWave(std::string_view, bool) override {}

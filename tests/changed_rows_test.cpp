@@ -17,19 +17,30 @@ std::vector<uint32_t> Picture(uint32_t seed) {
 }
 
 TEST(ChangedRows, CopiesOnlyTheRowsThatChanged) {
-    std::vector<uint32_t> shown(kW * kH, 0xDEAD), picture = Picture(7);
-    ChangedRowSpan all = CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, true);
+    // The copy shown lies in wider rows (a window's own pixels): what is beside it stays.
+    constexpr size_t kShownPitch = kW + 2;
+    std::vector<uint32_t> shown(kShownPitch * kH, 0xDEAD), picture = Picture(7);
+    auto sameAsShown = [&] {
+        for (int y = 0; y < kH; ++y)
+            for (size_t x = 0; x < kShownPitch; ++x)
+                ASSERT_EQ(shown[y * kShownPitch + x], x < kW ? picture[y * kW + x] : 0xDEADu)
+                    << x << "," << y;
+    };
+    ChangedRowSpan all =
+        CopyChangedRows(picture.data(), kW, shown.data(), kShownPitch, kW, kH, true);
     EXPECT_EQ(all.first, 0);
     EXPECT_EQ(all.last, kH);
-    EXPECT_EQ(shown, picture);
-    EXPECT_TRUE(CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, false).Empty());
+    sameAsShown();
+    EXPECT_TRUE(
+        CopyChangedRows(picture.data(), kW, shown.data(), kShownPitch, kW, kH, false).Empty());
 
     picture[2 * kW + 4] ^= 1; // the last pixel of row 2
     picture[4 * kW] ^= 1;     // the first of row 4
-    ChangedRowSpan some = CopyChangedRows(picture.data(), shown.data(), kW, kW, kH, false);
+    ChangedRowSpan some =
+        CopyChangedRows(picture.data(), kW, shown.data(), kShownPitch, kW, kH, false);
     EXPECT_EQ(some.first, 2);
     EXPECT_EQ(some.last, 5);
-    EXPECT_EQ(shown, picture);
+    sameAsShown();
 }
 
 TEST(ChangedRows, EnlargesEachPixelIntoABlockAndNothingBeside) {

@@ -21,12 +21,13 @@ struct StepServices : HeadlessServices {
     RecordingFont* font = nullptr;
     std::vector<std::string> textsShown; // what had been printed when the last picture was shown
 
-    void Present(const Surface& picture) override {
+    bool Present(const Surface& picture) override {
         HeadlessServices::Present(picture);
         steps.push_back("present");
         textsShown.clear();
         if (font)
             for (const PrintedText& p : font->printed) textsShown.push_back(p.text);
+        return true;
     }
     void RestoreDisplayMode() override { steps.push_back("restore display"); }
     void SetChannelText(int channel, std::string_view text) override {

@@ -142,3 +142,25 @@ TEST(RunningCheck, SoundCountsInThePassItCameIn) {
     EXPECT_EQ(early.Digests().state, late.Digests().state);
     EXPECT_EQ(early.Digests().pixels, late.Digests().pixels);
 }
+
+// A window that says a picture is the one it showed last spares reading it again: the digest
+// is the one that picture had, and the first picture of all is read whatever is said.
+TEST(RunningCheck, APictureShownAgainCountsAsItDidBefore) {
+    Game g;
+    Surface first(4, 3), second(4, 3);
+    second.SetPixel(1, 2, 0x123456);
+    RunningCheck read, told;
+    for (const Surface* p : {&first, &first, &second, &second}) {
+        read.Frame(*p);
+        read.EndPass(g);
+    }
+    told.Frame(first, false);
+    told.EndPass(g);
+    told.Frame(first, false);
+    told.EndPass(g);
+    told.Frame(second);
+    told.EndPass(g);
+    told.Frame(second, false);
+    told.EndPass(g);
+    EXPECT_EQ(told.Digests(), read.Digests());
+}

@@ -79,8 +79,9 @@ class Services {
     virtual void PlayMusic(std::string_view file) = 0;
     virtual void DisableMusic() = 0;
     virtual void PauseMusic() = 0;
-    // Show the finished picture.
-    virtual void Present(const Surface& picture) = 0;
+    // Show the finished picture; false when it is the very picture shown last, and a
+    // frontend that cannot tell says true.
+    virtual bool Present(const Surface& picture) = 0;
     // Let pending window messages run; true when the player asked to close the game.
     virtual bool DoEvents() = 0;
     // Wait until the next frame is due (frameSkip frames after the last one).

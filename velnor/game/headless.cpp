@@ -40,9 +40,10 @@ void HeadlessServices::PauseMusic() {
     if (logSound) Log("music pause");
 }
 
-void HeadlessServices::Present(const Surface& picture) {
+bool HeadlessServices::Present(const Surface& picture) {
     if (keepFrame) lastFrame = picture;
     ++presented;
+    return true;
 }
 
 void HeadlessServices::WriteSettings(size_t count, const SettingsEdit& edit) {

@@ -36,7 +36,7 @@ class HeadlessServices : public Services {
     void PlayMusic(std::string_view file) override;
     void DisableMusic() override;
     void PauseMusic() override;
-    void Present(const Surface& picture) override;
+    bool Present(const Surface& picture) override;
     bool DoEvents() override { return closeRequested; }
     void WaitForFrame(int) override {}
     void CountFrame() override {}

@@ -157,9 +157,10 @@ void ReplaySession::PauseMusic() {
     inner_.PauseMusic();
 }
 
-void ReplaySession::Present(const Surface& picture) {
-    if (folding_) check_.Frame(picture);
-    inner_.Present(picture);
+bool ReplaySession::Present(const Surface& picture) {
+    const bool fresh = inner_.Present(picture);
+    if (folding_) check_.Frame(picture, fresh);
+    return fresh;
 }
 
 bool ReplaySession::ApplyDisplayMode(const Game& g) {

@@ -59,7 +59,7 @@ class ReplaySession : public Services {
     void PlayMusic(std::string_view file) override;
     void DisableMusic() override;
     void PauseMusic() override;
-    void Present(const Surface& picture) override;
+    bool Present(const Surface& picture) override;
     bool DoEvents() override { return inner_.DoEvents(); }
     void WaitForFrame(int frameSkip) override { inner_.WaitForFrame(frameSkip); }
     void CountFrame() override { inner_.CountFrame(); }

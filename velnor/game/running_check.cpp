@@ -400,8 +400,9 @@ StateSketch SketchState(const Game& g) {
     return {sum, lanes.slotSum, fieldSum};
 }
 
-void RunningCheck::Frame(const Surface& picture) {
-    frame_ = PictureHash(picture);
+void RunningCheck::Frame(const Surface& picture, bool fresh) {
+    if (fresh || !lastFrame_) lastFrame_ = PictureHash(picture);
+    frame_ = *lastFrame_;
 }
 
 void RunningCheck::Sound(std::string_view what, std::string_view text) {

@@ -51,7 +51,9 @@ struct RunningDigests {
 // pass; EndPass folds the pass in. Allocates nothing.
 class RunningCheck {
   public:
-    void Frame(const Surface& picture);
+    // The picture presented; `fresh` false when the services said it is the one presented
+    // last, whose digest then stands again without reading its pixels.
+    void Frame(const Surface& picture, bool fresh = true);
     // One sound request: what it is ("ch2", "wave", "music" …) and its text.
     void Sound(std::string_view what, std::string_view text);
     // Folds the finished pass into the digests and gives its trace entry.
@@ -60,8 +62,9 @@ class RunningCheck {
 
   private:
     RunningDigests digests_;
-    uint64_t frame_ = 0;     // this pass's picture, 0 when nothing was presented
-    uint64_t passSound_ = 0; // this pass's sound requests
+    uint64_t frame_ = 0;                // this pass's picture, 0 when nothing was presented
+    std::optional<uint64_t> lastFrame_; // the picture presented last
+    uint64_t passSound_ = 0;            // this pass's sound requests
 };
 
 // Where two runs part ways, as the checker reports it.

@@ -7,13 +7,13 @@
 
 namespace velnor {
 
-ChangedRowSpan CopyChangedRows(const uint32_t* picture, uint32_t* shown, size_t pitch, int w, int h,
-                               bool all) {
+ChangedRowSpan CopyChangedRows(const uint32_t* picture, size_t pitch, uint32_t* shown,
+                               size_t shownPitch, int w, int h, bool all) {
     const size_t bytes = static_cast<size_t>(w) * sizeof *picture;
     ChangedRowSpan changed{h, 0};
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = picture + static_cast<size_t>(y) * pitch;
-        uint32_t* to = shown + static_cast<size_t>(y) * pitch;
+        uint32_t* to = shown + static_cast<size_t>(y) * shownPitch;
         if (!all && std::memcmp(row, to, bytes) == 0) continue;
         std::memcpy(to, row, bytes);
         changed.first = std::min(changed.first, y);

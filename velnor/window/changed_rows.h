@@ -13,10 +13,10 @@ struct ChangedRowSpan {
     bool Empty() const { return first >= last; }
 };
 
-// Copies the rows of the w×h pixels at picture that differ from those at shown (both `pitch`
-// pixels a row) into shown; with all, every row. Returns the rows that were copied.
-ChangedRowSpan CopyChangedRows(const uint32_t* picture, uint32_t* shown, size_t pitch, int w, int h,
-                               bool all);
+// Copies the rows of the w×h pixels at picture (pitch pixels a row) that differ from those at
+// shown (shownPitch pixels a row) into shown; with all, every row. Returns the rows copied.
+ChangedRowSpan CopyChangedRows(const uint32_t* picture, size_t pitch, uint32_t* shown,
+                               size_t shownPitch, int w, int h, bool all);
 
 // The w×h pixels at picture (pitch pixels a row) to target (targetPitch pixels a row), each
 // pixel a zoom×zoom block.

@@ -68,9 +68,12 @@ void SdlServices::PauseMusic() {
     sound_.PauseMusic();
 }
 
-void SdlServices::Present(const Surface& picture) {
-    window_.Present(comforts_.Decorate(debug_.Decorate(picture), game_.canvas.font));
+bool SdlServices::Present(const Surface& picture) {
+    const Surface& shown = comforts_.Decorate(debug_.Decorate(picture), game_.canvas.font);
+    const bool fresh = window_.Present(shown);
     sound_.StartHeldChannelProgram();
+    // A picture shown with something over it is not the game's own picture.
+    return fresh || &shown != &picture;
 }
 
 bool SdlServices::IsClose(const SDL_Event& e) {

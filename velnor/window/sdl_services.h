@@ -34,7 +34,7 @@ class SdlServices : public Services, public PauseSource {
     void DisableMusic() override;
     void PauseMusic() override;
     // Window, presentation and events.
-    void Present(const Surface& picture) override;
+    bool Present(const Surface& picture) override;
     bool DoEvents() override;
     // Display modes: the monitor's mode is never changed, the window covers the desktop.
     bool ApplyDisplayMode(const Game& g) override;

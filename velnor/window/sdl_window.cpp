@@ -31,7 +31,8 @@ bool HasGpu() {
 
 // Without a GPU even SDL's software renderer copies each picture twice before the display
 // sees it (into a texture, then enlarged into the window); enlarging it straight into the
-// window's own pixels, whose layout is ours (0x00RRGGBB words), is one copy.
+// window's own pixels, whose layout is ours (0x00RRGGBB words), is one copy; at the picture's
+// own size those pixels are also what the next picture is compared with.
 bool DrawsDirect(SDL_Window* window, bool gpu) {
     const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
     return !gpu && !(asked && *asked) && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
@@ -124,17 +125,14 @@ SDL_Texture* SdlWindow::MakeTexture(int w, int h) {
     return t;
 }
 
-void SdlWindow::Present(const Surface& picture) {
+bool SdlWindow::Present(const Surface& picture) {
     if (!shown_) {
         // The window shows when there is something to see, and takes the keys.
         SDL_ShowWindow(window_.get());
         SDL_RaiseWindow(window_.get());
         shown_ = true;
     }
-    if (direct_)
-        PresentDirect(picture);
-    else
-        PresentRendered(picture);
+    return direct_ ? PresentDirect(picture) : PresentRendered(picture);
 }
 
 // Rows of the picture that differ from the one shown last, which is kept up to date.
@@ -143,12 +141,12 @@ ChangedRowSpan SdlWindow::ChangedRows(const Surface& picture, bool all) {
         lastPicture_.Resize(picture.Width(), picture.Height());
         all = true;
     }
-    return CopyChangedRows(picture.Row(0), lastPicture_.Row(0),
-                           static_cast<size_t>(picture.Width()), picture.Width(), picture.Height(),
-                           all);
+    const auto pitch = static_cast<size_t>(picture.Width());
+    return CopyChangedRows(picture.Row(0), pitch, lastPicture_.Row(0), pitch, picture.Width(),
+                           picture.Height(), all);
 }
 
-void SdlWindow::PresentRendered(const Surface& picture) {
+bool SdlWindow::PresentRendered(const Surface& picture) {
     const int w = picture.Width(), h = picture.Height();
     const bool fresh = w != textureW_ || h != textureH_;
     if (fresh) {
@@ -157,7 +155,7 @@ void SdlWindow::PresentRendered(const Surface& picture) {
         textureH_ = h;
     }
     ChangedRowSpan rows = ChangedRows(picture, fresh);
-    if (rows.Empty() && !repaint_) return;
+    if (rows.Empty() && !repaint_) return false;
     if (!rows.Empty()) {
         // Our pixels are 0x00RRGGBB words, which is SDL's RGB888.
         SDL_Rect changed{0, rows.first, w, rows.last - rows.first};
@@ -166,11 +164,12 @@ void SdlWindow::PresentRendered(const Surface& picture) {
     }
     repaint_ = false;
     Redraw();
+    return !rows.Empty();
 }
 
 // The screen's picture at the largest whole zoom that fits the window's pixels, centred, black
 // around it: only the rows that changed are enlarged and sent, and nothing when none did.
-void SdlWindow::PresentDirect(const Surface& picture) {
+bool SdlWindow::PresentDirect(const Surface& picture) {
     SDL_Surface* pixels = SDL_GetWindowSurface(window_.get());
     if (!pixels) Fail("cannot draw into the game window");
     const int zoom = std::max(1, std::min(pixels->w / plan_.screenW, pixels->h / plan_.screenH));
@@ -196,13 +195,21 @@ void SdlWindow::PresentDirect(const Surface& picture) {
         EnlargeRows(backdropPicture_.Row(0), static_cast<size_t>(backdropPicture_.Width()), size.x,
                     size.y, at(left, top), pitch, zoom);
     }
-    ChangedRowSpan rows = ChangedRows(picture, all);
     const int x = left + plan_.gameX * zoom, y = top + plan_.gameY * zoom;
     const SDL_Point size = fits(x, y, picture);
-    rows.last = std::min(rows.last, size.y);
-    if (!rows.Empty())
-        EnlargeRows(picture.Row(rows.first), static_cast<size_t>(picture.Width()), size.x,
-                    rows.last - rows.first, at(x, y + rows.first * zoom), pitch, zoom);
+    ChangedRowSpan rows;
+    if (zoom == 1) {
+        // At the picture's own size the window's pixels are the copy of what was shown last.
+        lastPicture_ = Surface();
+        rows = CopyChangedRows(picture.Row(0), static_cast<size_t>(picture.Width()), at(x, y),
+                               pitch, size.x, size.y, all);
+    } else {
+        rows = ChangedRows(picture, all);
+        rows.last = std::min(rows.last, size.y);
+        if (!rows.Empty())
+            EnlargeRows(picture.Row(rows.first), static_cast<size_t>(picture.Width()), size.x,
+                        rows.last - rows.first, at(x, y + rows.first * zoom), pitch, zoom);
+    }
     if (all) {
         pixels->userdata = this;
         repaint_ = false;
@@ -211,6 +218,8 @@ void SdlWindow::PresentDirect(const Surface& picture) {
         SDL_Rect changed{x, y + rows.first * zoom, size.x * zoom, (rows.last - rows.first) * zoom};
         SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
     }
+    // Drawn in full, it was not compared.
+    return all || !rows.Empty();
 }
 
 void SdlWindow::Redraw() {

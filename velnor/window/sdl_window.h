@@ -34,7 +34,8 @@ class SdlWindow {
     // Makes the window what a full-screen choice planned: the desktop's full screen showing
     // the planned screen, or the bordered fallback, which keeps its place.
     void Apply(const GameWindowPlan& plan, const Surface& backdrop);
-    void Present(const Surface& picture);
+    // False when the picture is the one shown last, which is not sent again.
+    bool Present(const Surface& picture);
     // Draws the last picture again (after the window was uncovered or resized).
     void Redraw();
     // Back from the desktop's full screen to a window; a window stays as it is.
@@ -54,8 +55,8 @@ class SdlWindow {
     SDL_Point FittingSize() const;
     SDL_Texture* MakeTexture(int w, int h);
     ChangedRowSpan ChangedRows(const Surface& picture, bool all);
-    void PresentRendered(const Surface& picture);
-    void PresentDirect(const Surface& picture);
+    bool PresentRendered(const Surface& picture);
+    bool PresentDirect(const Surface& picture);
 
     template <typename T, void (*Destroy)(T*)> struct Deleter {
         void operator()(T* p) const { Destroy(p); }
