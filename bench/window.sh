@@ -2,8 +2,8 @@
 # The game under a virtual X display in window mode with the 640×480 game, the whole process
 # tree counted (the game and its four channel programs): the time from the start to the first
 # picture (median of several starts), then the share of one core taken on the title, on the
-# menu (a picture that does not change) and in stage-1 play, the proportional memory of every
-# process, the game's own resident memory, and the frame rate its caption shows.
+# menu (a picture that does not change), in stage-1 play and paused in it, the proportional
+# memory of every process, the game's own resident memory, and the frame rate its caption shows.
 # Usage: bash window.sh <build dir> [seconds per phase] [window width: 640 or 1280] [starts]
 set -u
 build=${1:?usage: window.sh <build dir> [seconds] [640|1280] [starts]}
@@ -140,6 +140,10 @@ sway=$!
 measure play
 wait "$sway"
 xdotool keyup c
+xdotool key p # paused: the picture stays, dimmed
+sleep 1
+measure pause
+xdotool key p
 procs="$pid $(channels)"
 caption=$(xdotool getwindowname "$wid")
 pss=$(for p in $procs; do awk '/^Pss:/ { print $2 }' /proc/"$p"/smaps_rollup; done |
