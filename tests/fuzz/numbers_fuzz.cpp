@@ -44,9 +44,12 @@ void Conversions(double v, std::string_view text) {
     (void)AddClamped(static_cast<int32_t>(v > 0 ? 1 : -1), v);
 }
 
-// The number printed with 15 digits reads back as the same number to 15 digits (at the very
-// ends of the range, rounding to 15 digits may step outside it).
+// The number printed with 15 digits is C's "%.15g" of it, and reads back as the same number to
+// 15 digits (at the very ends of the range, rounding to 15 digits may step outside it).
 void PrintedReadsBack(double v, std::string_view text) {
+    char c[32];
+    std::snprintf(c, sizeof c, "%.15g", v);
+    if (NumberText(v) != c) Finding("a printed number is not what %.15g prints", text);
     if (v != 0 && !(std::fabs(v) > 1e-300 && std::fabs(v) < 1e300)) return;
     const std::string printed = NumberText(v);
     auto back = ParseNumber(printed);

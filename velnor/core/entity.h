@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace velnor {
 
@@ -93,11 +94,17 @@ class EntityTable {
     void Spawned(int k);
     // The first active slot after k, or kLastSlot + 1 when there is none.
     int NextActive(int k) {
-        return Next(live_, k, [](const Entity& e) { return e.active; });
+        return Next(slots_, live_, k, [](const Entity& e) { return e.active; });
+    }
+    // The same for a reader that leaves the table as it is: a freed slot is passed over and
+    // keeps its bit.
+    int NextActive(int k) const {
+        return Next(slots_, live_, k, [](const Entity& e) { return e.active; });
     }
     // The first active hittable slot from k on, or kLastSlot + 1 when there is none.
     int NextHittable(int k) {
-        return Next(hittable_, k - 1, [](const Entity& e) { return e.active && e.hittable; });
+        return Next(slots_, hittable_, k - 1,
+                    [](const Entity& e) { return e.active && e.hittable; });
     }
 
   private:
@@ -109,9 +116,12 @@ class EntityTable {
             throw GameError("entity slot " + std::to_string(k) + " is outside -1..1500");
         return static_cast<size_t>(k - kFirstSlot);
     }
-    template <typename Alive> int Next(Bits& bits, int k, Alive alive);
+    using Slots = std::array<Entity, kSlots>;
+    // Walks the bits from k; a walk that may change the table forgets the bits of freed slots.
+    template <typename SlotsT, typename BitsT, typename Alive>
+    static int Next(SlotsT& slots, BitsT& bits, int k, Alive alive);
 
-    std::array<Entity, kSlots> slots_{};
+    Slots slots_{};
     Bits live_{}, hittable_{};
 };
 
@@ -127,7 +137,8 @@ inline void EntityTable::Spawned(int k) {
     if (slots_[i].hittable) hittable_[i / 64] |= uint64_t{1} << (i % 64);
 }
 
-template <typename Alive> int EntityTable::Next(Bits& bits, int k, Alive alive) {
+template <typename SlotsT, typename BitsT, typename Alive>
+int EntityTable::Next(SlotsT& slots, BitsT& bits, int k, Alive alive) {
     if (k >= kLastSlot) return kLastSlot + 1;
     size_t i = Index(std::max(k, kFirstSlot - 1) + 1);
     size_t w = i / 64;
@@ -138,8 +149,9 @@ template <typename Alive> int EntityTable::Next(Bits& bits, int k, Alive alive) 
             word = bits[w];
         }
         const size_t found = w * 64 + static_cast<size_t>(std::countr_zero(word));
-        if (alive(slots_[found])) return static_cast<int>(found) + kFirstSlot;
-        bits[w] &= ~(uint64_t{1} << (found % 64)); // freed since: forget it
+        if (alive(slots[found])) return static_cast<int>(found) + kFirstSlot;
+        if constexpr (!std::is_const_v<BitsT>)
+            bits[w] &= ~(uint64_t{1} << (found % 64)); // freed since: forget it
         word &= word - 1;
     }
 }

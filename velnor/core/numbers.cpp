@@ -96,10 +96,14 @@ double Val(std::string_view text) {
 }
 
 void AssignNumberText(std::string& out, double v) {
-    // Up to 15 significant digits: the texts the scripts and trails expect.
+    // Up to 15 significant digits, as "%.15g" prints them: the texts the scripts and trails
+    // expect. A whole number below 10^15 (not -0) is its digits alone, the short way.
     char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "%.15g", v);
-    out.assign(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+    const bool whole = std::fabs(v) < 1e15 && v == std::trunc(v) && !(v == 0 && std::signbit(v));
+    const std::to_chars_result r =
+        whole ? std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v))
+              : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    out.assign(buf, r.ptr);
 }
 
 std::string NumberText(double v) {

@@ -371,16 +371,16 @@ StateSketch SketchState(const Game& g) {
         fieldSum += globalPlace * h;
     });
     const Lanes& t = EntityLanes();
-    // The slots lie in one array: walk it directly rather than check every index. The live
-    // ones go to FoldSlots a batch at a time.
+    // The live slots, from the table's own list of them (it never touches a free one), go to
+    // FoldSlots a batch at a time; slot -1 always counts.
     const Entity* table = &g.entities[kFirstSlot];
-    constexpr int kSlots = kLastSlot - kFirstSlot + 1, kBatch = 128;
+    constexpr int kBatch = 128;
     uint16_t live[kBatch];
     alignas(64) uint32_t own[kBatch][kOwnLanes] = {};
     LaneSums lanes;
     int count = 0;
-    for (int i = 0; i < kSlots; ++i) {
-        if (!table[i].active && i != 0) continue; // slot -1 always counts
+    for (int k = kFirstSlot; k <= kLastSlot; k = g.entities.NextActive(k)) {
+        const int i = k - kFirstSlot;
         live[count] = static_cast<uint16_t>(i);
         OwnValues(table[i], t, own[count++]);
         if (count == kBatch) {

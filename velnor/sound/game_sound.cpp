@@ -4,6 +4,7 @@
 
 #include "common/link_protocol.h"
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <unistd.h>
@@ -119,6 +120,13 @@ void GameSound::Hold(bool held) {
 
 void GameSound::Service() {
     if (link_) link_->Service();
+    // A channel program that ends drops its link first; one that ends unlinked is found within
+    // a second. Looking for ended children every pass would cost a call per channel.
+    const auto now = std::chrono::steady_clock::now();
+    const uint64_t ended = link_ ? link_->Ended() : 0;
+    if (ended == linksEnded_ && now < nextCollect_) return;
+    linksEnded_ = ended;
+    nextCollect_ = now + std::chrono::seconds(1);
     children_.CollectEnded();
 }
 

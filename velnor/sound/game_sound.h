@@ -7,6 +7,8 @@
 #include "platform/process.h"
 #include "sound/link_server.h"
 
+#include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -53,7 +55,8 @@ class GameSound {
     // The player's pause: the music and the game's wave held, the channel programs silent; or
     // all of it back as it was.
     void Hold(bool held);
-    // Once a pass: channel programs that have connected, and children that have ended.
+    // Once a pass: channel programs that have connected, and children that have ended (looked
+    // for when a link ends, and once a second).
     void Service();
     // The channel programs started and still running, in the order they were started.
     const std::vector<pid_t>& ChannelPrograms() const { return children_.Running(); }
@@ -73,6 +76,10 @@ class GameSound {
     std::deque<int> waiting_; // channel programs held back until the first picture shows
     int effectsVolume_ = 100;
     bool held_ = false; // the player's pause
+    // When the children were last looked at: the link's count of ended connections then, and
+    // the time for the next look.
+    uint64_t linksEnded_ = 0;
+    std::chrono::steady_clock::time_point nextCollect_{};
     // Before the players, so that it closes only after they are gone.
     AudioOutput output_;
     WaveVoice voice_;

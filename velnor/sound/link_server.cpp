@@ -179,17 +179,29 @@ bool LinkServer::Send(Client& c, std::string_view text) {
 }
 
 void LinkServer::Service() {
-    AcceptClients();
-    polls_.clear();
-    for (const Client& c : clients_) polls_.push_back({c.fd, POLLIN, 0});
-    if (!polls_.empty() && poll(polls_.data(), polls_.size(), 0) > 0)
-        for (size_t i = 0; i < polls_.size(); ++i)
-            if (polls_[i].revents != 0) ReadClient(clients_[i]);
+    // One poll a pass as a rule: the listening socket beside the clients, so that accepting is
+    // tried only when a client waits. The ones just accepted are read at once.
+    const size_t known = clients_.size();
+    if (ReadReadyClients(0, true)) {
+        AcceptClients();
+        ReadReadyClients(known, false);
+    }
     // Greetings are read before the limits apply: a channel that has named itself is never
     // taken for an idle client.
     Limit(0, kMaxUnnamed, std::chrono::steady_clock::now() - std::chrono::seconds(1));
     for (int item = 1; item <= link::kItems; ++item) Limit(item, kMaxPerItem);
     ForgetDropped();
+}
+
+bool LinkServer::ReadReadyClients(size_t first, bool listening) {
+    polls_.clear();
+    if (listening) polls_.push_back({listenFd_, POLLIN, 0});
+    for (size_t i = first; i < clients_.size(); ++i) polls_.push_back({clients_[i].fd, POLLIN, 0});
+    if (polls_.empty() || poll(polls_.data(), polls_.size(), 0) <= 0) return false;
+    const size_t skip = listening ? 1 : 0;
+    for (size_t i = skip; i < polls_.size(); ++i)
+        if (polls_[i].revents != 0) ReadClient(clients_[first + i - skip]);
+    return listening && polls_[0].revents != 0;
 }
 
 void LinkServer::AcceptClients() {
@@ -230,6 +242,7 @@ void LinkServer::ReadClient(Client& c) {
 void LinkServer::Drop(Client& c) {
     close(c.fd);
     c.fd = -1;
+    ++ended_;
 }
 
 void LinkServer::ForgetDropped() {

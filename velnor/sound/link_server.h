@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <poll.h>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ class LinkServer {
     void Service();
     // The clients on an item; 0 counts those that have not named one yet.
     int Subscribers(int item) const;
+    // Connections ended so far, by either side: it grows when a channel program goes away.
+    uint64_t Ended() const { return ended_; }
 
     static constexpr int kMaxUnnamed = 8;
     static constexpr int kMaxPerItem = 4;
@@ -50,6 +53,9 @@ class LinkServer {
         std::chrono::steady_clock::time_point accepted;
     };
     void Listen();
+    // Polls the clients from `first` on (and the listening socket before them when `listening`)
+    // and reads each that has something to say. True when a client waits to be accepted.
+    bool ReadReadyClients(size_t first, bool listening);
     void AcceptClients();
     void ReadClient(Client& c);
     bool Send(Client& c, std::string_view text);
@@ -66,6 +72,7 @@ class LinkServer {
     std::vector<pollfd> polls_; // kept between passes, so servicing allocates nothing
     std::array<std::string, link::kItems + 1> texts_; // [1..4]
     std::string sharedText_;
+    uint64_t ended_ = 0;
 };
 
 } // namespace velnor

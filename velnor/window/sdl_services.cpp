@@ -34,6 +34,7 @@ SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, InputState& i
 InputRecord SdlServices::PollInput() {
     // Read the devices as they are now, not as the last frame's event handling left them.
     input_.Refresh();
+    eventsFetched_ = true;
     if (input_.TakeDeviceChange()) InitJoystick(inputState_, input_, kJoystickDeadZone);
     InputRecord in = velnor::PollInput(inputState_, input_);
     input_.ForgetPresses();
@@ -85,8 +86,11 @@ bool SdlServices::IsClose(const SDL_Event& e) {
 bool SdlServices::DoEvents() {
     sound_.Service();
     bool close = std::exchange(closeWhilePaused_, false);
+    // The window's events were fetched with this pass's input: what came since is handled at
+    // the next pass, a frame later at most, and each pass asks the display server once.
+    if (!std::exchange(eventsFetched_, false)) SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (IsClose(e)) close = true;
         if (comforts_.HandleEvent(e)) continue;
         if (e.type == SDL_KEYDOWN) debug_.HandleKey(e.key.keysym.sym);

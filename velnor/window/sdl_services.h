@@ -69,6 +69,7 @@ class SdlServices : public Services, public PauseSource {
     GameSound sound_;
     Comforts comforts_;
     bool closeWhilePaused_ = false;
+    bool eventsFetched_ = false; // by PollInput, since the last DoEvents
 };
 
 } // namespace velnor
