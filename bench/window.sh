@@ -140,12 +140,12 @@ sway=$!
 measure play
 wait "$sway"
 xdotool keyup c
+caption=$(xdotool getwindowname "$wid")
 xdotool key p # paused: the picture stays, dimmed
 sleep 1
 measure pause
 xdotool key p
 procs="$pid $(channels)"
-caption=$(xdotool getwindowname "$wid")
 pss=$(for p in $procs; do awk '/^Pss:/ { print $2 }' /proc/"$p"/smaps_rollup; done |
     awk '{ s += $1; if (NR == 1) g = $1 } END { printf "%.0f MB (game %.0f MB)", s / 1024, g / 1024 }')
 rss=$(awk '/VmRSS/ { r = $2 } /VmHWM/ { h = $2 } END { printf "%.0f MB (peak %.0f MB)", r / 1024, h / 1024 }' \
