@@ -17,6 +17,8 @@
 #include "window/sdl_window.h"
 #include "platform/start_game.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <charconv>
 #include <iostream>
@@ -196,6 +198,10 @@ void RunGame(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Pictures of megabytes come and go at the start and at each stage start. A fixed
+    // threshold gives each its own mapping, so that what is freed goes back to the system; the
+    // moving one would soon keep them on the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     int status = 0;
     std::optional<Options> options = ParseCommandLine(argc, argv, status);
     if (!options) return status;
