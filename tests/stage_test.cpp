@@ -126,8 +126,7 @@ TEST(ScriptStep, StageLineMapDrawsAsIfStretchedToDrawingScale) {
         const int h = CLng(height);
         Surface stretched(644, (h + 2) * 2, kBlack);
         stretched.Fill({0, 0, 640, h * 2}, kWhite);
-        StretchBlt(stretched, {0, 0, 640, CLng(height * 2)}, s.map, {0, 0, 320, h},
-                   Rop::SrcAnd);
+        StretchBlt(stretched, {0, 0, 640, CLng(height * 2)}, s.map, {0, 0, 320, h}, Rop::SrcAnd);
         for (float scroll : {0.0f, 0.5f, 123.0f, 240.0f, 241.5f, 300.0f}) {
             g.ScrollPos = scroll;
             g.SkipCounter = g.FrameSkip;

@@ -48,8 +48,7 @@ void StageLine(Game& g, const TextFields& f) {
     int s = g.Scale / g.wkPictureZoom;
     g.wkPicture.Resize(322 * s, (h + 2) * s, kBlack);
     g.wkPicture.Fill({0, 0, 320 * s, h * s}, kWhite);
-    StretchBlt(g.wkPicture, {0, 0, 320 * s, CLng(height * s)}, map, {0, 0, 320, h},
-               Rop::SrcAnd);
+    StretchBlt(g.wkPicture, {0, 0, 320 * s, CLng(height * s)}, map, {0, 0, 320, h}, Rop::SrcAnd);
     g.ScrollPos = CSng(height - 240);
     g.ScrollSpeed = speed;
 }

@@ -88,8 +88,7 @@ Descriptor OpenWithin(const std::string& path, const FileLimit& limit, struct st
     if (file.fd < 0) throw GameError(where + std::strerror(errno));
     if (::fstat(file.fd, &st) != 0) throw GameError(where + std::strerror(errno));
     if (!S_ISREG(st.st_mode)) throw GameError(where + "it is " + FileTypeName(st.st_mode));
-    if (static_cast<uintmax_t>(st.st_size) > limit.maxBytes)
-        throw GameError(TooLarge(path, limit));
+    if (static_cast<uintmax_t>(st.st_size) > limit.maxBytes) throw GameError(TooLarge(path, limit));
     return file;
 }
 
@@ -166,7 +165,7 @@ Surface LoadStageMap(const std::string& dataDir, int stage) {
     }
 }
 
-void LoadGameData(Game& g, const std::string& dataDir) {
+void LoadGameData(GameAssets& g, const std::string& dataDir) {
     try {
         g.chip = LoadPng(dataDir + "/chip.png", kSheetPicture);
         g.msk = LoadPng(dataDir + "/msk.png", kSheetPicture);

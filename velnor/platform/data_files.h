@@ -44,7 +44,7 @@ std::string ToolDataFolder();
 // Loads the sprite and mask sheets and the three stage scripts from dataDir, and has the game
 // read each of the three stage maps from there as its stage starts (LoadStageMap). A missing
 // or unreadable file is a GameError naming it.
-void LoadGameData(Game& g, const std::string& dataDir);
+void LoadGameData(GameAssets& g, const std::string& dataDir);
 // The map picture of stage 0, 1 or 99 from dataDir; a GameError naming the file when it is
 // missing, broken or of another size, or naming the stage when it has no map.
 Surface LoadStageMap(const std::string& dataDir, int stage);
