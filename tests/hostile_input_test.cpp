@@ -250,12 +250,21 @@ TEST(HostileInput, DataPictures) {
              "(rebuild the game with make to restore its data)"},
             {"folder", data("msk.png", [](const std::string& p) { fs::create_directory(p); }),
              "msk.png: it is a folder"},
-            {"truncated", data("map01.png", bytes(map01.substr(0, 200))), "cannot decode picture"},
             {"not a picture", data("map00.png", bytes("stage,00,240,0\r\n")),
              "cannot read picture"},
             {"binary script", data("stage00.txt", bytes(std::string("\0\0\0", 3))), ""},
         },
         "--passes 2 --data FILE");
+    // A stage's map is read as the stage starts, and ends the game there with the same words.
+    RunTable(
+        {
+            {"truncated", data("map01.png", bytes(map01.substr(0, 200))),
+             "cannot decode picture FILE/map01.png"},
+            {"missing", data("map01.png", [](const std::string&) {}),
+             "cannot read picture FILE/map01.png: No such file or directory (rebuild the game "
+             "with make to restore its data)"},
+        },
+        "--stage 1 --passes 2 --data FILE");
 }
 
 TEST(HostileInput, SettingsThatCannotBeWrittenAreKeptForTheRun) {

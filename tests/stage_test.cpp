@@ -16,12 +16,15 @@ namespace {
 struct ScriptedStage : TestGame {
     explicit ScriptedStage(const std::string& text, int scale = 1) : TestGame(scale) {
         g.scripts[5] = {"test.txt", text};
-        Surface map(320, 480, 0x202020);
         map.Fill({0, 0, 320, 1}, 0xFF0000);
-        g.maps[5] = map;
+        g.stageMap = [this](int stage) {
+            EXPECT_EQ(stage, 5);
+            return map;
+        };
         g.StageId = "5";
         ActivateMainLoop(g);
     }
+    Surface map{320, 480, 0x202020};
     int Live() {
         int n = 0;
         for (int k = 1; k <= kLastSlot; ++k) n += g.Slot(k).active;
@@ -123,8 +126,7 @@ TEST(ScriptStep, StageLineMapDrawsAsIfStretchedToDrawingScale) {
         const int h = CLng(height);
         Surface stretched(644, (h + 2) * 2, kBlack);
         stretched.Fill({0, 0, 640, h * 2}, kWhite);
-        StretchBlt(stretched, {0, 0, 640, CLng(height * 2)}, g.maps[5], {0, 0, 320, h},
-                   Rop::SrcAnd);
+        StretchBlt(stretched, {0, 0, 640, CLng(height * 2)}, s.map, {0, 0, 320, h}, Rop::SrcAnd);
         for (float scroll : {0.0f, 0.5f, 123.0f, 240.0f, 241.5f, 300.0f}) {
             g.ScrollPos = scroll;
             g.SkipCounter = g.FrameSkip;

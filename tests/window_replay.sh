@@ -120,4 +120,12 @@ sed 's/^program .*/program 0.0/' "$work/played.rep" > "$work/old.rep"
 "$game" --replay "$work/old.rep" 2>"$work/stderr" && fail "a replay of another version was played"
 [ "$(wc -l < "$work/stderr")" -eq 1 ] && grep -q "recorded by velnor 0.0" "$work/stderr" ||
     fail "another version: $(cat "$work/stderr")"
+# A stage map that cannot be read ends the game as that stage starts, in one line that names it.
+mv "$work/dist/data/map01.png" "$work/map01.png"
+start --replay "$work/played.rep"
+finish && fail "the game played on without the map of stage 1"
+[ "$(wc -l < "$work/stderr")" -eq 1 ] &&
+    grep -q "^velnor: cannot read picture .*/map01.png: No such file or directory (rebuild" \
+        "$work/stderr" || fail "without the map of stage 1: $(cat "$work/stderr")"
+mv "$work/map01.png" "$work/dist/data/map01.png"
 echo "window_replay: passed ($(grep -c '^check' "$work/played.rep") checks recorded and verified)"

@@ -17,6 +17,8 @@
 #include "window/sdl_window.h"
 #include "platform/start_game.h"
 
+#include <malloc.h>
+
 #include <filesystem>
 #include <charconv>
 #include <iostream>
@@ -172,6 +174,8 @@ void RunGame(const Options& options) {
         SaveLauncherSettings(model, settings);
     };
 
+    // The game's files are read while the window opens.
+    GameLoading loading({.data = dataFolder + "/data"});
     SdlSession sdl;
     SdlWindow window(WindowModePlan(choices->GameScreenSize), comforts.settings.zoom);
     try {
@@ -185,7 +189,7 @@ void RunGame(const Options& options) {
     InitJoystick(inputState, input, kJoystickDeadZone);
     SdlServices services(window, input, inputState, dataFolder, settings, *g, std::move(comforts));
     g->services = &replay.Attach(services);
-    auto font = StartGame(*g, *choices, {.data = dataFolder + "/data"});
+    auto font = StartGame(*g, *choices, std::move(loading));
     // The work sheets are made: the sheets as loaded are not needed again.
     g->chip = Surface();
     g->msk = Surface();
@@ -196,6 +200,10 @@ void RunGame(const Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Pictures of megabytes come and go at the start and at each stage start. A fixed
+    // threshold gives each its own mapping, so that what is freed goes back to the system; the
+    // moving one would soon keep them on the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     int status = 0;
     std::optional<Options> options = ParseCommandLine(argc, argv, status);
     if (!options) return status;

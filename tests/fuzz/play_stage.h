@@ -44,7 +44,7 @@ struct FuzzGame {
         g.services = &services;
         g.chip = start.chip;
         g.msk = start.msk;
-        g.maps = start.maps;
+        g.stageMap = [](int stage) { return start.maps.at(stage); };
         g.scripts = start.scripts;
         g.canvas.font = start.font.get();
     }

@@ -130,8 +130,9 @@ void Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
 
 class FreeTypeFont final : public Font {
   public:
-    FreeTypeFont(std::string bytes, const std::string& path, size_t cacheLimit)
-        : file_(std::move(bytes)), path_(path), limit_(cacheLimit) {
+    FreeTypeFont(std::string_view bytes, std::shared_ptr<const void> holder,
+                 const std::string& path, size_t cacheLimit)
+        : file_(bytes), holder_(std::move(holder)), path_(path), limit_(cacheLimit) {
         FT_Library lib = nullptr;
         if (FT_Error err = FT_Init_FreeType(&lib))
             throw GameError("cannot start FreeType to open the font " + path + ": " +
@@ -296,7 +297,9 @@ class FreeTypeFont final : public Font {
         }
     }
 
-    std::string file_; // the face reads its glyphs from here for as long as it lives
+    // The face reads its glyphs from here for as long as it lives; the holder keeps them.
+    std::string_view file_;
+    std::shared_ptr<const void> holder_;
     std::string path_;
     std::unique_ptr<FT_LibraryRec_, LibraryDone> library_;
     FT_Face face_ = nullptr;
@@ -356,9 +359,9 @@ void BlendCoverage(uint32_t* row, const uint8_t* coverage, int n, uint32_t rgb) 
     }
 }
 
-std::unique_ptr<Font> Font::FromBytes(std::string bytes, const std::string& name,
-                                      size_t cacheLimit) {
-    return std::make_unique<FreeTypeFont>(std::move(bytes), name, cacheLimit);
+std::unique_ptr<Font> Font::FromBytes(std::string_view bytes, std::shared_ptr<const void> holder,
+                                      const std::string& name, size_t cacheLimit) {
+    return std::make_unique<FreeTypeFont>(bytes, std::move(holder), name, cacheLimit);
 }
 
 } // namespace velnor

@@ -17,9 +17,12 @@ class Font {
     // sizes go. Scripts can ask for a new size every pass; memory stays bounded all the same.
     static constexpr size_t kGlyphCacheLimit = size_t{32} << 20;
 
-    // A font from the bytes of its file, as the frontend read them (LoadFont); bytes that are
-    // not a scalable font with a Unicode map are a GameError naming the file.
-    static std::unique_ptr<Font> FromBytes(std::string bytes, const std::string& name,
+    // A font from the bytes of its file, as the frontend holds them (LoadFont maps the file);
+    // `holder` keeps the bytes for as long as the font is open. Bytes that are not a scalable
+    // font with a Unicode map are a GameError naming the file.
+    static std::unique_ptr<Font> FromBytes(std::string_view bytes,
+                                           std::shared_ptr<const void> holder,
+                                           const std::string& name,
                                            size_t cacheLimit = kGlyphCacheLimit);
     virtual ~Font() = default;
 

@@ -166,12 +166,12 @@ struct PlayState {
     }
 };
 
-// Sheets, maps, scripts and the animation table as loaded, what is prepared from them for
-// drawing, and the game form that is drawn on.
+// Sheets, scripts and the animation table as loaded, where the stage maps come from, what is
+// prepared from them for drawing, and the game form that is drawn on.
 struct GameAssets {
     std::array<AnimDef, kAnimRows> anims{};
 
-    // Sheets, maps and scripts as loaded, and their copies at drawing scale.
+    // Sheets and scripts as loaded, and the sheets' and the map's copies at drawing scale.
     Surface chip, msk;
     Surface wkChip, wkMsk, wkPicture;
     // The work sheets are kept at the sheets' own size and enlarged this many times as they
@@ -183,7 +183,10 @@ struct GameAssets {
     // The map is kept at its own size and enlarged as it is drawn whenever the drawing scale
     // is a whole multiple of it; then wkPicture is this many times smaller than drawn.
     int32_t wkPictureZoom = 1;
-    std::map<int, Surface> maps;
+    // A stage's map picture, had from the frontend each time a stage line needs it: a map is
+    // held only while its work picture is made from it. A map that cannot be had is a
+    // GameError naming it.
+    std::function<Surface(int stage)> stageMap;
     std::map<int, StageScript> scripts;
     Canvas canvas; // the game form
 

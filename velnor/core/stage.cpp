@@ -36,20 +36,19 @@ void StageLine(Game& g, const TextFields& f) {
     if (!(speed >= -32767 && speed <= 32767))
         f.Fail(3, "is not a scroll speed from -32767 to 32767");
     int stage = StageNumber(g);
-    auto map = g.maps.find(stage);
-    if (map == g.maps.end()) throw GameError("no map picture for stage " + std::to_string(stage));
+    if (!g.stageMap) throw GameError("no map picture for stage " + std::to_string(stage));
+    const Surface map = g.stageMap(stage);
     int h = CLng(height);
-    if (h > map->second.Height())
-        f.Fail(2, "is taller than the stage's map picture (" +
-                      std::to_string(map->second.Height()) + " rows)");
+    if (h > map.Height())
+        f.Fail(2, "is taller than the stage's map picture (" + std::to_string(map.Height()) +
+                      " rows)");
     // At double size a whole map height doubles every row; the picture is then kept at the
     // map's size and enlarged as it is drawn, which gives the same pixels without a stall.
     g.wkPictureZoom = CLng(height * g.Scale) == h * g.Scale ? g.Scale : 1;
     int s = g.Scale / g.wkPictureZoom;
     g.wkPicture.Resize(322 * s, (h + 2) * s, kBlack);
     g.wkPicture.Fill({0, 0, 320 * s, h * s}, kWhite);
-    StretchBlt(g.wkPicture, {0, 0, 320 * s, CLng(height * s)}, map->second, {0, 0, 320, h},
-               Rop::SrcAnd);
+    StretchBlt(g.wkPicture, {0, 0, 320 * s, CLng(height * s)}, map, {0, 0, 320, h}, Rop::SrcAnd);
     g.ScrollPos = CSng(height - 240);
     g.ScrollSpeed = speed;
 }

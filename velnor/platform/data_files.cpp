@@ -6,6 +6,7 @@
 #include "png_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace velnor {
 
@@ -62,24 +64,55 @@ std::string SizeText(size_t bytes) {
 
 struct Descriptor {
     int fd;
+    Descriptor(int descriptor) : fd(descriptor) {}
+    Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
     ~Descriptor() {
         if (fd >= 0) ::close(fd);
     }
 };
 
-} // namespace
+std::string Where(const std::string& path, const FileLimit& limit) {
+    return std::string("cannot read ") + limit.what + " " + path + ": ";
+}
 
-std::string ReadFile(const std::string& path, const FileLimit& limit) {
-    const std::string where = std::string("cannot read ") + limit.what + " " + path + ": ";
+std::string TooLarge(const std::string& path, const FileLimit& limit) {
+    return Where(path, limit) + "it is larger than " + SizeText(limit.maxBytes) + ", the " +
+           limit.what + " limit";
+}
+
+// The file opened for reading, when it is a regular file within the limit; its size in `st`.
+Descriptor OpenWithin(const std::string& path, const FileLimit& limit, struct stat& st) {
+    const std::string where = Where(path, limit);
     // Non-blocking, so that opening a pipe with no writer cannot hang the game.
     Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0) throw GameError(where + std::strerror(errno));
-    struct stat st {};
     if (::fstat(file.fd, &st) != 0) throw GameError(where + std::strerror(errno));
     if (!S_ISREG(st.st_mode)) throw GameError(where + "it is " + FileTypeName(st.st_mode));
-    const std::string tooLarge =
-        where + "it is larger than " + SizeText(limit.maxBytes) + ", the " + limit.what + " limit";
-    if (static_cast<uintmax_t>(st.st_size) > limit.maxBytes) throw GameError(tooLarge);
+    if (static_cast<uintmax_t>(st.st_size) > limit.maxBytes) throw GameError(TooLarge(path, limit));
+    return file;
+}
+
+// A file's pages mapped read-only: only the pages read take memory, and they are the
+// system's file cache.
+class MappedFile {
+  public:
+    MappedFile(void* at, size_t size) : at_(at), size_(size) {}
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile() { ::munmap(at_, size_); }
+    std::string_view Bytes() const { return {static_cast<const char*>(at_), size_}; }
+
+  private:
+    void* at_;
+    size_t size_;
+};
+
+} // namespace
+
+std::string ReadFile(const std::string& path, const FileLimit& limit) {
+    const std::string where = Where(path, limit), tooLarge = TooLarge(path, limit);
+    struct stat st {};
+    Descriptor file = OpenWithin(path, limit, st);
     // Read one byte past the limit, in case the file grew since it was measured.
     std::string bytes(static_cast<size_t>(st.st_size) + 1, '\0');
     size_t got = 0;
@@ -97,6 +130,18 @@ std::string ReadFile(const std::string& path, const FileLimit& limit) {
     return bytes;
 }
 
+std::pair<std::string_view, std::shared_ptr<const void>> MapFile(const std::string& path,
+                                                                 const FileLimit& limit) {
+    struct stat st {};
+    Descriptor file = OpenWithin(path, limit, st);
+    const size_t size = static_cast<size_t>(st.st_size);
+    if (size == 0) return {std::string_view(), nullptr};
+    void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.fd, 0);
+    if (at == MAP_FAILED) throw GameError(Where(path, limit) + std::strerror(errno));
+    auto mapped = std::make_shared<const MappedFile>(at, size);
+    return {mapped->Bytes(), mapped};
+}
+
 namespace {
 
 constexpr const char* kRebuild = " (rebuild the game with make to restore its data)";
@@ -110,19 +155,29 @@ constexpr const char* kRebuild = " (rebuild the game with make to restore its da
 
 } // namespace
 
-void LoadGameData(Game& g, const std::string& dataDir) {
+Surface LoadStageMap(const std::string& dataDir, int stage) {
+    if (stage != 0 && stage != 1 && stage != 99)
+        throw GameError("no map picture for stage " + std::to_string(stage));
+    try {
+        return LoadPng(dataDir + "/map" + FormatDigits(stage, 2) + ".png", kMapPicture);
+    } catch (const GameError& e) {
+        RethrowWithRebuildHint(e);
+    }
+}
+
+void LoadGameData(GameAssets& g, const std::string& dataDir) {
     try {
         g.chip = LoadPng(dataDir + "/chip.png", kSheetPicture);
         g.msk = LoadPng(dataDir + "/msk.png", kSheetPicture);
         for (int stage : {0, 1, 99}) {
-            std::string number = FormatDigits(stage, 2);
-            g.maps[stage] = LoadPng(dataDir + "/map" + number + ".png", kMapPicture);
-            std::string name = "stage" + number + ".txt";
+            std::string name = "stage" + FormatDigits(stage, 2) + ".txt";
             g.scripts[stage] = {name, ReadFile(dataDir + "/" + name, kStageScriptFile)};
         }
     } catch (const GameError& e) {
         RethrowWithRebuildHint(e);
     }
+    // The title needs only its own map: each is read as its stage starts.
+    g.stageMap = [dataDir](int stage) { return LoadStageMap(dataDir, stage); };
 }
 
 Surface LoadBackdrop(const std::string& dataDir) {

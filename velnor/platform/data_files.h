@@ -5,7 +5,10 @@
 #include "png_file.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace velnor {
 
@@ -38,9 +41,13 @@ std::string ProgramFolder();
 // The data folder of a tool beside the build tree or the run tree (dist/data or data next to
 // the program); GameError when there is none.
 std::string ToolDataFolder();
-// Loads the sprite and mask sheets, the three maps and the three stage scripts from dataDir.
-// A missing or unreadable file is a GameError naming it.
-void LoadGameData(Game& g, const std::string& dataDir);
+// Loads the sprite and mask sheets and the three stage scripts from dataDir, and has the game
+// read each of the three stage maps from there as its stage starts (LoadStageMap). A missing
+// or unreadable file is a GameError naming it.
+void LoadGameData(GameAssets& g, const std::string& dataDir);
+// The map picture of stage 0, 1 or 99 from dataDir; a GameError naming the file when it is
+// missing, broken or of another size, or naming the stage when it has no map.
+Surface LoadStageMap(const std::string& dataDir, int stage);
 // The backdrop around the 320×240 game on a 640×480 screen; a GameError naming the file when
 // it is missing or of another size.
 Surface LoadBackdrop(const std::string& dataDir);
@@ -53,5 +60,9 @@ std::string SettingsFallbackPath();
 // A whole regular file of at most limit.maxBytes, byte for byte. Anything else (missing, a
 // folder, a pipe, a device, too large) is a GameError naming the file and saying why.
 std::string ReadFile(const std::string& path, const FileLimit& limit);
+// The same file's bytes mapped read-only instead of read: only the pages used take memory.
+// The second part keeps the bytes valid; the same checks and messages as ReadFile.
+std::pair<std::string_view, std::shared_ptr<const void>> MapFile(const std::string& path,
+                                                                 const FileLimit& limit);
 
 } // namespace velnor

@@ -8,6 +8,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <utility>
 
 namespace velnor {
 
@@ -55,7 +56,9 @@ std::string FindGameFont() {
 constexpr FileLimit kFontFile{"font file", size_t{64} << 20};
 
 std::unique_ptr<Font> LoadFont(const std::string& path, size_t cacheLimit) {
-    return Font::FromBytes(ReadFile(path, kFontFile), path, cacheLimit);
+    // Mapped, not read: the game touches a small part of a font of several megabytes.
+    auto [bytes, holder] = MapFile(path, kFontFile);
+    return Font::FromBytes(bytes, std::move(holder), path, cacheLimit);
 }
 
 } // namespace velnor
