@@ -3,6 +3,7 @@
 // header; the developer overlay copes with any entity.
 #include "core/errors.h"
 #include "game/replay_file.h"
+#include "platform/data_files.h"
 #include "platform/debug_overlay.h"
 #include "platform/png_file.h"
 #include "platform/replay_files.h"
@@ -265,6 +266,33 @@ TEST(HostileInput, DataPictures) {
              "with make to restore its data)"},
         },
         "--stage 1 --passes 2 --data FILE");
+}
+
+// The selection names stage 1 ahead: the map read meanwhile is the one the stage gets, and a
+// fault in that file still waits for the stage, with the words it has when read there.
+TEST(HostileInput, AMapReadAheadIsTheMapAndKeepsItsFaultForItsStage) {
+    GameAssets intact;
+    LoadGameData(intact, VELNOR_DATA_DIR);
+    intact.stageMapAhead(1);
+    EXPECT_EQ(intact.stageMap(1).Pixels(), LoadStageMap(VELNOR_DATA_DIR, 1).Pixels());
+
+    WorkDir w;
+    for (const auto& entry : fs::directory_iterator(VELNOR_DATA_DIR))
+        if (entry.path().filename() != "map01.png")
+            fs::create_symlink(entry.path(), w.Path(entry.path().filename().string()));
+    GameAssets broken;
+    LoadGameData(broken, w.dir.string());
+    broken.stageMapAhead(1);
+    EXPECT_EQ(broken.stageMap(0).Height(), 240);
+    try {
+        broken.stageMap(1);
+        ADD_FAILURE() << "stage 1 started without its map";
+    } catch (const GameError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot read picture " + w.Path("map01.png") +
+                      ": No such file or directory (rebuild the game with make to restore its "
+                      "data)");
+    }
 }
 
 TEST(HostileInput, SettingsThatCannotBeWrittenAreKeptForTheRun) {

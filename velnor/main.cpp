@@ -174,8 +174,6 @@ void RunGame(const Options& options) {
         SaveLauncherSettings(model, settings);
     };
 
-    // The game's files are read while the window opens.
-    GameLoading loading({.data = dataFolder + "/data"});
     SdlSession sdl;
     SdlWindow window(WindowModePlan(choices->GameScreenSize), comforts.settings.zoom);
     try {
@@ -189,7 +187,7 @@ void RunGame(const Options& options) {
     InitJoystick(inputState, input, kJoystickDeadZone);
     SdlServices services(window, input, inputState, dataFolder, settings, *g, std::move(comforts));
     g->services = &replay.Attach(services);
-    auto font = StartGame(*g, *choices, std::move(loading));
+    auto font = StartGame(*g, *choices, {.data = dataFolder + "/data"});
     // The work sheets are made: the sheets as loaded are not needed again.
     g->chip = Surface();
     g->msk = Surface();

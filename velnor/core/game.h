@@ -187,6 +187,8 @@ struct GameAssets {
     // held only while its work picture is made from it. A map that cannot be had is a
     // GameError naming it.
     std::function<Surface(int stage)> stageMap;
+    // Says which stage is to come, so that its map can be read meanwhile; may be unset.
+    std::function<void(int stage)> stageMapAhead;
     std::map<int, StageScript> scripts;
     Canvas canvas; // the game form
 

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <utility>
 
 namespace velnor {
@@ -153,6 +155,30 @@ constexpr const char* kRebuild = " (rebuild the game with make to restore its da
     throw GameError(what);
 }
 
+// The maps of a data folder: each read as its stage starts, or taken from the thread that read
+// it since its stage was named ahead.
+class StageMaps {
+  public:
+    explicit StageMaps(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+
+    void ReadAhead(int stage) {
+        if (ahead_.valid() && aheadStage_ == stage) return;
+        aheadStage_ = stage;
+        ahead_ = std::async(std::launch::async,
+                            [dataDir = dataDir_, stage] { return LoadStageMap(dataDir, stage); });
+    }
+
+    Surface Take(int stage) {
+        if (ahead_.valid() && aheadStage_ == stage) return ahead_.get();
+        return LoadStageMap(dataDir_, stage);
+    }
+
+  private:
+    std::string dataDir_;
+    int aheadStage_ = 0;
+    std::future<Surface> ahead_;
+};
+
 } // namespace
 
 Surface LoadStageMap(const std::string& dataDir, int stage) {
@@ -176,8 +202,10 @@ void LoadGameData(GameAssets& g, const std::string& dataDir) {
     } catch (const GameError& e) {
         RethrowWithRebuildHint(e);
     }
-    // The title needs only its own map: each is read as its stage starts.
-    g.stageMap = [dataDir](int stage) { return LoadStageMap(dataDir, stage); };
+    // The title needs only its own map: each is read as its stage starts, or ahead of it.
+    auto maps = std::make_shared<StageMaps>(dataDir);
+    g.stageMap = [maps](int stage) { return maps->Take(stage); };
+    g.stageMapAhead = [maps](int stage) { maps->ReadAhead(stage); };
 }
 
 Surface LoadBackdrop(const std::string& dataDir) {

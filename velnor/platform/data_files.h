@@ -42,8 +42,9 @@ std::string ProgramFolder();
 // the program); GameError when there is none.
 std::string ToolDataFolder();
 // Loads the sprite and mask sheets and the three stage scripts from dataDir, and has the game
-// read each of the three stage maps from there as its stage starts (LoadStageMap). A missing
-// or unreadable file is a GameError naming it.
+// read each of the three stage maps from there as its stage starts (LoadStageMap), or on a
+// thread of its own from when the stage is named ahead. A missing or unreadable file is a
+// GameError naming it, raised when the file is needed.
 void LoadGameData(GameAssets& g, const std::string& dataDir);
 // The map picture of stage 0, 1 or 99 from dataDir; a GameError naming the file when it is
 // missing, broken or of another size, or naming the stage when it has no map.
