@@ -199,8 +199,9 @@ bool SdlWindow::PresentDirect(const Surface& picture) {
     const SDL_Point size = fits(x, y, picture);
     ChangedRowSpan rows;
     if (zoom == 1) {
-        // At the picture's own size the window's pixels are the copy of what was shown last.
-        lastPicture_ = Surface();
+        // At the picture's own size the window's pixels are the copy of what was shown last:
+        // one kept from a larger window goes.
+        if (lastPicture_.Width() != 0) lastPicture_ = Surface();
         rows = CopyChangedRows(picture.Row(0), static_cast<size_t>(picture.Width()), at(x, y),
                                pitch, size.x, size.y, all);
     } else {
