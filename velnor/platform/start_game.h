@@ -14,7 +14,8 @@ struct GamePaths {
     std::string data{};
 };
 
-// Loads the sheets, maps and scripts, opens the game's font and runs the load (LoadGame).
+// Loads the sheets and scripts (each map is read as its stage starts, LoadGameData), opens the
+// game's font and runs the load (LoadGame).
 // g.services must be set. The font must outlive the game.
 std::unique_ptr<Font> StartGame(Game& g, const LaunchChoices& choices, const GamePaths& paths);
 
