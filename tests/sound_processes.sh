@@ -38,10 +38,11 @@ fail() {
     exit 1
 }
 
-# The brumo processes whose parent is the pid given.
+# The brumo processes whose parent is the pid given. The files go through cat, which reads on
+# past a process that ended since the list was made; awk would stop at it.
 channels() {
-    awk -v parent="$1" '$4 == parent && $2 == "(brumo)" { print $1 }' /proc/[0-9]*/stat 2>/dev/null |
-        sort -n | tr '\n' ' '
+    cat /proc/[0-9]*/stat 2>/dev/null |
+        awk -v parent="$1" '$4 == parent && $2 == "(brumo)" { print $1 }' | sort -n | tr '\n' ' '
 }
 link_of() { tr '\0' '\n' < "/proc/$1/environ" | sed -n 's/^VELNOR_LINK=//p'; }
 
