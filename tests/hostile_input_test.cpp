@@ -437,6 +437,18 @@ TEST(PictureHeader, SizeIsCheckedBeforeThePixelsAreRead) {
     EXPECT_THROW(DecodePng("", "nothing.png", {}), GameError);
 }
 
+// Pixels are widened in place row by row: every width, odd ones too, reads back as written.
+TEST(PictureFile, PixelsReadBackAsWritten) {
+    WorkDir w;
+    for (auto [width, height] : {std::pair{1, 1}, {3, 2}, {5, 7}, {1280, 3}}) {
+        Surface s(width, height);
+        uint32_t v = 0x9E3779u;
+        for (uint32_t& px : s.Pixels()) px = (v = v * 1103515245u + 12345u) & 0xFFFFFFu;
+        SavePng(w.Path("p.png"), s);
+        EXPECT_EQ(LoadPng(w.Path("p.png")).Pixels(), s.Pixels()) << width << "x" << height;
+    }
+}
+
 TEST(DebugOverlay, AnyEntityDrawsQuickly) {
     // Shots whose hit size text is a 400-digit number, and entities far off the picture.
     TestGame t;

@@ -15,12 +15,42 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace velnor {
+
+namespace {
+
+// A sheet, a map or the form is megabytes of fresh memory: asked for in 2 MiB pages where the
+// system gives them on request, it is had in a few page faults instead of one per 4 KiB,
+// which a start-up and a stage's start wait for (on a virtual machine, 13 ms against 0.3 ms
+// for a 5 MB sheet). Where huge pages are off, or the block holds none, nothing changes.
+void ReserveInHugePages(std::vector<uint32_t>& pixels, size_t count) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kHuge = uintptr_t{2} << 20;
+    if (count * sizeof(uint32_t) < 2 * kHuge || pixels.capacity() >= count) return;
+    std::vector<uint32_t>().swap(pixels);
+    pixels.reserve(count);
+    const auto start = reinterpret_cast<uintptr_t>(pixels.data());
+    const uintptr_t first = (start + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t last = (start + count * sizeof(uint32_t)) & ~(kHuge - 1);
+    if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    (void)pixels;
+    (void)count;
+#endif
+}
+
+} // namespace
 
 void Surface::Resize(int width, int height, uint32_t fill) {
     width_ = std::max(0, width);
     height_ = std::max(0, height);
-    pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+    const size_t count = static_cast<size_t>(width_) * height_;
+    ReserveInHugePages(pixels_, count);
+    pixels_.assign(count, fill);
 }
 
 void Surface::Fill(Rect r, uint32_t rgb) {

@@ -50,14 +50,20 @@ Surface DecodePng(std::string_view bytes, const std::string& name, const Picture
         throw GameError("cannot read picture " + name + ": " + image.message);
     CheckSize(image, name, size);
     image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+    // Each row is decoded into the start of its own row of the surface, three bytes a pixel,
+    // then widened in place from its right end: no second picture-sized buffer.
+    const int w = static_cast<int>(image.width), h = static_cast<int>(image.height);
+    Surface s(w, h);
+    auto* rows = reinterpret_cast<uint8_t*>(s.Pixels().data());
+    if (!png_image_finish_read(&image, nullptr, rows, 4 * w, nullptr))
         throw GameError("cannot decode picture " + name + ": " + image.message);
-    Surface s(static_cast<int>(image.width), static_cast<int>(image.height));
-    const uint8_t* p = rgb.data();
-    for (uint32_t& px : s.Pixels()) {
-        px = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-        p += 3;
+    for (int y = 0; y < h; ++y) {
+        uint32_t* row = s.Row(y);
+        const uint8_t* p = reinterpret_cast<const uint8_t*>(row);
+        for (int x = w - 1; x >= 0; --x) {
+            const uint8_t* q = p + 3 * x;
+            row[x] = (uint32_t{q[0]} << 16) | (uint32_t{q[1]} << 8) | q[2];
+        }
     }
     return s;
 }
