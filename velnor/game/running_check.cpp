@@ -451,9 +451,9 @@ std::optional<Difference> CompareTrace(int64_t pass, const PassTrace& expected,
 std::string ScreenName(const Game& g) {
     if (g.StageId == "99") return "select";
     if (g.StageId != "0" && g.StageId != "1") return "stage" + g.StageId;
-    for (int k = 1; k <= kLastSlot; ++k) {
+    // A recording names the screen every pass: the live slots only, in slot order.
+    for (int k = g.entities.NextActive(0); k <= kLastSlot; k = g.entities.NextActive(k)) {
         const Entity& e = g.entities[k];
-        if (!e.active) continue;
         if (e.kind == kKindGameOver) return "over";
         if (e.kind != kKindTitleMenu) continue;
         if (e.vy == 0) return "title";
