@@ -23,7 +23,7 @@ namespace velnor {
 
 namespace {
 
-// A sheet, a map or the form is megabytes of fresh memory: asked for in 2 MiB pages where the
+// A sheet or a stage's picture is megabytes of fresh memory: asked for in 2 MiB pages where the
 // system gives them on request, it is had in a few page faults instead of one per 4 KiB,
 // which a start-up and a stage's start wait for (on a virtual machine, 13 ms against 0.3 ms
 // for a 5 MB sheet). Where huge pages are off, or the block holds none, nothing changes.
