@@ -219,8 +219,9 @@ bool SdlWindow::PresentDirect(const Surface& picture) {
         SDL_Rect changed{x, y + rows.first * zoom, size.x * zoom, (rows.last - rows.first) * zoom};
         SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
     }
-    // Drawn in full, it was not compared.
-    return all || !rows.Empty();
+    // Drawn in full, it was not compared; cut by a window too small for it, only the part
+    // shown was: either way it may differ from the picture before.
+    return all || !rows.Empty() || size.x < picture.Width() || size.y < picture.Height();
 }
 
 void SdlWindow::Redraw() {
