@@ -1,5 +1,6 @@
 // Animation stepping, sprite placement through the mask, and the hit flash.
 #include "core/anim.h"
+#include "core/numbers.h"
 #include "core/spawn.h"
 #include "test_game.h"
 
@@ -95,6 +96,62 @@ TEST(DrawEntity, FlashShowsOnceThenCoolsDownOnDrawnPassesOnly) {
     }
     EXPECT_EQ(after, (std::vector<int>{-4, -3, -2, -1, 0, 0}));
     EXPECT_EQ(g.canvas.surface.Pixel(0, 0), 0xFF0000u);
+}
+
+TEST(DrawEntity, DrawsWhatTheWholeSheetsHoldEvenOffTheCells) {
+    // Sheets of scattered pixels and a mask of black, white and grey.
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    struct Case {
+        int anim, frame, x, y; // x, y in tenths of a game pixel
+        bool flash;
+    };
+    const Case cases[] = {
+        {2, 1, 1000, 800, false},    {2, 4, 1005, 805, false},  {2, 0, 1000, 800, false},
+        {2, 5, -75, -42, false},     {1, 0, 3100, 2300, false}, {86, 2, 2000, 1000, false},
+        {13, 12, 3170, -300, false}, {2, 1, 1000, 800, true},   {1, 0, -155, 2350, true},
+        {86, 2, 2905, 1000, true},
+    };
+    for (int scale : {1, 2}) {
+        TestGame t(scale);
+        Game& g = t.g;
+        for (int y = 0; y < 1024; ++y)
+            for (int x = 0; x < 1280; ++x) {
+                g.chip.SetPixel(x, y, next() >> 8 & 0xFFFFFF);
+                const uint32_t m[] = {kWhite, kWhite, kBlack, 0xF0F0F0};
+                g.msk.SetPixel(x, y, m[next() >> 16 & 3]);
+            }
+        PrepareWorkSheets(g);
+        DefineAnimationTable(g);
+        g.SkipCounter = 1;
+        const int s = scale, zoom = scale;
+        for (const Case& c : cases) {
+            const Surface background = g.canvas.surface;
+            SpawnEntity(g, 1,
+                        {.active = true,
+                         .anim = c.anim,
+                         .frame = c.frame,
+                         .tick = 1,
+                         .x = static_cast<double>(c.x),
+                         .y = static_cast<double>(c.y)});
+            g.Slot(1).flash = c.flash ? 1 : 0;
+            DrawEntity(g, 1);
+            // The meaning: the copy straight from sheets enlarged to the drawing scale.
+            Surface want = background;
+            const AnimDef& r = g.Anim(c.anim);
+            const int x = CLng(c.x / 10.0 * s), y = CLng(c.y / 10.0 * s), w = r.w * s, h = r.h * s;
+            const int sx = ((c.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
+            if (c.flash) {
+                ZoomBlt(want, x, y, w, h, g.msk, zoom, sx, sy, Rop::MergePaint);
+                ZoomBlt(want, x, y, w, h, g.chip, zoom, sx, sy, Rop::SrcPaint);
+            } else {
+                ZoomMaskedBlt(want, x, y, w, h, g.msk, g.chip, zoom, sx, sy);
+            }
+            EXPECT_TRUE(g.canvas.surface.Pixels() == want.Pixels())
+                << "scale " << scale << ", row " << c.anim << " frame " << c.frame << " at " << c.x
+                << "," << c.y << (c.flash ? ", flashing" : "");
+        }
+    }
 }
 
 TEST(DrawMap, CopiesTheWindowAndScrollsInSinglePrecision) {

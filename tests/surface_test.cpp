@@ -1,5 +1,7 @@
-// Pixel checks of the surface copies: raster operations, overlapping copies, clipping, fills.
+// Pixel checks of the surface copies: raster operations, overlapping copies, clipping, fills;
+// and of the tiled sheets.
 #include "core/surface.h"
+#include "core/tiled_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -330,4 +332,45 @@ TEST(Surface, CellOverItsSpansMatchesTheWholeCopy) {
                               cell.x * zoom, cell.y * zoom);
                 ASSERT_EQ(Diff(got, whole), "") << "zoom " << zoom << " at " << x << "," << y;
             }
+}
+
+TEST(TiledSheet, GivesBackEveryRectangleOfThePicture) {
+    // Neither side a whole number of tiles; the bands are painted onto white.
+    const Surface picture = Pattern(70, 45, 7);
+    TiledSheet sheet;
+    sheet.Build(70, 45, kWhite, [&](Surface& band, int top) {
+        EXPECT_EQ(band.Pixel(69, band.Height() - 1), kWhite);
+        BitBlt(band, 0, 0, 70, band.Height(), picture, 0, top, Rop::SrcCopy);
+    });
+    ASSERT_EQ(sheet.Width(), 70);
+    ASSERT_EQ(sheet.Height(), 45);
+    const Rect rects[] = {{0, 0, 70, 45}, {31, 31, 2, 2}, {5, 40, 65, 5},
+                          {63, 0, 7, 45}, {32, 32, 1, 1}, {1, 2, 64, 33}};
+    for (const Rect& r : rects) {
+        Surface got;
+        sheet.Copy(r, got);
+        ASSERT_EQ(got.Width(), r.w);
+        ASSERT_EQ(got.Height(), r.h);
+        Surface want(r.w, r.h);
+        BitBlt(want, 0, 0, r.w, r.h, picture, r.x, r.y, Rop::SrcCopy);
+        EXPECT_EQ(Diff(got, want), "") << r.x << "," << r.y << " " << r.w << "×" << r.h;
+    }
+}
+
+TEST(TiledSheet, KeepsEachDistinctTileOnce) {
+    // A white 4 × 3 tile picture with one sprite inside a tile and a copy of it in another.
+    constexpr int t = TiledSheet::kTile;
+    TiledSheet sheet;
+    sheet.Build(4 * t, 3 * t, kWhite, [](Surface& band, int top) {
+        if (top == t) {
+            band.Fill({t + 3, 4, 9, 9}, 0x336699);
+            band.Fill({3 * t + 3, 4, 9, 9}, 0x336699);
+        }
+    });
+    EXPECT_EQ(sheet.DistinctTiles(), 2u);
+    Surface got;
+    sheet.Copy({t + 2, t + 3, 11, 11}, got);
+    EXPECT_EQ(got.Pixel(0, 0), kWhite);
+    EXPECT_EQ(got.Pixel(1, 1), 0x336699u);
+    EXPECT_EQ(got.Pixel(10, 10), kWhite);
 }

@@ -3,6 +3,8 @@
 
 #include "numbers.h"
 
+#include <algorithm>
+
 namespace velnor {
 
 const AnimDef& GameAssets::Anim(int id) const {
@@ -13,13 +15,24 @@ const AnimDef& GameAssets::Anim(int id) const {
 
 namespace {
 
+// Room in the cut-outs for whatever a w × h cell drawn enlarged `scale` times from the work
+// sheets enlarged `zoom` times may read of them: a cell's own pixels, and one more column and
+// row where the drawing starts inside a sheet pixel.
+void ReserveCutOuts(Game& g, int w, int h) {
+    const int64_t s = std::max(g.Scale, 1), zoom = std::max(g.wkSheetZoom, 1);
+    const int64_t count = ((w * s + zoom - 1) / zoom + 1) * ((h * s + zoom - 1) / zoom + 1);
+    g.cutMask.Reserve(static_cast<size_t>(count));
+    g.cutSprite.Reserve(static_cast<size_t>(count));
+}
+
 // Row id's cells ready to draw, when the work sheets are there and hold all of them.
 void PrepareCells(Game& g, int id) {
     const AnimDef& r = g.anims[static_cast<size_t>(id)];
     SpriteCells& cells = g.cells[static_cast<size_t>(id)];
     cells.pixels.clear();
     cells.spans.clear();
-    const Surface &mask = g.wkMsk, &sprite = g.wkChip;
+    const TiledSheet &mask = g.wkMsk, &sprite = g.wkChip;
+    if (r.w >= 1 && r.h >= 1) ReserveCutOuts(g, r.w, r.h);
     const bool onSheets = mask.Width() == sprite.Width() && mask.Height() == sprite.Height() &&
                           r.frames >= 1 && r.w >= 1 && r.h >= 1 && r.srcX >= 0 && r.srcY >= 0 &&
                           int64_t{r.srcX} + int64_t{r.frames} * r.w <= mask.Width() &&
@@ -28,10 +41,15 @@ void PrepareCells(Game& g, int id) {
     const size_t rows = static_cast<size_t>(r.h), area = 2 * static_cast<size_t>(r.w) * rows;
     cells.pixels.resize(static_cast<size_t>(r.frames) * area);
     cells.spans.resize(static_cast<size_t>(r.frames) * rows);
+    const Rect whole{0, 0, r.w, r.h};
     for (int f = 0; f < r.frames; ++f) {
         const Rect cell{r.srcX + f * r.w, r.srcY, r.w, r.h};
-        PackCell(mask, sprite, cell, cells.pixels.data() + static_cast<size_t>(f) * area);
-        FindRowSpans(mask, sprite, cell, cells.spans.data() + static_cast<size_t>(f) * rows);
+        mask.Copy(cell, g.cutMask);
+        sprite.Copy(cell, g.cutSprite);
+        PackCell(g.cutMask, g.cutSprite, whole,
+                 cells.pixels.data() + static_cast<size_t>(f) * area);
+        FindRowSpans(g.cutMask, g.cutSprite, whole,
+                     cells.spans.data() + static_cast<size_t>(f) * rows);
     }
 }
 
@@ -73,9 +91,10 @@ void DefineAnimationTable(Game& g) {
 
 void PrepareWorkSheets(Game& g) {
     g.wkSheetZoom = g.Is640 ? 2 : 1;
-    auto prepare = [](Surface& work, const Surface& sheet) {
-        work.Resize(1280, 1024, kWhite);
-        StretchBlt(work, {0, 0, 1280, 1024}, sheet, {0, 0, 1280, 1024}, Rop::SrcAnd);
+    auto prepare = [](TiledSheet& work, const Surface& sheet) {
+        work.Build(1280, 1024, kWhite, [&sheet](Surface& band, int top) {
+            StretchBlt(band, {0, -top, 1280, 1024}, sheet, {0, 0, 1280, 1024}, Rop::SrcAnd);
+        });
     };
     prepare(g.wkChip, g.chip);
     prepare(g.wkMsk, g.msk);
@@ -83,6 +102,24 @@ void PrepareWorkSheets(Game& g) {
 }
 
 namespace {
+
+// What a w × h copy from (sx, sy) of the work sheets enlarged `zoom` times to (x, y) of the form
+// reads of them, cut out into g's cut-outs, with the copy clipped as against the sheets and
+// moved onto the cut-outs; false when nothing is left to draw.
+bool CutOutOfSheets(Game& g, int& x, int& y, int& w, int& h, int& sx, int& sy, int zoom) {
+    const int z = std::max(zoom, 1);
+    const Surface& form = g.canvas.surface;
+    if (!ClipCopy(x, y, w, h, sx, sy, form.Width(), form.Height(), g.wkMsk.Width() * z,
+                  g.wkMsk.Height() * z))
+        return false;
+    const int left = sx / z, top = sy / z;
+    const Rect cut{left, top, (sx + w - 1) / z - left + 1, (sy + h - 1) / z - top + 1};
+    g.wkMsk.Copy(cut, g.cutMask);
+    g.wkChip.Copy(cut, g.cutSprite);
+    sx -= left * z;
+    sy -= top * z;
+    return true;
+}
 
 // Entity e's current cell through its mask to (x, y) of the form: from the row's prepared cells
 // when its frame is one of them and the sheets are drawn at their own size or doubled.
@@ -96,8 +133,9 @@ void DrawThroughMask(Game& g, const Entity& e, const AnimDef& r, int x, int y) {
                       zoom, cells.spans.data() + frame * rows);
         return;
     }
-    ZoomMaskedBlt(g.canvas.surface, x, y, r.w * s, r.h * s, g.wkMsk, g.wkChip, zoom,
-                  ((e.frame - 1) * r.w + r.srcX) * s, r.srcY * s);
+    int w = r.w * s, h = r.h * s, sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
+    if (CutOutOfSheets(g, x, y, w, h, sx, sy, zoom))
+        ZoomMaskedBlt(g.canvas.surface, x, y, w, h, g.cutMask, g.cutSprite, zoom, sx, sy);
 }
 
 } // namespace
@@ -113,9 +151,12 @@ void DrawEntity(Game& g, int k) {
             int sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
             Surface& form = g.canvas.surface;
             const int zoom = g.wkSheetZoom;
-            ZoomBlt(form, x, y, w, h, g.wkMsk, zoom, sx, sy, Rop::MergePaint); // white silhouette
+            if (CutOutOfSheets(g, x, y, w, h, sx, sy, zoom)) {
+                ZoomBlt(form, x, y, w, h, g.cutMask, zoom, sx, sy,
+                        Rop::MergePaint); // white silhouette
+                ZoomBlt(form, x, y, w, h, g.cutSprite, zoom, sx, sy, Rop::SrcPaint);
+            }
             e.flash = -5;
-            ZoomBlt(form, x, y, w, h, g.wkChip, zoom, sx, sy, Rop::SrcPaint);
         } else {
             DrawThroughMask(g, e, r, x, y);
             if (e.flash < 0) e.flash += 1;

@@ -9,7 +9,8 @@ namespace velnor {
 void DefineAnim(Game& g, int id, int delay, int frames, int w, int h, int srcX, int srcY);
 // Fills every row the game uses.
 void DefineAnimationTable(Game& g);
-// Scaled copies of the sprite and mask sheets (white, then the sheet stretched with AND).
+// Work copies of the sprite and mask sheets (white, then the sheet stretched with AND), kept in
+// tiles, and the cells of every row from them.
 void PrepareWorkSheets(Game& g);
 // Draws slot k through its mask on presented passes and always advances its animation.
 void DrawEntity(Game& g, int k);

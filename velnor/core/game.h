@@ -4,6 +4,7 @@
 #include "canvas.h"
 #include "entity.h"
 #include "surface.h"
+#include "tiled_sheet.h"
 
 #include <array>
 #include <cstdint>
@@ -173,10 +174,14 @@ struct GameAssets {
 
     // Sheets and scripts as loaded, and the sheets' and the map's copies at drawing scale.
     Surface chip, msk;
-    Surface wkChip, wkMsk, wkPicture;
+    TiledSheet wkChip, wkMsk;
+    Surface wkPicture;
     // The work sheets are kept at the sheets' own size and enlarged this many times as they
     // are drawn: the same pixels as sheets prepared at drawing size, a quarter of the memory.
     int32_t wkSheetZoom = 1;
+    // What a drawing straight from the work sheets reads of them, cut out: room for the
+    // largest cell of the animation table is kept, so that drawing allocates nothing.
+    Surface cutMask, cutSprite;
     // For each animation row whose cells all lie on the work sheets, its cells ready to draw:
     // sprites are drawn from these, over the spans of their rows only.
     std::array<SpriteCells, kAnimRows> cells;

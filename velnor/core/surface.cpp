@@ -61,6 +61,23 @@ void Surface::Fill(Rect r, uint32_t rgb) {
     for (int y = y0; y < y1; ++y) std::fill(Row(y) + x0, Row(y) + x1, rgb);
 }
 
+bool ClipCopy(int& x, int& y, int& w, int& h, int& sx, int& sy, int dstW, int dstH, int srcW,
+              int srcH) {
+    auto clip = [](int& pos, int& other, int& len, int limit) {
+        if (pos < 0) {
+            other -= pos;
+            len += pos;
+            pos = 0;
+        }
+        if (pos + len > limit) len = limit - pos;
+    };
+    clip(x, sx, w, dstW);
+    clip(sx, x, w, srcW);
+    clip(y, sy, h, dstH);
+    clip(sy, y, h, srcH);
+    return w > 0 && h > 0;
+}
+
 namespace {
 
 // One row of a copy within one surface. `forward` is false when an overlapping copy must run
@@ -130,25 +147,6 @@ VELNOR_WIDE_CLONES void RectMasked(uint32_t* __restrict d, size_t dPitch,
                                    size_t sPitch, int w, int h) {
     for (int row = 0; row < h; ++row, d += dPitch, m += sPitch, s += sPitch)
         for (int i = 0; i < w; ++i) d[i] = (d[i] & m[i]) | s[i];
-}
-
-// Clips a copy of w × h pixels against both surfaces, moving source and destination together;
-// false when nothing is left.
-bool ClipCopy(int& x, int& y, int& w, int& h, int& sx, int& sy, int dstW, int dstH, int srcW,
-              int srcH) {
-    auto clip = [](int& pos, int& other, int& len, int limit) {
-        if (pos < 0) {
-            other -= pos;
-            len += pos;
-            pos = 0;
-        }
-        if (pos + len > limit) len = limit - pos;
-    };
-    clip(x, sx, w, dstW);
-    clip(sx, x, w, srcW);
-    clip(y, sy, h, dstH);
-    clip(sy, y, h, srcH);
-    return w > 0 && h > 0;
 }
 
 template <Rop op>

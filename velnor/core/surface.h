@@ -34,6 +34,8 @@ class Surface {
     Surface(int width, int height, uint32_t fill = kBlack) { Resize(width, height, fill); }
 
     void Resize(int width, int height, uint32_t fill = kBlack);
+    // Room for `count` pixels, so that resizing up to them allocates nothing.
+    void Reserve(size_t count) { pixels_.reserve(count); }
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return pixels_.empty(); }
@@ -54,6 +56,12 @@ class Surface {
     int width_ = 0, height_ = 0;
     std::vector<uint32_t> pixels_;
 };
+
+// Clips a copy of w × h pixels from (sx, sy) of a srcW × srcH picture to (x, y) of a dstW ×
+// dstH one against both, moving source and destination together; false when nothing is left.
+// Every copy below clips so.
+bool ClipCopy(int& x, int& y, int& w, int& h, int& sx, int& sy, int dstW, int dstH, int srcW,
+              int srcH);
 
 // Rectangle copy of w × h pixels from (sx, sy) of src to (x, y) of dst. Only pixels whose
 // source and destination both lie inside their surfaces are touched. dst and src may be the
