@@ -314,20 +314,20 @@ TEST(Surface, CellOverItsSpansMatchesTheWholeCopy) {
     // Row 2 shows nothing; row 3 is opaque all across, past the cell on both sides.
     mask.Fill({0, 4, 12, 1}, kBlack);
     sprite.Fill({0, 4, 12, 1}, 0xABCDEF);
-    RowSpan spans[4];
-    FindRowSpans(mask, sprite, cell, spans);
+    PackedRow rows[4];
+    std::vector<uint32_t> packed;
+    PackCell(mask, sprite, cell, packed, rows);
     const std::pair<int, int> want[] = {{1, 6}, {0, 7}, {0, 0}, {0, 7}};
     for (int r = 0; r < 4; ++r)
-        EXPECT_EQ(std::make_pair(int{spans[r].first}, int{spans[r].last}), want[r]) << "row " << r;
-    std::vector<uint32_t> packed(2 * 7 * 4);
-    PackCell(mask, sprite, cell, packed.data());
+        EXPECT_EQ(std::make_pair(int{rows[r].first}, int{rows[r].last}), want[r]) << "row " << r;
+    EXPECT_EQ(packed.size(), 2u * (5 + 7 + 0 + 7)); // the spans only
     // Everywhere on and around an odd-sized form: inside, cut by each edge (at odd offsets too,
     // where a doubled pixel is cut in half), and wholly beside it.
     for (int zoom : {1, 2})
         for (int y = -cell.h * zoom - 1; y <= 13; ++y)
             for (int x = -cell.w * zoom - 1; x <= 21; ++x) {
                 Surface got = Pattern(21, 13, 5), whole = got;
-                SpanMaskedBlt(got, x, y, packed.data(), cell.w, cell.h, zoom, spans);
+                SpanMaskedBlt(got, x, y, packed.data(), cell.w, cell.h, zoom, rows);
                 ZoomMaskedBlt(whole, x, y, cell.w * zoom, cell.h * zoom, mask, sprite, zoom,
                               cell.x * zoom, cell.y * zoom);
                 ASSERT_EQ(Diff(got, whole), "") << "zoom " << zoom << " at " << x << "," << y;

@@ -30,7 +30,7 @@ void PrepareCells(Game& g, int id) {
     const AnimDef& r = g.anims[static_cast<size_t>(id)];
     SpriteCells& cells = g.cells[static_cast<size_t>(id)];
     cells.pixels.clear();
-    cells.spans.clear();
+    cells.rows.clear();
     const TiledSheet &mask = g.wkMsk, &sprite = g.wkChip;
     if (r.w >= 1 && r.h >= 1) ReserveCutOuts(g, r.w, r.h);
     const bool onSheets = mask.Width() == sprite.Width() && mask.Height() == sprite.Height() &&
@@ -38,19 +38,16 @@ void PrepareCells(Game& g, int id) {
                           int64_t{r.srcX} + int64_t{r.frames} * r.w <= mask.Width() &&
                           r.srcY + r.h <= mask.Height();
     if (!onSheets) return;
-    const size_t rows = static_cast<size_t>(r.h), area = 2 * static_cast<size_t>(r.w) * rows;
-    cells.pixels.resize(static_cast<size_t>(r.frames) * area);
-    cells.spans.resize(static_cast<size_t>(r.frames) * rows);
-    const Rect whole{0, 0, r.w, r.h};
+    const size_t rows = static_cast<size_t>(r.h);
+    cells.rows.resize(static_cast<size_t>(r.frames) * rows);
     for (int f = 0; f < r.frames; ++f) {
         const Rect cell{r.srcX + f * r.w, r.srcY, r.w, r.h};
         mask.Copy(cell, g.cutMask);
         sprite.Copy(cell, g.cutSprite);
-        PackCell(g.cutMask, g.cutSprite, whole,
-                 cells.pixels.data() + static_cast<size_t>(f) * area);
-        FindRowSpans(g.cutMask, g.cutSprite, whole,
-                     cells.spans.data() + static_cast<size_t>(f) * rows);
+        PackCell(g.cutMask, g.cutSprite, {0, 0, r.w, r.h}, cells.pixels,
+                 cells.rows.data() + static_cast<size_t>(f) * rows);
     }
+    cells.pixels.shrink_to_fit();
 }
 
 } // namespace
@@ -126,11 +123,10 @@ bool CutOutOfSheets(Game& g, int& x, int& y, int& w, int& h, int& sx, int& sy, i
 void DrawThroughMask(Game& g, const Entity& e, const AnimDef& r, int x, int y) {
     const int s = g.Scale, zoom = g.wkSheetZoom;
     const SpriteCells& cells = g.cells[static_cast<size_t>(e.anim)];
-    if (!cells.spans.empty() && e.frame >= 1 && e.frame <= r.frames && s == zoom && zoom <= 2) {
+    if (!cells.rows.empty() && e.frame >= 1 && e.frame <= r.frames && s == zoom && zoom <= 2) {
         const size_t frame = static_cast<size_t>(e.frame - 1), rows = static_cast<size_t>(r.h);
-        SpanMaskedBlt(g.canvas.surface, x, y,
-                      cells.pixels.data() + frame * 2 * static_cast<size_t>(r.w) * rows, r.w, r.h,
-                      zoom, cells.spans.data() + frame * rows);
+        SpanMaskedBlt(g.canvas.surface, x, y, cells.pixels.data(), r.w, r.h, zoom,
+                      cells.rows.data() + frame * rows);
         return;
     }
     int w = r.w * s, h = r.h * s, sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;

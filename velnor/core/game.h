@@ -28,11 +28,11 @@ struct AnimDef {
 };
 constexpr int kAnimRows = 101; // rows 0..100
 
-// An animation row's cells copied off the work sheets, frame after frame, each row of a cell
-// its mask pixels and then its sprite pixels (PackCell), with the span of every row.
+// An animation row's cells copied off the work sheets, frame after frame, of each row of a cell
+// only its span (PackCell), and the span and start of every row.
 struct SpriteCells {
     std::vector<uint32_t> pixels;
-    std::vector<RowSpan> spans;
+    std::vector<PackedRow> rows;
 };
 
 // A stage script as shipped: its file name (for messages) and its CR LF text.

@@ -426,40 +426,46 @@ void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask
     if (lead + 2 * pairs < w) span(w - 1, 1);
 }
 
-void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out) {
-    for (int r = 0; r < cell.h; ++r) {
-        const uint32_t* m = mask.Row(cell.y + r) + cell.x;
-        const uint32_t* s = sprite.Row(cell.y + r) + cell.x;
-        auto shows = [&](int c) { return m[c] != kWhite || s[c] != kBlack; };
-        int first = 0, last = cell.w;
-        while (first < last && !shows(first)) ++first;
-        while (last > first && !shows(last - 1)) --last;
-        out[r] = first < last ? RowSpan{static_cast<uint16_t>(first), static_cast<uint16_t>(last)}
-                              : RowSpan{};
-    }
-}
-
 namespace {
 
+// Row r of a packed cell: its mask pixels from m, its sprite pixels from s, both over its span
+// only (m[0] and s[0] are column `first`).
+struct CellRow {
+    const uint32_t* m;
+    const uint32_t* s;
+    int first, last;
+};
+inline CellRow RowOf(const uint32_t* packed, const PackedRow& row) {
+    const uint32_t* m = packed + row.at;
+    return {m, m + (row.last - row.first), row.first, row.last};
+}
+
+// n destination pixels through n mask and sprite pixels.
+inline void ThroughRow(uint32_t* __restrict d, const uint32_t* __restrict m,
+                       const uint32_t* __restrict s, int n) {
+    for (int j = 0; j < n; ++j) d[j] = (d[j] & m[j]) | s[j];
+}
+
 // The cell's rows through mask and sprite over their spans, within columns [lo, hi) of the cell:
-// source pixel j of a row onto pixel x + j of its destination row.
-VELNOR_WIDE_CLONES void MaskedSpans(uint32_t* __restrict d, size_t dPitch, int x,
-                                    const uint32_t* __restrict m, const uint32_t* __restrict s,
-                                    size_t sPitch, const RowSpan* spans, int rows, int lo, int hi) {
-    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch, d += dPitch) {
-        const int first = std::max<int>(spans[r].first, lo),
-                  last = std::min<int>(spans[r].last, hi);
-        for (int j = first; j < last; ++j) d[x + j] = (d[x + j] & m[j]) | s[j];
+// column j of a row onto pixel x + j of its destination row.
+VELNOR_WIDE_CLONES void MaskedSpans(uint32_t* d, size_t dPitch, int x, const uint32_t* packed,
+                                    const PackedRow* rows, int count, int lo, int hi) {
+    for (int r = 0; r < count; ++r, d += dPitch) {
+        const PackedRow& row = rows[r];
+        const int first = std::max<int>(row.first, lo), last = std::min<int>(row.last, hi);
+        if (first >= last) continue;
+        const uint32_t* m = packed + row.at + (first - row.first);
+        ThroughRow(d + x + first, m, m + (row.last - row.first), last - first);
     }
 }
 
 // The cell's rows through mask and sprite over their spans, each source row onto two
 // destination rows and each source pixel onto two destination pixels.
-void DoubledMaskedSpans(uint32_t* d, size_t dPitch, const uint32_t* m, const uint32_t* s,
-                        size_t sPitch, const RowSpan* spans, int rows) {
-    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch, d += 2 * dPitch) {
-        const int first = spans[r].first;
-        DoubledMaskedRows<2>(d + 2 * first, dPitch, m + first, s + first, spans[r].last - first);
+void DoubledMaskedSpans(uint32_t* d, size_t dPitch, const uint32_t* packed, const PackedRow* rows,
+                        int count) {
+    for (int r = 0; r < count; ++r, d += 2 * dPitch) {
+        const CellRow c = RowOf(packed, rows[r]);
+        DoubledMaskedRows<2>(d + 2 * c.first, dPitch, c.m, c.s, c.last - c.first);
     }
 }
 
@@ -479,43 +485,45 @@ void DoubledMaskedSpans(uint32_t* d, size_t dPitch, const uint32_t* m, const uin
 
 // DoubledMaskedSpans with 256-bit registers: four source pixels through onto each of their two
 // rows in one step.
-[[gnu::target("avx2")]] void DoubledMaskedSpansAvx2(uint32_t* d, size_t dPitch, const uint32_t* m,
-                                                    const uint32_t* s, size_t sPitch,
-                                                    const RowSpan* spans, int rows) {
-    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch, d += 2 * dPitch) {
-        int j = spans[r].first;
-        const int last = spans[r].last;
-        for (; j + 4 <= last; j += 4) {
-            const __m256i mm = SpreadFour(m + j), ss = SpreadFour(s + j);
-            ThroughEight(d + 2 * j, mm, ss);
-            ThroughEight(d + dPitch + 2 * j, mm, ss);
+[[gnu::target("avx2")]] void DoubledMaskedSpansAvx2(uint32_t* d, size_t dPitch,
+                                                    const uint32_t* packed, const PackedRow* rows,
+                                                    int count) {
+    for (int r = 0; r < count; ++r, d += 2 * dPitch) {
+        const CellRow c = RowOf(packed, rows[r]);
+        uint32_t* to = d + 2 * c.first;
+        const int n = c.last - c.first;
+        int j = 0;
+        for (; j + 4 <= n; j += 4) {
+            const __m256i mm = SpreadFour(c.m + j), ss = SpreadFour(c.s + j);
+            ThroughEight(to + 2 * j, mm, ss);
+            ThroughEight(to + dPitch + 2 * j, mm, ss);
         }
-        DoubledMaskedRows<2>(d + 2 * j, dPitch, m + j, s + j, last - j);
+        DoubledMaskedRows<2>(to + 2 * j, dPitch, c.m + j, c.s + j, n - j);
     }
 }
 #endif
 
 // DoubledMaskedSpans with the widest registers the processor has.
-void DoubledSpans(uint32_t* d, size_t dPitch, const uint32_t* m, const uint32_t* s, size_t sPitch,
-                  const RowSpan* spans, int rows) {
+void DoubledSpans(uint32_t* d, size_t dPitch, const uint32_t* packed, const PackedRow* rows,
+                  int count) {
 #if VELNOR_X86
     static const bool avx2 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
     if (avx2) {
-        DoubledMaskedSpansAvx2(d, dPitch, m, s, sPitch, spans, rows);
+        DoubledMaskedSpansAvx2(d, dPitch, packed, rows, count);
         return;
     }
 #endif
-    DoubledMaskedSpans(d, dPitch, m, s, sPitch, spans, rows);
+    DoubledMaskedSpans(d, dPitch, packed, rows, count);
 }
 
 // The doubled cell through its spans where the form cuts it: each source row onto those of its
 // two destination rows that lie in rows [0, dst height), each source pixel onto the columns of
 // its pair that lie in [0, dst width). x and y are within the doubled cell's size of the form.
-void ClippedDoubledMaskedSpans(Surface& dst, int x, int y, const uint32_t* m, const uint32_t* s,
-                               size_t sPitch, const RowSpan* spans, int rows) {
+void ClippedDoubledMaskedSpans(Surface& dst, int x, int y, const uint32_t* packed,
+                               const PackedRow* rows, int count) {
     const int width = dst.Width(), height = dst.Height();
     // Source columns [whole, wholeEnd) land wholly on the form; a pair may be cut in half at
     // either edge, and only its inner column shows.
@@ -523,51 +531,64 @@ void ClippedDoubledMaskedSpans(Surface& dst, int x, int y, const uint32_t* m, co
     const int cutLeft = x < 0 && (x & 1) ? (-1 - x) / 2 : -1;
     const int cutRight = (width - x) & 1 ? (width - 1 - x) / 2 : -1;
     const size_t pitch = static_cast<size_t>(width);
-    for (int r = 0; r < rows; ++r, m += sPitch, s += sPitch) {
+    for (int r = 0; r < count; ++r) {
         const int top = y + 2 * r;
         const int rowFirst = std::max(top, 0), rowEnd = std::min(top + 2, height);
         if (rowFirst >= rowEnd) continue;
-        const int first = spans[r].first, last = spans[r].last;
-        const int from = std::max(first, whole), to = std::min(last, wholeEnd);
+        const CellRow c = RowOf(packed, rows[r]);
+        const int from = std::max(c.first, whole), to = std::min(c.last, wholeEnd);
         uint32_t* d = dst.Row(rowFirst);
         if (from < to) {
             uint32_t* p = d + (x + 2 * from);
+            const uint32_t *m = c.m + (from - c.first), *s = c.s + (from - c.first);
             if (rowEnd - rowFirst == 2)
-                DoubledMaskedRows<2>(p, pitch, m + from, s + from, to - from);
+                DoubledMaskedRows<2>(p, pitch, m, s, to - from);
             else
-                DoubledMaskedRows<1>(p, pitch, m + from, s + from, to - from);
+                DoubledMaskedRows<1>(p, pitch, m, s, to - from);
         }
+        auto through = [&c](uint32_t& pixel, int column) {
+            if (column >= c.first && column < c.last)
+                pixel = (pixel & c.m[column - c.first]) | c.s[column - c.first];
+        };
         for (int row = rowFirst; row < rowEnd; ++row, d += pitch) {
-            if (cutLeft >= first && cutLeft < last) d[0] = (d[0] & m[cutLeft]) | s[cutLeft];
-            if (cutRight >= first && cutRight < last)
-                d[width - 1] = (d[width - 1] & m[cutRight]) | s[cutRight];
+            through(d[0], cutLeft);
+            through(d[width - 1], cutRight);
         }
     }
 }
 
 } // namespace
 
-void PackCell(const Surface& mask, const Surface& sprite, Rect cell, uint32_t* out) {
-    const size_t w = static_cast<size_t>(cell.w);
-    for (int r = 0; r < cell.h; ++r, out += 2 * w) {
-        std::memcpy(out, mask.Row(cell.y + r) + cell.x, w * sizeof(uint32_t));
-        std::memcpy(out + w, sprite.Row(cell.y + r) + cell.x, w * sizeof(uint32_t));
+void PackCell(const Surface& mask, const Surface& sprite, Rect cell, std::vector<uint32_t>& out,
+              PackedRow* rows) {
+    for (int r = 0; r < cell.h; ++r) {
+        const uint32_t* m = mask.Row(cell.y + r) + cell.x;
+        const uint32_t* s = sprite.Row(cell.y + r) + cell.x;
+        auto shows = [&](int c) { return m[c] != kWhite || s[c] != kBlack; };
+        int first = 0, last = cell.w;
+        while (first < last && !shows(first)) ++first;
+        while (last > first && !shows(last - 1)) --last;
+        if (first == last) first = last = 0;
+        PackedRow& row = rows[r];
+        row.first = static_cast<uint16_t>(first);
+        row.last = static_cast<uint16_t>(last);
+        row.at = static_cast<uint32_t>(out.size());
+        out.insert(out.end(), m + first, m + last);
+        out.insert(out.end(), s + first, s + last);
     }
 }
 
-void SpanMaskedBlt(Surface& dst, int x, int y, const uint32_t* cell, int w, int h, int zoom,
-                   const RowSpan* spans) {
+void SpanMaskedBlt(Surface& dst, int x, int y, const uint32_t* packed, int w, int h, int zoom,
+                   const PackedRow* rows) {
     const int64_t right = int64_t{x} + int64_t{w} * zoom, bottom = int64_t{y} + int64_t{h} * zoom;
     if (x >= dst.Width() || y >= dst.Height() || right <= 0 || bottom <= 0) return;
-    const size_t dPitch = static_cast<size_t>(dst.Width()), sPitch = 2 * static_cast<size_t>(w);
-    const uint32_t* m = cell;
-    const uint32_t* s = cell + w;
+    const size_t dPitch = static_cast<size_t>(dst.Width());
     const bool cut = x < 0 || y < 0 || right > dst.Width() || bottom > dst.Height();
     if (zoom == 2) {
         if (cut)
-            ClippedDoubledMaskedSpans(dst, x, y, m, s, sPitch, spans, h);
+            ClippedDoubledMaskedSpans(dst, x, y, packed, rows, h);
         else
-            DoubledSpans(dst.Row(y) + x, dPitch, m, s, sPitch, spans, h);
+            DoubledSpans(dst.Row(y) + x, dPitch, packed, rows, h);
         return;
     }
     // Rows [top, end) and columns [left, rightEnd) of the cell are on the form.
@@ -575,8 +596,7 @@ void SpanMaskedBlt(Surface& dst, int x, int y, const uint32_t* cell, int w, int 
               end = static_cast<int>(std::min<int64_t>(h, dst.Height() - int64_t{y}));
     const int left = std::max(0, -x),
               rightEnd = static_cast<int>(std::min<int64_t>(w, dst.Width() - int64_t{x}));
-    MaskedSpans(dst.Row(y + top), dPitch, x, m + top * sPitch, s + top * sPitch, sPitch,
-                spans + top, end - top, left, rightEnd);
+    MaskedSpans(dst.Row(y + top), dPitch, x, packed, rows + top, end - top, left, rightEnd);
 }
 
 } // namespace velnor

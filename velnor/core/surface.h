@@ -92,15 +92,19 @@ void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask
 struct RowSpan {
     uint16_t first = 0, last = 0;
 };
-// The span of each row of `cell`, which lies inside mask and sprite (alike in size), into out.
-void FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, RowSpan* out);
-// The rows of `cell`, which lies inside mask and sprite, into out (2 × w × h pixels): each row's
-// w mask pixels, then its w sprite pixels.
-void PackCell(const Surface& mask, const Surface& sprite, Rect cell, uint32_t* out);
-// A cell packed by PackCell, w × h, through its mask enlarged `zoom` (1 or 2) times to (x, y) of
-// dst over only the span of each row (spans[r] is row r's): the pixels of ZoomMaskedBlt from
-// the sheets it was packed from, clipped alike.
-void SpanMaskedBlt(Surface& dst, int x, int y, const uint32_t* cell, int w, int h, int zoom,
-                   const RowSpan* spans);
+// A row of a packed cell: its span, and where its pixels start in the packed cell.
+struct PackedRow : RowSpan {
+    uint32_t at = 0;
+};
+// The rows of `cell`, which lies inside mask and sprite (alike in size), packed onto the end of
+// out, and each row's span and start into rows (cell.h of them): of each row only its span, its
+// mask pixels and then its sprite pixels.
+void PackCell(const Surface& mask, const Surface& sprite, Rect cell, std::vector<uint32_t>& out,
+              PackedRow* rows);
+// A cell packed by PackCell into `packed`, w × h, through its mask enlarged `zoom` (1 or 2) times
+// to (x, y) of dst over only the span of each row: the pixels of ZoomMaskedBlt from the sheets it
+// was packed from, clipped alike.
+void SpanMaskedBlt(Surface& dst, int x, int y, const uint32_t* packed, int w, int h, int zoom,
+                   const PackedRow* rows);
 
 } // namespace velnor
