@@ -315,8 +315,8 @@ TEST(Surface, CellOverItsSpansMatchesTheWholeCopy) {
     mask.Fill({0, 4, 12, 1}, kBlack);
     sprite.Fill({0, 4, 12, 1}, 0xABCDEF);
     PackedRow rows[4];
-    std::vector<uint32_t> packed;
-    PackCell(mask, sprite, cell, packed, rows);
+    std::vector<uint32_t> packed(FindRowSpans(mask, sprite, cell, 0, rows));
+    PackCell(mask, sprite, cell, rows, packed.data());
     const std::pair<int, int> want[] = {{1, 6}, {0, 7}, {0, 0}, {0, 7}};
     for (int r = 0; r < 4; ++r)
         EXPECT_EQ(std::make_pair(int{rows[r].first}, int{rows[r].last}), want[r]) << "row " << r;

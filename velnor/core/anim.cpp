@@ -40,14 +40,20 @@ void PrepareCells(Game& g, int id) {
     if (!onSheets) return;
     const size_t rows = static_cast<size_t>(r.h);
     cells.rows.resize(static_cast<size_t>(r.frames) * rows);
-    for (int f = 0; f < r.frames; ++f) {
+    const Rect whole{0, 0, r.w, r.h};
+    // The spans first, to size the pixels exactly; then the pixels over them.
+    auto cutOut = [&](int f) {
         const Rect cell{r.srcX + f * r.w, r.srcY, r.w, r.h};
         mask.Copy(cell, g.cutMask);
         sprite.Copy(cell, g.cutSprite);
-        PackCell(g.cutMask, g.cutSprite, {0, 0, r.w, r.h}, cells.pixels,
-                 cells.rows.data() + static_cast<size_t>(f) * rows);
-    }
-    cells.pixels.shrink_to_fit();
+        return cells.rows.data() + static_cast<size_t>(f) * rows;
+    };
+    uint32_t size = 0;
+    for (int f = 0; f < r.frames; ++f)
+        size = FindRowSpans(g.cutMask, g.cutSprite, whole, size, cutOut(f));
+    cells.pixels.resize(size);
+    for (int f = 0; f < r.frames; ++f)
+        PackCell(g.cutMask, g.cutSprite, whole, cutOut(f), cells.pixels.data());
 }
 
 } // namespace

@@ -582,8 +582,8 @@ void ClippedDoubledMaskedSpans(Surface& dst, int x, int y, const uint32_t* packe
 
 } // namespace
 
-void PackCell(const Surface& mask, const Surface& sprite, Rect cell, std::vector<uint32_t>& out,
-              PackedRow* rows) {
+uint32_t FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, uint32_t at,
+                      PackedRow* rows) {
     for (int r = 0; r < cell.h; ++r) {
         const uint32_t* m = mask.Row(cell.y + r) + cell.x;
         const uint32_t* s = sprite.Row(cell.y + r) + cell.x;
@@ -592,12 +592,23 @@ void PackCell(const Surface& mask, const Surface& sprite, Rect cell, std::vector
         while (first < last && !shows(first)) ++first;
         while (last > first && !shows(last - 1)) --last;
         if (first == last) first = last = 0;
-        PackedRow& row = rows[r];
-        row.first = static_cast<uint16_t>(first);
-        row.last = static_cast<uint16_t>(last);
-        row.at = static_cast<uint32_t>(out.size());
-        out.insert(out.end(), m + first, m + last);
-        out.insert(out.end(), s + first, s + last);
+        rows[r].first = static_cast<uint16_t>(first);
+        rows[r].last = static_cast<uint16_t>(last);
+        rows[r].at = at;
+        at += 2 * static_cast<uint32_t>(last - first);
+    }
+    return at;
+}
+
+void PackCell(const Surface& mask, const Surface& sprite, Rect cell, const PackedRow* rows,
+              uint32_t* packed) {
+    for (int r = 0; r < cell.h; ++r) {
+        const PackedRow& row = rows[r];
+        const size_t n = static_cast<size_t>(row.last - row.first);
+        std::memcpy(packed + row.at, mask.Row(cell.y + r) + cell.x + row.first,
+                    n * sizeof(uint32_t));
+        std::memcpy(packed + row.at + n, sprite.Row(cell.y + r) + cell.x + row.first,
+                    n * sizeof(uint32_t));
     }
 }
 

@@ -96,11 +96,15 @@ struct RowSpan {
 struct PackedRow : RowSpan {
     uint32_t at = 0;
 };
-// The rows of `cell`, which lies inside mask and sprite (alike in size), packed onto the end of
-// out, and each row's span and start into rows (cell.h of them): of each row only its span, its
-// mask pixels and then its sprite pixels.
-void PackCell(const Surface& mask, const Surface& sprite, Rect cell, std::vector<uint32_t>& out,
-              PackedRow* rows);
+// The span of each row of `cell`, which lies inside mask and sprite (alike in size), into rows
+// (cell.h of them), with where each row starts in a packed cell whose first row starts at `at`:
+// a row takes its span's mask pixels and then its sprite pixels. Returns where a row after the
+// last would start.
+uint32_t FindRowSpans(const Surface& mask, const Surface& sprite, Rect cell, uint32_t at,
+                      PackedRow* rows);
+// The rows of `cell` over the spans FindRowSpans found into packed.
+void PackCell(const Surface& mask, const Surface& sprite, Rect cell, const PackedRow* rows,
+              uint32_t* packed);
 // A cell packed by PackCell into `packed`, w × h, through its mask enlarged `zoom` (1 or 2) times
 // to (x, y) of dst over only the span of each row: the pixels of ZoomMaskedBlt from the sheets it
 // was packed from, clipped alike.

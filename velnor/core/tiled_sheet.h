@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "surface.h"
@@ -24,12 +25,16 @@ class TiledSheet {
     int Height() const { return height_; }
     // The pixels of r, which lies inside the picture, into out (resized to r.w × r.h).
     void Copy(Rect r, Surface& out) const;
-    size_t DistinctTiles() const { return tiles_.size() / (kTile * kTile); }
+    size_t DistinctTiles() const { return distinct_; }
 
   private:
+    // Distinct tiles are kept in blocks of a few, so that building touches no more memory than
+    // they fill and never moves one.
+    static constexpr size_t kTilesPerBlock = 16;
     int width_ = 0, height_ = 0, columns_ = 0;
-    std::vector<uint32_t> index_; // the tile at each place, row after row
-    std::vector<uint32_t> tiles_; // kTile × kTile pixels each, rows top to bottom
+    size_t distinct_ = 0;
+    std::vector<const uint32_t*> places_; // the tile at each place, row after row
+    std::vector<std::unique_ptr<uint32_t[]>> blocks_;
 };
 
 } // namespace velnor
