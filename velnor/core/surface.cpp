@@ -605,6 +605,7 @@ void PackCell(const Surface& mask, const Surface& sprite, Rect cell, const Packe
     for (int r = 0; r < cell.h; ++r) {
         const PackedRow& row = rows[r];
         const size_t n = static_cast<size_t>(row.last - row.first);
+        if (n == 0) continue; // an empty row has no room, and an empty cell no pixels at all
         std::memcpy(packed + row.at, mask.Row(cell.y + r) + cell.x + row.first,
                     n * sizeof(uint32_t));
         std::memcpy(packed + row.at + n, sprite.Row(cell.y + r) + cell.x + row.first,
