@@ -153,9 +153,9 @@ void DrawEntity(Game& g, int k) {
             int sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
             Surface& form = g.canvas.surface;
             const int zoom = g.wkSheetZoom;
+            // A white silhouette, and the sprite over it.
             if (CutOutOfSheets(g, x, y, w, h, sx, sy, zoom)) {
-                ZoomBlt(form, x, y, w, h, g.cutMask, zoom, sx, sy,
-                        Rop::MergePaint); // white silhouette
+                ZoomBlt(form, x, y, w, h, g.cutMask, zoom, sx, sy, Rop::MergePaint);
                 ZoomBlt(form, x, y, w, h, g.cutSprite, zoom, sx, sy, Rop::SrcPaint);
             }
             e.flash = -5;
