@@ -260,41 +260,22 @@ VELNOR_WIDE_CLONES void DoubleRow(uint32_t* __restrict d, const uint32_t* __rest
     }
 }
 
-// DoubleRow onto two rows at once.
-VELNOR_WIDE_CLONES void DoubleRowTwice(uint32_t* __restrict d, uint32_t* __restrict twin,
-                                       const uint32_t* __restrict s, int n) {
-    for (int j = 0; j < n; ++j) {
-        d[2 * j] = s[j];
-        d[2 * j + 1] = s[j];
-        twin[2 * j] = s[j];
-        twin[2 * j + 1] = s[j];
-    }
-}
-
-// One row of the enlarged picture: destination pixel i takes source pixel (sx + i) / zoom. When
-// zoom is 2, the same row also onto twin unless it is null.
-void ZoomRow(uint32_t* d, uint32_t* twin, const uint32_t* s, int w, int zoom, int sx) {
+// One row of the enlarged picture: destination pixel i takes source pixel (sx + i) / zoom.
+void ZoomRow(uint32_t* d, const uint32_t* s, int w, int zoom, int sx) {
     const uint32_t* from = s + sx / zoom;
-    auto put = [d, twin](int i, uint32_t v) {
-        d[i] = v;
-        if (twin) twin[i] = v;
-    };
     int i = 0;
-    for (int phase = sx % zoom; phase > 0 && phase < zoom && i < w; ++phase) put(i++, *from);
+    for (int phase = sx % zoom; phase > 0 && phase < zoom && i < w; ++phase) d[i++] = *from;
     if (sx % zoom) ++from;
     if (zoom == 2) {
         const int pairs = (w - i) / 2;
-        if (twin)
-            DoubleRowTwice(d + i, twin + i, from, pairs);
-        else
-            DoubleRow(d + i, from, pairs);
+        DoubleRow(d + i, from, pairs);
         i += 2 * pairs;
         from += pairs;
     } else {
         for (; i + zoom <= w; i += zoom, ++from)
             for (int k = 0; k < zoom; ++k) d[i + k] = *from;
     }
-    for (; i < w; ++i) put(i, *from);
+    for (; i < w; ++i) d[i] = *from;
 }
 
 } // namespace
@@ -398,18 +379,16 @@ void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int z
     case Rop::SrcPaint: ZoomOp<Rop::SrcPaint>(dst, x, y, w, h, src, zoom, sx, sy); return;
     case Rop::MergePaint: ZoomOp<Rop::MergePaint>(dst, x, y, w, h, src, zoom, sx, sy); return;
     }
-    // Rows of one source row come out alike: doubled, both rows are written at once; enlarged
-    // more, each after the first is a copy of the one above.
+    // Rows of one source row come out alike. Doubled, each is enlarged afresh from its source
+    // row, which is cheaper than reading back the row above; enlarged more, each after the first
+    // is a copy of the one above.
     const size_t rowBytes = static_cast<size_t>(w) * sizeof(uint32_t);
     for (int r = 0; r < h; ++r) {
         uint32_t* d = dst.Row(y + r) + x;
-        if (zoom == 2 && (sy + r) % 2 == 0 && r + 1 < h) {
-            ZoomRow(d, dst.Row(y + r + 1) + x, src.Row((sy + r) / 2), w, 2, sx);
-            ++r;
-        } else if (r > 0 && (sy + r) % zoom != 0)
+        if (zoom != 2 && r > 0 && (sy + r) % zoom != 0)
             std::memcpy(d, dst.Row(y + r - 1) + x, rowBytes);
         else
-            ZoomRow(d, nullptr, src.Row((sy + r) / zoom), w, zoom, sx);
+            ZoomRow(d, src.Row((sy + r) / zoom), w, zoom, sx);
     }
 }
 
