@@ -95,8 +95,10 @@ void DefineAnimationTable(Game& g) {
 void PrepareWorkSheets(Game& g) {
     g.wkSheetZoom = g.Is640 ? 2 : 1;
     auto prepare = [](TiledSheet& work, const Surface& sheet) {
+        // The stretch is one to one: each band takes the same rows of the sheet.
         work.Build(1280, 1024, kWhite, [&sheet](Surface& band, int top) {
-            StretchBlt(band, {0, -top, 1280, 1024}, sheet, {0, 0, 1280, 1024}, Rop::SrcAnd);
+            const int rows = band.Height();
+            StretchBlt(band, {0, 0, 1280, rows}, sheet, {0, top, 1280, rows}, Rop::SrcAnd);
         });
     };
     prepare(g.wkChip, g.chip);
