@@ -157,8 +157,9 @@ TEST(DrawEntity, DrawsWhatTheWholeSheetsHoldEvenOffTheCells) {
 TEST(DrawMap, CopiesTheWindowAndScrollsInSinglePrecision) {
     TestGame t;
     Game& g = t.g;
-    g.wkPicture.Resize(322, 4002, kBlack);
-    g.wkPicture.Fill({0, 3760, 320, 1}, 0x0000FF);
+    Surface map(320, 4000, kBlack);
+    map.Fill({0, 3760, 320, 1}, 0x0000FF);
+    g.wkPicture.Show(std::make_shared<const PackedPicture>(map), 322, 4002, 4000, 241);
     g.ScrollPos = 3760;
     g.ScrollSpeed = 0.5f;
     g.SkipCounter = 1;

@@ -274,7 +274,9 @@ TEST(HostileInput, AMapReadAheadIsTheMapAndKeepsItsFaultForItsStage) {
     GameAssets intact;
     LoadGameData(intact, VELNOR_DATA_DIR);
     intact.stageMapAhead(1);
-    EXPECT_EQ(intact.stageMap(1).Pixels(), LoadStageMap(VELNOR_DATA_DIR, 1).Pixels());
+    // Packed and unpacked again, it is every pixel of the file.
+    EXPECT_EQ(intact.stageMap(1)->Unpack().Pixels(),
+              LoadPng(std::string(VELNOR_DATA_DIR) + "/map01.png").Pixels());
 
     WorkDir w;
     for (const auto& entry : fs::directory_iterator(VELNOR_DATA_DIR))
@@ -283,7 +285,7 @@ TEST(HostileInput, AMapReadAheadIsTheMapAndKeepsItsFaultForItsStage) {
     GameAssets broken;
     LoadGameData(broken, w.dir.string());
     broken.stageMapAhead(1);
-    EXPECT_EQ(broken.stageMap(0).Height(), 240);
+    EXPECT_EQ(broken.stageMap(0)->Height(), 240);
     try {
         broken.stageMap(1);
         ADD_FAILURE() << "stage 1 started without its map";

@@ -19,7 +19,7 @@ struct ScriptedStage : TestGame {
         map.Fill({0, 0, 320, 1}, 0xFF0000);
         g.stageMap = [this](int stage) {
             EXPECT_EQ(stage, 5);
-            return map;
+            return std::make_shared<const PackedPicture>(map);
         };
         g.StageId = "5";
         ActivateMainLoop(g);

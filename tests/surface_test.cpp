@@ -1,10 +1,13 @@
 // Pixel checks of the surface copies: raster operations, overlapping copies, clipping, fills;
 // and of the tiled sheets.
+#include "core/packed_picture.h"
 #include "core/surface.h"
 #include "core/tiled_sheet.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -373,4 +376,61 @@ TEST(TiledSheet, KeepsEachDistinctTileOnce) {
     EXPECT_EQ(got.Pixel(0, 0), kWhite);
     EXPECT_EQ(got.Pixel(1, 1), 0x336699u);
     EXPECT_EQ(got.Pixel(10, 10), kWhite);
+}
+
+namespace {
+
+// Smooth slopes and edges with noise over them, in all four bytes of every pixel, so that every
+// branch of the prediction and every wrap of a byte is taken.
+Surface Rough(int w, int h, uint32_t seed) {
+    Surface s(w, h);
+    uint32_t n = seed;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            n = n * 1664525u + 1013904223u;
+            const uint32_t slope = static_cast<uint32_t>(x * 3 + y * 5) & 0xFF;
+            const uint32_t edge = (x + y / 2) % 11 < 5 ? 0x00F00F0Fu : 0x0F0FF000u;
+            s.SetPixel(x, y, (n >> 8 & 0x03030303u) + (slope * 0x01010101u ^ edge) +
+                                 ((n >> 30) == 0 ? n : 0));
+        }
+    return s;
+}
+
+} // namespace
+
+TEST(PackedPicture, UnpacksToEveryPixelItWasMadeFrom) {
+    // One pixel, one column, a strip and a row, and heights that end inside a strip.
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 40}, {17, 16}, {322, 1}, {37, 49}};
+    for (auto [w, h] : sizes) {
+        const Surface picture = Rough(w, h, static_cast<uint32_t>(w * 131 + h));
+        const PackedPicture packed(picture);
+        EXPECT_EQ(packed.Strips(), (h + 15) / 16);
+        EXPECT_EQ(Diff(packed.Unpack(), picture), "") << w << "×" << h;
+    }
+    const PackedPicture flat(Surface(320, 4000, 0x203040));
+    EXPECT_LT(flat.PackedBytes(), 320u * 4000 / 100);
+}
+
+TEST(MapPicture, CopiesAsFromTheWholePictureWhereverTheScrollGoes) {
+    // The view is wider and taller than the packed picture, which shows only its first 45 of
+    // 49 rows; the ring holds a few strips, so that going down, up and jumping unpacks strips
+    // into places that held others.
+    const Surface packed = Rough(37, 49, 3);
+    Surface whole(40, 60, kBlack);
+    BitBlt(whole, 0, 0, 37, 45, packed, 0, 0, Rop::SrcCopy);
+    for (int zoom : {1, 2}) {
+        MapPicture map;
+        map.Show(std::make_shared<const PackedPicture>(packed), 40, 60, 45, 20);
+        Surface got(30 * zoom, 24 * zoom, 0x123456);
+        const int sys[] = {0, 1, 17, 33, 31, 2, 90, 119, 47, -7, -40, 5, 130, 61};
+        for (int sy : sys) {
+            for (auto [x, y, w, h, sx] : {std::array{0, 0, 30 * zoom, 24 * zoom, 0},
+                                          std::array{3, -2, 25 * zoom, 19 * zoom, 2 * zoom + 1}}) {
+                Surface want = got;
+                ZoomBlt(want, x, y, w, h, whole, zoom, sx, sy);
+                map.Draw(got, x, y, w, h, zoom, sx, sy);
+                ASSERT_EQ(Diff(got, want), "") << "zoom " << zoom << ", rows from " << sy;
+            }
+        }
+    }
 }

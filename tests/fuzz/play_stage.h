@@ -23,9 +23,10 @@ namespace velnor {
 struct FuzzStart {
     std::unique_ptr<Font> font = LoadFont(FindGameFont());
     Surface chip{1280, 1024, kBlack}, msk{1280, 1024, kWhite};
-    std::map<int, Surface> maps{{0, Surface(320, 240, 0x102030)},
-                                {1, Surface(320, 4000, 0x203040)},
-                                {99, Surface(320, 720, 0x304050)}};
+    std::map<int, std::shared_ptr<const PackedPicture>> maps{
+        {0, std::make_shared<const PackedPicture>(Surface(320, 240, 0x102030))},
+        {1, std::make_shared<const PackedPicture>(Surface(320, 4000, 0x203040))},
+        {99, std::make_shared<const PackedPicture>(Surface(320, 720, 0x304050))}};
     std::map<int, StageScript> scripts{
         {0, {"stage00.txt", ReadFile(VELNOR_SOURCE_DATA "/stage00.txt", kStageScriptFile)}},
         {1, {"stage01.txt", ReadFile(VELNOR_SOURCE_DATA "/stage01.txt", kStageScriptFile)}},

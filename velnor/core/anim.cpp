@@ -177,11 +177,11 @@ void DrawEntity(Game& g, int k) {
 void DrawMap(Game& g) {
     if (g.Presented()) {
         if (g.Is640)
-            ZoomBlt(g.canvas.surface, 0, 0, 640, 480, g.wkPicture, g.wkPictureZoom, 0,
-                    CLng(static_cast<double>(g.ScrollPos) * g.Scale));
+            g.wkPicture.Draw(g.canvas.surface, 0, 0, 640, 480, g.wkPictureZoom, 0,
+                             CLng(static_cast<double>(g.ScrollPos) * g.Scale));
         else
-            ZoomBlt(g.canvas.surface, 0, 0, 320, 240, g.wkPicture, g.wkPictureZoom, 0,
-                    CLng(g.ScrollPos));
+            g.wkPicture.Draw(g.canvas.surface, 0, 0, 320, 240, g.wkPictureZoom, 0,
+                             CLng(g.ScrollPos));
     }
     if (g.ScrollPos > 0) g.ScrollPos = CSng(g.ScrollPos - g.ScrollSpeed);
 }

@@ -3,6 +3,7 @@
 
 #include "canvas.h"
 #include "entity.h"
+#include "packed_picture.h"
 #include "surface.h"
 #include "tiled_sheet.h"
 
@@ -175,7 +176,7 @@ struct GameAssets {
     // Sheets and scripts as loaded, and the sheets' and the map's copies at drawing scale.
     Surface chip, msk;
     TiledSheet wkChip, wkMsk;
-    Surface wkPicture;
+    MapPicture wkPicture;
     // The work sheets are kept at the sheets' own size and enlarged this many times as they
     // are drawn: the same pixels as sheets prepared at drawing size, a quarter of the memory.
     int32_t wkSheetZoom = 1;
@@ -188,10 +189,10 @@ struct GameAssets {
     // The map is kept at its own size and enlarged as it is drawn whenever the drawing scale
     // is a whole multiple of it; then wkPicture is this many times smaller than drawn.
     int32_t wkPictureZoom = 1;
-    // A stage's map picture, had from the frontend each time a stage line needs it: a map is
-    // held only while its work picture is made from it. A map that cannot be had is a
+    // A stage's map picture, packed, had from the frontend each time a stage line needs it;
+    // the work picture keeps it while the stage shows it. A map that cannot be had is a
     // GameError naming it.
-    std::function<Surface(int stage)> stageMap;
+    std::function<std::shared_ptr<const PackedPicture>(int stage)> stageMap;
     // Says which stage is to come, so that its map can be read meanwhile; may be unset.
     std::function<void(int stage)> stageMapAhead;
     std::map<int, StageScript> scripts;

@@ -37,18 +37,27 @@ void StageLine(Game& g, const TextFields& f) {
         f.Fail(3, "is not a scroll speed from -32767 to 32767");
     int stage = StageNumber(g);
     if (!g.stageMap) throw GameError("no map picture for stage " + std::to_string(stage));
-    const Surface map = g.stageMap(stage);
+    std::shared_ptr<const PackedPicture> map = g.stageMap(stage);
     int h = CLng(height);
-    if (h > map.Height())
-        f.Fail(2, "is taller than the stage's map picture (" + std::to_string(map.Height()) +
+    if (h > map->Height())
+        f.Fail(2, "is taller than the stage's map picture (" + std::to_string(map->Height()) +
                       " rows)");
     // At double size a whole map height doubles every row; the picture is then kept at the
     // map's size and enlarged as it is drawn, which gives the same pixels without a stall.
+    // Kept so, it is the map's first h rows with two black columns and rows beyond them.
     g.wkPictureZoom = CLng(height * g.Scale) == h * g.Scale ? g.Scale : 1;
-    int s = g.Scale / g.wkPictureZoom;
-    g.wkPicture.Resize(322 * s, (h + 2) * s, kBlack);
-    g.wkPicture.Fill({0, 0, 320 * s, h * s}, kWhite);
-    StretchBlt(g.wkPicture, {0, 0, 320 * s, CLng(height * s)}, map, {0, 0, 320, h}, Rop::SrcAnd);
+    const int rowsShown = (g.Is640 ? 480 : 240) / g.wkPictureZoom + 1;
+    if (g.wkPictureZoom == g.Scale) {
+        g.wkPicture.Show(std::move(map), 322, h + 2, h, rowsShown);
+    } else {
+        int s = g.Scale / g.wkPictureZoom;
+        Surface stretched(322 * s, (h + 2) * s, kBlack);
+        stretched.Fill({0, 0, 320 * s, h * s}, kWhite);
+        StretchBlt(stretched, {0, 0, 320 * s, CLng(height * s)}, map->Unpack(), {0, 0, 320, h},
+                   Rop::SrcAnd);
+        g.wkPicture.Show(std::make_shared<const PackedPicture>(stretched), stretched.Width(),
+                         stretched.Height(), stretched.Height(), rowsShown);
+    }
     g.ScrollPos = CSng(height - 240);
     g.ScrollSpeed = speed;
 }

@@ -168,7 +168,7 @@ class StageMaps {
                             [dataDir = dataDir_, stage] { return LoadStageMap(dataDir, stage); });
     }
 
-    Surface Take(int stage) {
+    std::shared_ptr<const PackedPicture> Take(int stage) {
         if (ahead_.valid() && aheadStage_ == stage) return ahead_.get();
         return LoadStageMap(dataDir_, stage);
     }
@@ -176,16 +176,17 @@ class StageMaps {
   private:
     std::string dataDir_;
     int aheadStage_ = 0;
-    std::future<Surface> ahead_;
+    std::future<std::shared_ptr<const PackedPicture>> ahead_;
 };
 
 } // namespace
 
-Surface LoadStageMap(const std::string& dataDir, int stage) {
+std::shared_ptr<const PackedPicture> LoadStageMap(const std::string& dataDir, int stage) {
     if (stage != 0 && stage != 1 && stage != 99)
         throw GameError("no map picture for stage " + std::to_string(stage));
     try {
-        return LoadPng(dataDir + "/map" + FormatDigits(stage, 2) + ".png", kMapPicture);
+        return std::make_shared<const PackedPicture>(
+            LoadPng(dataDir + "/map" + FormatDigits(stage, 2) + ".png", kMapPicture));
     } catch (const GameError& e) {
         RethrowWithRebuildHint(e);
     }

@@ -46,9 +46,9 @@ std::string ToolDataFolder();
 // thread of its own from when the stage is named ahead. A missing or unreadable file is a
 // GameError naming it, raised when the file is needed.
 void LoadGameData(GameAssets& g, const std::string& dataDir);
-// The map picture of stage 0, 1 or 99 from dataDir; a GameError naming the file when it is
-// missing, broken or of another size, or naming the stage when it has no map.
-Surface LoadStageMap(const std::string& dataDir, int stage);
+// The map picture of stage 0, 1 or 99 from dataDir, packed; a GameError naming the file when
+// it is missing, broken or of another size, or naming the stage when it has no map.
+std::shared_ptr<const PackedPicture> LoadStageMap(const std::string& dataDir, int stage);
 // The backdrop around the 320×240 game on a 640×480 screen; a GameError naming the file when
 // it is missing or of another size.
 Surface LoadBackdrop(const std::string& dataDir);
