@@ -147,7 +147,7 @@ measure pause
 xdotool key p
 procs="$pid $(channels)"
 pss=$(for p in $procs; do awk '/^Pss:/ { print $2 }' /proc/"$p"/smaps_rollup; done |
-    awk '{ s += $1; if (NR == 1) g = $1 } END { printf "%.0f MB (game %.0f MB)", s / 1024, g / 1024 }')
+    awk '{ s += $1; if (NR == 1) g = $1 } END { printf "%.1f MB (game %.1f MB)", s / 1024, g / 1024 }')
 rss=$(awk '/VmRSS/ { r = $2 } /VmHWM/ { h = $2 } END { printf "%.0f MB (peak %.0f MB)", r / 1024, h / 1024 }' \
     "/proc/$pid/status")
 threads=$(for p in $procs; do awk '/^Threads:/ { print $2 }' "/proc/$p/status"; done |

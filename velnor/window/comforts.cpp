@@ -115,7 +115,11 @@ bool Comforts::ShowingVolume() const {
 
 const Surface& Comforts::Decorate(const Surface& picture, Font* font) {
     const bool volume = ShowingVolume();
-    if ((!volume && !paused_) || !font) return picture;
+    if ((!volume && !paused_) || !font) {
+        // The copy is needed only while something is shown over the picture.
+        if (!decorated_.Empty()) decorated_ = Surface();
+        return picture;
+    }
     decorated_ = picture;
     const int scale = std::max(1, picture.Width() / 320);
     if (paused_) {
