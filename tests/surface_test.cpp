@@ -413,14 +413,14 @@ TEST(PackedPicture, UnpacksToEveryPixelItWasMadeFrom) {
 
 TEST(MapPicture, CopiesAsFromTheWholePictureWhereverTheScrollGoes) {
     // The view is wider and taller than the packed picture, which shows only its first 45 of
-    // 49 rows; the ring holds a few strips, so that going down, up and jumping unpacks strips
-    // into places that held others.
+    // 49 rows; the ring holds a few strips, or fewer than one copy spans, so that going down,
+    // up and jumping unpacks strips into places that held others.
     const Surface packed = Rough(37, 49, 3);
     Surface whole(40, 60, kBlack);
     BitBlt(whole, 0, 0, 37, 45, packed, 0, 0, Rop::SrcCopy);
-    for (int zoom : {1, 2}) {
+    for (auto [zoom, rowsShown] : {std::pair{1, 20}, {2, 20}, {1, 1}, {2, 1}}) {
         MapPicture map;
-        map.Show(std::make_shared<const PackedPicture>(packed), 40, 60, 45, 20);
+        map.Show(std::make_shared<const PackedPicture>(packed), 40, 60, 45, rowsShown);
         Surface got(30 * zoom, 24 * zoom, 0x123456);
         const int sys[] = {0, 1, 17, 33, 31, 2, 90, 119, 47, -7, -40, 5, 130, 61};
         for (int sy : sys) {
@@ -429,7 +429,8 @@ TEST(MapPicture, CopiesAsFromTheWholePictureWhereverTheScrollGoes) {
                 Surface want = got;
                 ZoomBlt(want, x, y, w, h, whole, zoom, sx, sy);
                 map.Draw(got, x, y, w, h, zoom, sx, sy);
-                ASSERT_EQ(Diff(got, want), "") << "zoom " << zoom << ", rows from " << sy;
+                ASSERT_EQ(Diff(got, want), "")
+                    << "zoom " << zoom << ", ring for " << rowsShown << " rows, rows from " << sy;
             }
         }
     }

@@ -217,12 +217,16 @@ int MapPicture::RingRow(int row) {
 void MapPicture::Draw(Surface& dst, int x, int y, int w, int h, int zoom, int sx, int sy) {
     const int z = std::max(zoom, 1);
     if (!ClipCopy(x, y, w, h, sx, sy, dst.Width(), dst.Height(), width_ * z, height_ * z)) return;
-    // A strip at a time, each from its place in the ring.
+    // From the ring in one copy as far as the strips lie one below the other there, that is up
+    // to the end of the ring.
     constexpr int k = PackedPicture::kStripRows;
+    const int places = static_cast<int>(held_.size());
     for (int r = 0; r < h;) {
-        const int row = (sy + r) / z;
-        const int n = std::min(h - r, (row / k + 1) * k * z - (sy + r));
-        ZoomBlt(dst, x, y + r, w, n, ring_, z, sx, RingRow(row) * z + (sy + r) % z);
+        const int row = (sy + r) / z, from = RingRow(row) * z + (sy + r) % z;
+        int strip = row / k;
+        while ((strip + 1) * k * z < sy + h && (strip + 1) % places != 0) RingRow(++strip * k);
+        const int n = std::min(h - r, (strip + 1) * k * z - (sy + r));
+        ZoomBlt(dst, x, y + r, w, n, ring_, z, sx, from);
         r += n;
     }
 }
