@@ -85,6 +85,30 @@ TEST(Font, TopLeftOfTheTextIsAtThePosition) {
     }
 }
 
+TEST(Font, GivesTheRowsItDrewOn) {
+    // Text cut by every edge, italic, full-width and low-hanging glyphs, and text wholly off.
+    struct Case {
+        const char* text;
+        int x, y;
+        double points;
+        bool italic;
+    } cases[] = {{"Hg", 10, 20, 8, false}, {"gjpqy", 3, 50, 16, true}, {"\xe3\x81\x82W", -5, -8, 30, false},
+                 {"H", 200, 20, 8, false}, {"H", 10, 90, 8, false}};
+    for (const Case& c : cases) {
+        Surface s(80, 60);
+        const Rows rows = GameFont().Draw(s, c.x, c.y, c.text, kWhite, c.points, c.italic);
+        const Ink ink = InkOf(s);
+        if (ink.count == 0) {
+            EXPECT_GE(rows.first, rows.last) << c.text << " at " << c.y;
+            continue;
+        }
+        EXPECT_LE(rows.first, ink.y0) << c.text;
+        EXPECT_GT(rows.last, ink.y1) << c.text;
+        EXPECT_GE(rows.first, 0) << c.text;
+        EXPECT_LE(rows.last, 60) << c.text;
+    }
+}
+
 TEST(Font, CharactersSitOnACellGrid) {
     Font& f = GameFont();
     const int cell = f.TextWidth("0", 8);

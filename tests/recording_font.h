@@ -20,9 +20,10 @@ class RecordingFont : public Font {
   public:
     std::vector<PrintedText> printed;
 
-    void Draw(Surface&, int x, int y, std::string_view text, uint32_t rgb, double points,
+    Rows Draw(Surface&, int x, int y, std::string_view text, uint32_t rgb, double points,
               bool italic) override {
         printed.push_back({x, y, std::string(text), rgb, points, italic});
+        return {};
     }
     // Fixed pitch: half the point size per character is enough for layout checks.
     int TextWidth(std::string_view text, double points) override {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -434,4 +435,40 @@ TEST(MapPicture, CopiesAsFromTheWholePictureWhereverTheScrollGoes) {
             }
         }
     }
+}
+
+TEST(MapPicture, CoversAgainOnlyTheRowsMarkedWhileItShowsTheSameRows) {
+    const Surface picture = Rough(40, 80, 9);
+    Surface whole(40, 80);
+    BitBlt(whole, 0, 0, 40, 80, picture, 0, 0, Rop::SrcCopy);
+    MapPicture map;
+    map.Show(std::make_shared<const PackedPicture>(picture), 40, 80, 80, 30);
+    Surface form(80, 60, 0x777777);
+    std::vector<uint8_t> marked(60, 1);
+    auto coveredFrom = [&](int sy) {
+        Surface want(80, 60, 0x777777);
+        ZoomBlt(want, 0, 0, 80, 60, whole, 2, 0, sy);
+        return want;
+    };
+    map.Cover(form, marked, 80, 60, 2, 5);
+    EXPECT_EQ(Diff(form, coveredFrom(5)), "");
+    EXPECT_EQ(std::count(marked.begin(), marked.end(), 1), 0);
+    // Drawn over, marked or not: the same copy covers only the marked rows.
+    form.Fill({0, 10, 80, 3}, 0x123456);
+    form.Fill({0, 40, 80, 1}, 0x654321);
+    std::fill_n(marked.begin() + 10, 3, 1);
+    map.Cover(form, marked, 80, 60, 2, 5);
+    Surface want = coveredFrom(5);
+    want.Fill({0, 40, 80, 1}, 0x654321);
+    EXPECT_EQ(Diff(form, want), "");
+    // Other rows of the picture, another picture, or other pixels are covered in full.
+    map.Cover(form, marked, 80, 60, 2, 6);
+    EXPECT_EQ(Diff(form, coveredFrom(6)), "");
+    form.Fill({0, 40, 80, 1}, 0x654321);
+    map.Show(std::make_shared<const PackedPicture>(picture), 40, 80, 80, 30);
+    map.Cover(form, marked, 80, 60, 2, 6);
+    EXPECT_EQ(Diff(form, coveredFrom(6)), "");
+    Surface other(80, 60, 0x777777);
+    map.Cover(other, marked, 80, 60, 2, 6);
+    EXPECT_EQ(Diff(other, coveredFrom(6)), "");
 }

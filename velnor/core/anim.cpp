@@ -150,6 +150,7 @@ void DrawEntity(Game& g, int k) {
     if (g.Presented()) {
         int s = g.Scale;
         int x = CLng(e.x / 10 * s), y = CLng(e.y / 10 * s);
+        g.canvas.MarkRows(y, r.h * s);
         if (e.flash >= 1) {
             int w = r.w * s, h = r.h * s;
             int sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
@@ -177,11 +178,11 @@ void DrawEntity(Game& g, int k) {
 void DrawMap(Game& g) {
     if (g.Presented()) {
         if (g.Is640)
-            g.wkPicture.Draw(g.canvas.surface, 0, 0, 640, 480, g.wkPictureZoom, 0,
-                             CLng(static_cast<double>(g.ScrollPos) * g.Scale));
+            g.wkPicture.Cover(g.canvas.surface, g.canvas.MarkedRows(), 640, 480,
+                              g.wkPictureZoom, CLng(static_cast<double>(g.ScrollPos) * g.Scale));
         else
-            g.wkPicture.Draw(g.canvas.surface, 0, 0, 320, 240, g.wkPictureZoom, 0,
-                             CLng(g.ScrollPos));
+            g.wkPicture.Cover(g.canvas.surface, g.canvas.MarkedRows(), 320, 240,
+                              g.wkPictureZoom, CLng(g.ScrollPos));
     }
     if (g.ScrollPos > 0) g.ScrollPos = CSng(g.ScrollPos - g.ScrollSpeed);
 }

@@ -4,6 +4,7 @@
 #include "font.h"
 #include "surface.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,11 +50,18 @@ class Canvas {
     // flattens it to an ellipse whose vertical half-axis is radius × aspect.
     void Circle(int cx, int cy, double radius, int32_t bgr, double aspect = 1.0);
 
+    // Everything that draws on the surface marks the rows it drew on, so that the map need
+    // only cover those again while it shows the same rows as when it last covered them all.
+    void MarkRows(int y, int h);
+    // One flag a row of the surface, all set while the surface is new.
+    std::vector<uint8_t>& MarkedRows();
+
   private:
     struct PenRow {
         int dy, first, last;
     };
     std::vector<std::vector<PenRow>> pens_; // by width
+    std::vector<uint8_t> marked_;
 
     const std::vector<PenRow>& Pen();
     void Plot(int x, int y, uint32_t rgb);

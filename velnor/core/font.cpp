@@ -115,7 +115,7 @@ inline uint32_t BlendPixel(uint32_t pixel, uint64_t colour, uint32_t a) {
 }
 
 // Positions are 64-bit: text may start anywhere a script puts it.
-void Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
+Rows Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
     const int y0 = static_cast<int>(std::clamp<int64_t>(gy, 0, dst.Height()));
     const int y1 = static_cast<int>(std::clamp<int64_t>(gy + g.height, 0, dst.Height()));
     for (int y = y0; y < y1; ++y) {
@@ -126,6 +126,7 @@ void Blend(Surface& dst, int64_t gx, int64_t gy, const Glyph& g, uint32_t rgb) {
         const uint8_t* cov = g.coverage.data() + static_cast<size_t>(y - gy) * g.width;
         BlendCoverage(dst.Row(y) + x0, cov + (x0 - gx), x1 - x0, rgb);
     }
+    return {y0, y1};
 }
 
 class FreeTypeFont final : public Font {
@@ -148,20 +149,25 @@ class FreeTypeFont final : public Font {
         sizes_.reserve(kMaxCachedSizes + 1);
     }
 
-    void Draw(Surface& dst, int x, int y, std::string_view text, uint32_t rgb, double points,
+    Rows Draw(Surface& dst, int x, int y, std::string_view text, uint32_t rgb, double points,
               bool italic) override {
         const FT_F26Dot6 size = SizeOf(points);
-        if (size <= 0) return;
+        if (size <= 0) return {};
         SizeCache& c = CacheFor(size);
         const int64_t baseline = int64_t{y} + c.metrics.ascent;
         int64_t pen = x;
+        Rows drawn{dst.Height(), 0};
         for (size_t i = 0; i < text.size();) {
             // No glyph reaches an em left of its pen: the rest of the text is off the picture.
             if (pen - 2 * c.metrics.cell > dst.Width()) break;
             const Glyph& g = GlyphIn(c, size, DecodeUtf8(text, i), italic);
-            if (!g.coverage.empty()) Blend(dst, pen + g.left, baseline - g.top, g, rgb);
+            if (!g.coverage.empty()) {
+                const Rows rows = Blend(dst, pen + g.left, baseline - g.top, g, rgb);
+                drawn = {std::min(drawn.first, rows.first), std::max(drawn.last, rows.last)};
+            }
             pen += g.cells * c.metrics.cell;
         }
+        return drawn;
     }
 
     int TextWidth(std::string_view text, double points) override {

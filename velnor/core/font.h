@@ -28,8 +28,9 @@ class Font {
 
     // Prints UTF-8 text with the top-left corner of its first cell at (x, y). A point size
     // becomes pixels at 96 dots per inch. Text is laid out on a cell grid: a half-width
-    // character takes one cell (the advance of an ASCII glyph), a full-width one two.
-    virtual void Draw(Surface& dst, int x, int y, std::string_view text, uint32_t rgb,
+    // character takes one cell (the advance of an ASCII glyph), a full-width one two. Gives
+    // the rows of dst it may have drawn on.
+    virtual Rows Draw(Surface& dst, int x, int y, std::string_view text, uint32_t rgb,
                       double points, bool italic) = 0;
     // Width in pixels that Draw would use for the text.
     virtual int TextWidth(std::string_view text, double points) = 0;

@@ -195,6 +195,7 @@ void MapPicture::Show(std::shared_ptr<const PackedPicture> picture, int width, i
     const int strips = std::min((height + k - 1) / k, (rowsShown + k - 1) / k + 1);
     ring_.Resize(width, strips * k, kBlack);
     held_.assign(strips, -1);
+    covered_.reset();
     unpacker_ = std::make_unique<StripUnpacker>(picture_->Width());
 }
 
@@ -229,6 +230,28 @@ void MapPicture::Draw(Surface& dst, int x, int y, int w, int h, int zoom, int sx
         ZoomBlt(dst, x, y + r, w, n, ring_, z, sx, from);
         r += n;
     }
+}
+
+void MapPicture::Cover(Surface& dst, std::vector<uint8_t>& marked, int w, int h, int zoom,
+                       int sy) {
+    const Covering copy{dst.Pixels().data(), dst.Width(), dst.Height(), w, h, zoom, sy};
+    if (covered_ != copy) {
+        Draw(dst, 0, 0, w, h, zoom, 0, sy);
+    } else {
+        const int rows = std::min(h, static_cast<int>(marked.size()));
+        for (int r = 0; r < rows;) {
+            if (!marked[static_cast<size_t>(r)]) {
+                ++r;
+                continue;
+            }
+            int n = 1;
+            while (r + n < rows && marked[static_cast<size_t>(r + n)]) ++n;
+            Draw(dst, 0, r, w, n, zoom, 0, sy + r);
+            r += n;
+        }
+    }
+    covered_ = copy;
+    std::fill(marked.begin(), marked.end(), uint8_t{0});
 }
 
 } // namespace velnor

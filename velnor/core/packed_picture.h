@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace velnor {
@@ -72,6 +73,10 @@ class MapPicture {
     int Height() const { return height_; }
     // The same pixels as ZoomBlt(dst, x, y, w, h, <the whole picture>, zoom, sx, sy).
     void Draw(Surface& dst, int x, int y, int w, int h, int zoom, int sx, int sy);
+    // The same pixels as Draw(dst, 0, 0, w, h, zoom, 0, sy). Repeating the last such copy onto
+    // the same pixels, it copies only onto the rows marked (a flag a row of dst) since: the
+    // others still hold what it copied then. Clears the marks.
+    void Cover(Surface& dst, std::vector<uint8_t>& marked, int w, int h, int zoom, int sy);
 
   private:
     // The ring row holding row `row` of the picture, its strip unpacked there first.
@@ -83,6 +88,12 @@ class MapPicture {
     Surface ring_;
     // The strip each place of the ring holds, -1 for none.
     std::vector<int> held_;
+    struct Covering {
+        const uint32_t* pixels;
+        int width, height, w, h, zoom, sy;
+        bool operator==(const Covering&) const = default;
+    };
+    std::optional<Covering> covered_;
 };
 
 } // namespace velnor

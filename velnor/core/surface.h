@@ -86,6 +86,11 @@ void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int z
 void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask,
                    const Surface& sprite, int zoom, int sx, int sy);
 
+// Rows [first, last) of a surface; none when first >= last.
+struct Rows {
+    int first = 0, last = 0;
+};
+
 // Columns [first, last) of one row of a picture outside which drawing it leaves the destination
 // as it is: a sprite cell transparent there (mask white, sprite black, which leave a 0x00RRGGBB
 // pixel as it is), or a glyph without coverage.

@@ -117,6 +117,7 @@ void ScreenShake(Game& g) {
         Surface& form = g.canvas.surface;
         BitBlt(form, 0, 0, 320 * s, 240 * s, form, CLng((damage - 100) * (r1 - 0.5) * s),
                CLng((damage - 100) * (r2 - 0.5) * s), Rop::SrcCopy);
+        g.canvas.MarkRows(0, 240 * s);
     }
     damage -= 1;
 }

@@ -23,6 +23,7 @@ void LoadGame(Game& g, const LaunchChoices& c) {
     SetDrawingScale(g);
     g.StageId = "0";
     g.canvas.surface.Resize(320 * g.Scale, 240 * g.Scale, kBlack);
+    g.canvas.MarkRows(0, g.canvas.surface.Height());
     PrepareWorkSheets(g);
     g.Score = 0;
     g.Seed = 0.9876543f;
