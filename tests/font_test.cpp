@@ -92,8 +92,11 @@ TEST(Font, GivesTheRowsItDrewOn) {
         int x, y;
         double points;
         bool italic;
-    } cases[] = {{"Hg", 10, 20, 8, false}, {"gjpqy", 3, 50, 16, true}, {"\xe3\x81\x82W", -5, -8, 30, false},
-                 {"H", 200, 20, 8, false}, {"H", 10, 90, 8, false}};
+    } cases[] = {{"Hg", 10, 20, 8, false},
+                 {"gjpqy", 3, 50, 16, true},
+                 {"\xe3\x81\x82W", -5, -8, 30, false},
+                 {"H", 200, 20, 8, false},
+                 {"H", 10, 90, 8, false}};
     for (const Case& c : cases) {
         Surface s(80, 60);
         const Rows rows = GameFont().Draw(s, c.x, c.y, c.text, kWhite, c.points, c.italic);

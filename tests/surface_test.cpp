@@ -391,8 +391,9 @@ Surface Rough(int w, int h, uint32_t seed) {
             n = n * 1664525u + 1013904223u;
             const uint32_t slope = static_cast<uint32_t>(x * 3 + y * 5) & 0xFF;
             const uint32_t edge = (x + y / 2) % 11 < 5 ? 0x00F00F0Fu : 0x0F0FF000u;
-            s.SetPixel(x, y, (n >> 8 & 0x03030303u) + (slope * 0x01010101u ^ edge) +
-                                 ((n >> 30) == 0 ? n : 0));
+            s.SetPixel(x, y,
+                       (n >> 8 & 0x03030303u) + (slope * 0x01010101u ^ edge) +
+                           ((n >> 30) == 0 ? n : 0));
         }
     return s;
 }

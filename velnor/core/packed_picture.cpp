@@ -149,7 +149,8 @@ PackedPicture::PackedPicture(const Surface& s) : width_(s.Width()), height_(s.He
 Surface PackedPicture::Unpack() const {
     Surface s(width_, height_);
     StripUnpacker unpacker(width_);
-    for (int strip = 0; strip < Strips(); ++strip) unpacker.Unpack(*this, strip, s, strip * kStripRows);
+    for (int strip = 0; strip < Strips(); ++strip)
+        unpacker.Unpack(*this, strip, s, strip * kStripRows);
     return s;
 }
 
@@ -190,7 +191,7 @@ void MapPicture::Show(std::shared_ptr<const PackedPicture> picture, int width, i
     width_ = width;
     height_ = height;
     contentRows_ = std::min(contentRows, picture_->Height());
-    // A strip more than a screen spans, so that a copy never unpacks over what it reads.
+    // Room for the strips a copy spans and one more, so that the scroll unpacks each strip once.
     constexpr int k = PackedPicture::kStripRows;
     const int strips = std::min((height + k - 1) / k, (rowsShown + k - 1) / k + 1);
     ring_.Resize(width, strips * k, kBlack);
@@ -232,8 +233,7 @@ void MapPicture::Draw(Surface& dst, int x, int y, int w, int h, int zoom, int sx
     }
 }
 
-void MapPicture::Cover(Surface& dst, std::vector<uint8_t>& marked, int w, int h, int zoom,
-                       int sy) {
+void MapPicture::Cover(Surface& dst, std::vector<uint8_t>& marked, int w, int h, int zoom, int sy) {
     const Covering copy{dst.Pixels().data(), dst.Width(), dst.Height(), w, h, zoom, sy};
     if (covered_ != copy) {
         Draw(dst, 0, 0, w, h, zoom, 0, sy);
