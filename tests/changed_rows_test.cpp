@@ -26,8 +26,7 @@ TEST(ChangedRows, CopiesOnlyTheRowsThatChanged) {
                 ASSERT_EQ(shown[y * kShownPitch + x], x < kW ? picture[y * kW + x] : 0xDEADu)
                     << x << "," << y;
     };
-    ChangedRowSpan all =
-        CopyChangedRows(picture.data(), kW, shown.data(), kShownPitch, kW, kH, true);
+    Rows all = CopyChangedRows(picture.data(), kW, shown.data(), kShownPitch, kW, kH, true);
     EXPECT_EQ(all.first, 0);
     EXPECT_EQ(all.last, kH);
     sameAsShown();
@@ -36,8 +35,7 @@ TEST(ChangedRows, CopiesOnlyTheRowsThatChanged) {
 
     picture[2 * kW + 4] ^= 1; // the last pixel of row 2
     picture[4 * kW] ^= 1;     // the first of row 4
-    ChangedRowSpan some =
-        CopyChangedRows(picture.data(), kW, shown.data(), kShownPitch, kW, kH, false);
+    Rows some = CopyChangedRows(picture.data(), kW, shown.data(), kShownPitch, kW, kH, false);
     EXPECT_EQ(some.first, 2);
     EXPECT_EQ(some.last, 5);
     sameAsShown();

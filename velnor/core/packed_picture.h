@@ -4,6 +4,7 @@
 
 #include "surface.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>

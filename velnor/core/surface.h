@@ -89,6 +89,7 @@ void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask
 // Rows [first, last) of a surface; none when first >= last.
 struct Rows {
     int first = 0, last = 0;
+    bool Empty() const { return first >= last; }
 };
 
 // Columns [first, last) of one row of a picture outside which drawing it leaves the destination

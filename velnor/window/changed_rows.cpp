@@ -7,10 +7,10 @@
 
 namespace velnor {
 
-ChangedRowSpan CopyChangedRows(const uint32_t* picture, size_t pitch, uint32_t* shown,
-                               size_t shownPitch, int w, int h, bool all) {
+Rows CopyChangedRows(const uint32_t* picture, size_t pitch, uint32_t* shown, size_t shownPitch,
+                     int w, int h, bool all) {
     const size_t bytes = static_cast<size_t>(w) * sizeof *picture;
-    ChangedRowSpan changed{h, 0};
+    Rows changed{h, 0};
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = picture + static_cast<size_t>(y) * pitch;
         uint32_t* to = shown + static_cast<size_t>(y) * shownPitch;

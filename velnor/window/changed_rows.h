@@ -2,21 +2,17 @@
 // learns which rows to enlarge and send to the display.
 #pragma once
 
+#include "core/surface.h"
+
 #include <cstddef>
 #include <cstdint>
 
 namespace velnor {
 
-// Rows first..last-1 of a picture; empty when first == last.
-struct ChangedRowSpan {
-    int first = 0, last = 0;
-    bool Empty() const { return first >= last; }
-};
-
 // Copies the rows of the w×h pixels at picture (pitch pixels a row) that differ from those at
 // shown (shownPitch pixels a row) into shown; with all, every row. Returns the rows copied.
-ChangedRowSpan CopyChangedRows(const uint32_t* picture, size_t pitch, uint32_t* shown,
-                               size_t shownPitch, int w, int h, bool all);
+Rows CopyChangedRows(const uint32_t* picture, size_t pitch, uint32_t* shown, size_t shownPitch,
+                     int w, int h, bool all);
 
 // The w×h pixels at picture (pitch pixels a row) to target (targetPitch pixels a row), each
 // pixel a zoom×zoom block.

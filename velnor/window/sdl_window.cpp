@@ -136,7 +136,7 @@ bool SdlWindow::Present(const Surface& picture) {
 }
 
 // Rows of the picture that differ from the one shown last, which is kept up to date.
-ChangedRowSpan SdlWindow::ChangedRows(const Surface& picture, bool all) {
+Rows SdlWindow::ChangedRows(const Surface& picture, bool all) {
     if (picture.Width() != lastPicture_.Width() || picture.Height() != lastPicture_.Height()) {
         lastPicture_.Resize(picture.Width(), picture.Height());
         all = true;
@@ -154,7 +154,7 @@ bool SdlWindow::PresentRendered(const Surface& picture) {
         textureW_ = w;
         textureH_ = h;
     }
-    ChangedRowSpan rows = ChangedRows(picture, fresh);
+    Rows rows = ChangedRows(picture, fresh);
     if (rows.Empty() && !repaint_) return false;
     if (!rows.Empty()) {
         // Our pixels are 0x00RRGGBB words, which is SDL's RGB888.
@@ -197,7 +197,7 @@ bool SdlWindow::PresentDirect(const Surface& picture) {
     }
     const int x = left + plan_.gameX * zoom, y = top + plan_.gameY * zoom;
     const SDL_Point size = fits(x, y, picture);
-    ChangedRowSpan rows;
+    Rows rows;
     if (zoom == 1) {
         // At the picture's own size the window's pixels are the copy of what was shown last:
         // one kept from a larger window goes.

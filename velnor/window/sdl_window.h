@@ -54,7 +54,7 @@ class SdlWindow {
   private:
     SDL_Point FittingSize() const;
     SDL_Texture* MakeTexture(int w, int h);
-    ChangedRowSpan ChangedRows(const Surface& picture, bool all);
+    Rows ChangedRows(const Surface& picture, bool all);
     bool PresentRendered(const Surface& picture);
     bool PresentDirect(const Surface& picture);
 
