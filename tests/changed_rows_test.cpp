@@ -39,6 +39,19 @@ TEST(ChangedRows, CopiesOnlyTheRowsThatChanged) {
     EXPECT_EQ(some.first, 2);
     EXPECT_EQ(some.last, 5);
     sameAsShown();
+
+    // With marks, only the rows marked above the mark given are looked at.
+    const std::vector<uint64_t> marks{3, 9, 4, 8, 9, 2};
+    picture[1 * kW] ^= 1; // marked 9
+    picture[2 * kW] ^= 1; // marked 4
+    picture[3 * kW] ^= 1; // marked 8
+    Rows marked =
+        CopyChangedRows(picture.data(), kW, shown.data(), kShownPitch, kW, kH, false, {marks, 4});
+    EXPECT_EQ(marked.first, 1);
+    EXPECT_EQ(marked.last, 4);
+    EXPECT_NE(shown[2 * kShownPitch], picture[2 * kW]) << "an unmarked row was copied";
+    shown[2 * kShownPitch] = picture[2 * kW];
+    sameAsShown();
 }
 
 TEST(ChangedRows, EnlargesEachPixelIntoABlockAndNothingBeside) {

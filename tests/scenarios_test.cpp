@@ -1,5 +1,6 @@
-// The stored scenario replays of tests/replays: their checks fall in live play, and together
-// they play every part of the game they are there for. (tests/replays.sh checks their digests.)
+// The stored scenario replays of tests/replays: their checks fall in live play, together they
+// play every part of the game they are there for, and all through them the form marks every
+// row that changes on screen. (tests/replays.sh checks their digests.)
 #include "core/kind_ids.h"
 #include "game/headless.h"
 #include "game/replay_session.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -69,11 +71,47 @@ void Observe(const Game& g, std::set<std::string>& seen) {
     if (g.ShotButton != 1 && g.RapidButton != 4) seen.insert("buttons changed");
 }
 
-void Play(const std::string& path, std::set<std::string>& seen) {
+// At each picture shown, the rows that differ from the picture before, with none of them
+// marked by the form since: the window would leave those rows as they were.
+class UnmarkedRowsWatch : public HeadlessServices {
+  public:
+    explicit UnmarkedRowsWatch(const Game& g) : HeadlessServices(g), form_(g.canvas) {}
+    std::vector<std::string> unmarked; // "pass P row Y", one a picture at most
+
+    bool Present(const Surface& picture) override {
+        const std::span<const uint64_t> marks = form_.RowMarks();
+        EXPECT_EQ(&picture, &form_.surface);
+        if (last_.Width() == picture.Width() && last_.Height() == picture.Height()) {
+            EXPECT_EQ(marks.size(), static_cast<size_t>(picture.Height()));
+            const size_t bytes = static_cast<size_t>(picture.Width()) * sizeof(uint32_t);
+            for (int y = 0; y < picture.Height(); ++y) {
+                if (marks[static_cast<size_t>(y)] > since_ ||
+                    std::memcmp(picture.Row(y), last_.Row(y), bytes) == 0)
+                    continue;
+                unmarked.push_back("pass " + std::to_string(presented) + " row " +
+                                   std::to_string(y));
+                break;
+            }
+        }
+        last_ = picture;
+        since_ = form_.LastMark();
+        return HeadlessServices::Present(picture);
+    }
+
+  private:
+    const Canvas& form_;
+    Surface last_;
+    uint64_t since_ = 0;
+};
+
+// Plays a stored replay, noting what it shows in `seen`; the pictures where a row changed
+// unmarked are returned.
+std::vector<std::string> Play(const std::string& path, std::set<std::string>& seen) {
     ReplayFile file = ReadReplay(path);
     auto owned = std::make_unique<Game>();
     Game& g = *owned;
-    HeadlessServices headless(g);
+    UnmarkedRowsWatch headless(g);
+    headless.keepFrame = false;
     ReplaySession session(headless, file, {.compare = false});
     g.services = &session;
     LaunchChoices choices = session.PlayedChoices();
@@ -86,6 +124,7 @@ void Play(const std::string& path, std::set<std::string>& seen) {
         charged = g.Player().active && g.Player().realB != 0;
     }
     EXPECT_EQ(session.Passes(), file.passes) << path << ": the game ended early";
+    return headless.unmarked;
 }
 
 } // namespace
@@ -134,4 +173,12 @@ TEST(Scenarios, TogetherTheyPlayEveryPartOfTheGame) {
                              "HARD",
                              "buttons changed"})
         EXPECT_TRUE(seen.count(part)) << "no scenario plays: " << part;
+}
+
+// The window compares with the picture shown only the rows marked since: a drawing that does
+// not mark its rows would stay off the screen.
+TEST(Scenarios, EveryRowThatChangesOnScreenIsMarked) {
+    std::set<std::string> seen;
+    for (const std::string& path : ScenarioFiles())
+        EXPECT_EQ(Play(path, seen), std::vector<std::string>{}) << path;
 }

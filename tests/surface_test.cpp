@@ -1,5 +1,6 @@
 // Pixel checks of the surface copies: raster operations, overlapping copies, clipping, fills;
 // and of the tiled sheets.
+#include "core/canvas.h"
 #include "core/packed_picture.h"
 #include "core/surface.h"
 #include "core/tiled_sheet.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -444,32 +446,53 @@ TEST(MapPicture, CoversAgainOnlyTheRowsMarkedWhileItShowsTheSameRows) {
     BitBlt(whole, 0, 0, 40, 80, picture, 0, 0, Rop::SrcCopy);
     MapPicture map;
     map.Show(std::make_shared<const PackedPicture>(picture), 40, 80, 80, 30);
-    Surface form(80, 60, 0x777777);
-    std::vector<uint8_t> marked(60, 1);
+    Canvas form;
+    form.surface = Surface(80, 60, 0x777777);
     auto coveredFrom = [&](int sy) {
         Surface want(80, 60, 0x777777);
         ZoomBlt(want, 0, 0, 80, 60, whole, 2, 0, sy);
         return want;
     };
-    map.Cover(form, marked, 80, 60, 2, 5);
-    EXPECT_EQ(Diff(form, coveredFrom(5)), "");
-    EXPECT_EQ(std::count(marked.begin(), marked.end(), 1), 0);
-    // Drawn over, marked or not: the same copy covers only the marked rows.
-    form.Fill({0, 10, 80, 3}, 0x123456);
-    form.Fill({0, 40, 80, 1}, 0x654321);
-    std::fill_n(marked.begin() + 10, 3, 1);
-    map.Cover(form, marked, 80, 60, 2, 5);
+    // The rows marked above `since`, as first-last runs.
+    auto marked = [&](uint64_t since) {
+        std::string runs;
+        const std::span<const uint64_t> marks = form.RowMarks();
+        for (size_t r = 0; r < marks.size(); ++r)
+            if (marks[r] > since && (r == 0 || marks[r - 1] <= since)) {
+                size_t last = r;
+                while (last + 1 < marks.size() && marks[last + 1] > since) ++last;
+                runs += std::to_string(r) + "-" + std::to_string(last) + " ";
+            }
+        return runs;
+    };
+    // A new surface is covered in full.
+    uint64_t noted = form.LastMark();
+    map.Cover(form, 80, 60, 2, 5);
+    EXPECT_EQ(Diff(form.surface, coveredFrom(5)), "");
+    EXPECT_EQ(marked(noted), "0-59 ");
+    // Drawn over, marked or not: the same copy covers only the marked rows, and marks them.
+    form.surface.Fill({0, 10, 80, 3}, 0x123456);
+    form.MarkRows(10, 3);
+    form.surface.Fill({0, 40, 80, 1}, 0x654321);
+    noted = form.LastMark();
+    map.Cover(form, 80, 60, 2, 5);
     Surface want = coveredFrom(5);
     want.Fill({0, 40, 80, 1}, 0x654321);
-    EXPECT_EQ(Diff(form, want), "");
+    EXPECT_EQ(Diff(form.surface, want), "");
+    EXPECT_EQ(marked(noted), "10-12 ");
+    noted = form.LastMark();
+    map.Cover(form, 80, 60, 2, 5);
+    EXPECT_EQ(marked(noted), "");
     // Other rows of the picture, another picture, or other pixels are covered in full.
-    map.Cover(form, marked, 80, 60, 2, 6);
-    EXPECT_EQ(Diff(form, coveredFrom(6)), "");
-    form.Fill({0, 40, 80, 1}, 0x654321);
+    map.Cover(form, 80, 60, 2, 6);
+    EXPECT_EQ(Diff(form.surface, coveredFrom(6)), "");
+    EXPECT_EQ(marked(noted), "0-59 ");
+    form.surface.Fill({0, 40, 80, 1}, 0x654321);
     map.Show(std::make_shared<const PackedPicture>(picture), 40, 80, 80, 30);
-    map.Cover(form, marked, 80, 60, 2, 6);
-    EXPECT_EQ(Diff(form, coveredFrom(6)), "");
-    Surface other(80, 60, 0x777777);
-    map.Cover(other, marked, 80, 60, 2, 6);
-    EXPECT_EQ(Diff(other, coveredFrom(6)), "");
+    map.Cover(form, 80, 60, 2, 6);
+    EXPECT_EQ(Diff(form.surface, coveredFrom(6)), "");
+    Canvas other;
+    other.surface = Surface(80, 60, 0x777777);
+    map.Cover(other, 80, 60, 2, 6);
+    EXPECT_EQ(Diff(other.surface, coveredFrom(6)), "");
 }

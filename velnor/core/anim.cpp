@@ -178,11 +178,10 @@ void DrawEntity(Game& g, int k) {
 void DrawMap(Game& g) {
     if (g.Presented()) {
         if (g.Is640)
-            g.wkPicture.Cover(g.canvas.surface, g.canvas.MarkedRows(), 640, 480, g.wkPictureZoom,
+            g.wkPicture.Cover(g.canvas, 640, 480, g.wkPictureZoom,
                               CLng(static_cast<double>(g.ScrollPos) * g.Scale));
         else
-            g.wkPicture.Cover(g.canvas.surface, g.canvas.MarkedRows(), 320, 240, g.wkPictureZoom,
-                              CLng(g.ScrollPos));
+            g.wkPicture.Cover(g.canvas, 320, 240, g.wkPictureZoom, CLng(g.ScrollPos));
     }
     if (g.ScrollPos > 0) g.ScrollPos = CSng(g.ScrollPos - g.ScrollSpeed);
 }

@@ -12,18 +12,16 @@ void Canvas::Clear() {
     MarkRows(0, surface.Height());
 }
 
-std::vector<uint8_t>& Canvas::MarkedRows() {
-    if (marked_.size() != static_cast<size_t>(surface.Height()))
-        marked_.assign(static_cast<size_t>(surface.Height()), 1);
-    return marked_;
-}
-
 void Canvas::MarkRows(int y, int h) {
-    std::vector<uint8_t>& marked = MarkedRows();
-    const int first = std::clamp(y, 0, surface.Height());
-    const int last = std::clamp(static_cast<int64_t>(y) + h, int64_t{first},
-                                static_cast<int64_t>(surface.Height()));
-    std::fill(marked.begin() + first, marked.begin() + last, uint8_t{1});
+    const int rows = surface.Height();
+    ++lastMark_;
+    if (marks_.size() != static_cast<size_t>(rows)) {
+        marks_.assign(static_cast<size_t>(rows), lastMark_);
+        return;
+    }
+    const int first = std::clamp(y, 0, rows);
+    const int last = std::clamp(static_cast<int64_t>(y) + h, int64_t{first}, int64_t{rows});
+    std::fill(marks_.begin() + first, marks_.begin() + last, lastMark_);
 }
 
 void Canvas::PrintShadowed(int x, int y, std::string_view text, int32_t bgr, int32_t shadowBgr) {
@@ -40,7 +38,7 @@ void Canvas::Print(int x, int y, std::string_view text, int32_t bgr) {
 
 void Canvas::Plot(int x, int y, uint32_t rgb) {
     if (!surface.Contains(x, y)) return;
-    MarkedRows()[static_cast<size_t>(y)] = 1;
+    MarkRows(y, 1);
     uint32_t& p = surface.Row(y)[x];
     p = drawMode == DrawMode::Merge ? (p | rgb) : rgb;
 }
@@ -125,7 +123,7 @@ void Canvas::Span(int y, int64_t x0, int64_t x1, uint32_t rgb) {
     x0 = std::max<int64_t>(x0, 0);
     x1 = std::min<int64_t>(x1, surface.Width() - 1);
     if (x0 > x1) return;
-    MarkedRows()[static_cast<size_t>(y)] = 1;
+    MarkRows(y, 1);
     uint32_t* row = surface.Row(y);
     if (drawMode == DrawMode::Merge)
         for (int64_t x = x0; x <= x1; ++x) row[x] |= rgb;

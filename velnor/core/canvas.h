@@ -5,6 +5,7 @@
 #include "surface.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -50,18 +51,23 @@ class Canvas {
     // flattens it to an ellipse whose vertical half-axis is radius × aspect.
     void Circle(int cx, int cy, double radius, int32_t bgr, double aspect = 1.0);
 
-    // Everything that draws on the surface marks the rows it drew on, so that the map need
-    // only cover those again while it shows the same rows as when it last covered them all.
+    // Everything that draws on the surface marks the rows it drew on, each time with a number
+    // above all before it. What keeps pixels drawn from the surface (the map under the drawing,
+    // the window's picture) notes LastMark() when it brings them up to date, and later need look
+    // again only at the rows marked above that number.
     void MarkRows(int y, int h);
-    // One flag a row of the surface, all set while the surface is new.
-    std::vector<uint8_t>& MarkedRows();
+    uint64_t LastMark() const { return lastMark_; }
+    // The mark of each row of the surface. Once the surface has a new size, its rows are all
+    // marked anew at the next mark; till then the marks have the old size.
+    std::span<const uint64_t> RowMarks() const { return marks_; }
 
   private:
     struct PenRow {
         int dy, first, last;
     };
     std::vector<std::vector<PenRow>> pens_; // by width
-    std::vector<uint8_t> marked_;
+    std::vector<uint64_t> marks_;
+    uint64_t lastMark_ = 0;
 
     const std::vector<PenRow>& Pen();
     void Plot(int x, int y, uint32_t rgb);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <span>
 
 namespace velnor {
 
@@ -233,25 +234,29 @@ void MapPicture::Draw(Surface& dst, int x, int y, int w, int h, int zoom, int sx
     }
 }
 
-void MapPicture::Cover(Surface& dst, std::vector<uint8_t>& marked, int w, int h, int zoom, int sy) {
+void MapPicture::Cover(Canvas& form, int w, int h, int zoom, int sy) {
+    Surface& dst = form.surface;
     const Covering copy{dst.Pixels().data(), dst.Width(), dst.Height(), w, h, zoom, sy};
-    if (covered_ != copy) {
+    const std::span<const uint64_t> marks = form.RowMarks();
+    if (covered_ != copy || marks.size() != static_cast<size_t>(dst.Height())) {
         Draw(dst, 0, 0, w, h, zoom, 0, sy);
+        form.MarkRows(0, h);
     } else {
-        const int rows = std::min(h, static_cast<int>(marked.size()));
+        const int rows = std::min(h, dst.Height());
         for (int r = 0; r < rows;) {
-            if (!marked[static_cast<size_t>(r)]) {
+            if (marks[static_cast<size_t>(r)] <= coveredMark_) {
                 ++r;
                 continue;
             }
             int n = 1;
-            while (r + n < rows && marked[static_cast<size_t>(r + n)]) ++n;
+            while (r + n < rows && marks[static_cast<size_t>(r + n)] > coveredMark_) ++n;
             Draw(dst, 0, r, w, n, zoom, 0, sy + r);
+            form.MarkRows(r, n);
             r += n;
         }
     }
     covered_ = copy;
-    std::fill(marked.begin(), marked.end(), uint8_t{0});
+    coveredMark_ = form.LastMark();
 }
 
 } // namespace velnor

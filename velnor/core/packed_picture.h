@@ -2,6 +2,7 @@
 // kept compressed a strip of rows at a time, and only the strips on screen are unpacked.
 #pragma once
 
+#include "canvas.h"
 #include "surface.h"
 
 #include <algorithm>
@@ -74,10 +75,10 @@ class MapPicture {
     int Height() const { return height_; }
     // The same pixels as ZoomBlt(dst, x, y, w, h, <the whole picture>, zoom, sx, sy).
     void Draw(Surface& dst, int x, int y, int w, int h, int zoom, int sx, int sy);
-    // The same pixels as Draw(dst, 0, 0, w, h, zoom, 0, sy). Repeating the last such copy onto
-    // the same pixels, it copies only onto the rows marked (a flag a row of dst) since: the
-    // others still hold what it copied then. Clears the marks.
-    void Cover(Surface& dst, std::vector<uint8_t>& marked, int w, int h, int zoom, int sy);
+    // The same pixels on the form's surface as Draw(surface, 0, 0, w, h, zoom, 0, sy), the rows
+    // it copies onto marked. Repeating the last such copy onto the same pixels, it copies only
+    // onto the rows marked since: the others still hold what it copied then.
+    void Cover(Canvas& form, int w, int h, int zoom, int sy);
 
   private:
     // The ring row holding row `row` of the picture, its strip unpacked there first.
@@ -95,6 +96,7 @@ class MapPicture {
         bool operator==(const Covering&) const = default;
     };
     std::optional<Covering> covered_;
+    uint64_t coveredMark_ = 0; // the form's last mark when it was covered
 };
 
 } // namespace velnor

@@ -8,13 +8,13 @@
 namespace velnor {
 
 Rows CopyChangedRows(const uint32_t* picture, size_t pitch, uint32_t* shown, size_t shownPitch,
-                     int w, int h, bool all) {
+                     int w, int h, bool all, const RowsDrawn& drawn) {
     const size_t bytes = static_cast<size_t>(w) * sizeof *picture;
     Rows changed{h, 0};
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = picture + static_cast<size_t>(y) * pitch;
         uint32_t* to = shown + static_cast<size_t>(y) * shownPitch;
-        if (!all && std::memcmp(row, to, bytes) == 0) continue;
+        if (!all && (!drawn.May(y) || std::memcmp(row, to, bytes) == 0)) continue;
         std::memcpy(to, row, bytes);
         changed.first = std::min(changed.first, y);
         changed.last = y + 1;

@@ -71,7 +71,16 @@ void SdlServices::PauseMusic() {
 
 bool SdlServices::Present(const Surface& picture) {
     const Surface& shown = comforts_.Decorate(debug_.Decorate(picture), game_.canvas.font);
-    const bool fresh = window_.Present(shown);
+    // The form marks the rows it draws on: after its own picture, only the rows marked since
+    // may differ. Anything shown over it makes the picture another, compared in full.
+    const Canvas& form = game_.canvas;
+    const bool own = &shown == &form.surface;
+    RowsDrawn drawn;
+    if (own && ownShown_ && form.RowMarks().size() == static_cast<size_t>(shown.Height()))
+        drawn = {form.RowMarks(), shownMark_};
+    const bool fresh = window_.Present(shown, drawn);
+    ownShown_ = own;
+    shownMark_ = form.LastMark();
     sound_.StartHeldChannelProgram();
     // A picture shown with something over it is not the game's own picture.
     return fresh || &shown != &picture;

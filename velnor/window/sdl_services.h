@@ -70,6 +70,9 @@ class SdlServices : public Services, public PauseSource {
     Comforts comforts_;
     bool closeWhilePaused_ = false;
     bool eventsFetched_ = false; // by PollInput, since the last DoEvents
+    // Whether the window shows the form's own picture, and the form's last mark then.
+    bool ownShown_ = false;
+    uint64_t shownMark_ = 0;
 };
 
 } // namespace velnor

@@ -125,28 +125,28 @@ SDL_Texture* SdlWindow::MakeTexture(int w, int h) {
     return t;
 }
 
-bool SdlWindow::Present(const Surface& picture) {
+bool SdlWindow::Present(const Surface& picture, const RowsDrawn& drawn) {
     if (!shown_) {
         // The window shows when there is something to see, and takes the keys.
         SDL_ShowWindow(window_.get());
         SDL_RaiseWindow(window_.get());
         shown_ = true;
     }
-    return direct_ ? PresentDirect(picture) : PresentRendered(picture);
+    return direct_ ? PresentDirect(picture, drawn) : PresentRendered(picture, drawn);
 }
 
 // Rows of the picture that differ from the one shown last, which is kept up to date.
-Rows SdlWindow::ChangedRows(const Surface& picture, bool all) {
+Rows SdlWindow::ChangedRows(const Surface& picture, bool all, const RowsDrawn& drawn) {
     if (picture.Width() != lastPicture_.Width() || picture.Height() != lastPicture_.Height()) {
         lastPicture_.Resize(picture.Width(), picture.Height());
         all = true;
     }
     const auto pitch = static_cast<size_t>(picture.Width());
     return CopyChangedRows(picture.Row(0), pitch, lastPicture_.Row(0), pitch, picture.Width(),
-                           picture.Height(), all);
+                           picture.Height(), all, drawn);
 }
 
-bool SdlWindow::PresentRendered(const Surface& picture) {
+bool SdlWindow::PresentRendered(const Surface& picture, const RowsDrawn& drawn) {
     const int w = picture.Width(), h = picture.Height();
     const bool fresh = w != textureW_ || h != textureH_;
     if (fresh) {
@@ -154,7 +154,7 @@ bool SdlWindow::PresentRendered(const Surface& picture) {
         textureW_ = w;
         textureH_ = h;
     }
-    Rows rows = ChangedRows(picture, fresh);
+    Rows rows = ChangedRows(picture, fresh, drawn);
     if (rows.Empty() && !repaint_) return false;
     if (!rows.Empty()) {
         // Our pixels are 0x00RRGGBB words, which is SDL's RGB888.
@@ -169,7 +169,7 @@ bool SdlWindow::PresentRendered(const Surface& picture) {
 
 // The screen's picture at the largest whole zoom that fits the window's pixels, centred, black
 // around it: only the rows that changed are enlarged and sent, and nothing when none did.
-bool SdlWindow::PresentDirect(const Surface& picture) {
+bool SdlWindow::PresentDirect(const Surface& picture, const RowsDrawn& drawn) {
     SDL_Surface* pixels = SDL_GetWindowSurface(window_.get());
     if (!pixels) Fail("cannot draw into the game window");
     const int zoom = std::max(1, std::min(pixels->w / plan_.screenW, pixels->h / plan_.screenH));
@@ -203,9 +203,9 @@ bool SdlWindow::PresentDirect(const Surface& picture) {
         // one kept from a larger window goes.
         if (lastPicture_.Width() != 0) lastPicture_ = Surface();
         rows = CopyChangedRows(picture.Row(0), static_cast<size_t>(picture.Width()), at(x, y),
-                               pitch, size.x, size.y, all);
+                               pitch, size.x, size.y, all, drawn);
     } else {
-        rows = ChangedRows(picture, all);
+        rows = ChangedRows(picture, all, drawn);
         rows.last = std::min(rows.last, size.y);
         if (!rows.Empty())
             EnlargeRows(picture.Row(rows.first), static_cast<size_t>(picture.Width()), size.x,

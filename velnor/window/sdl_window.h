@@ -34,8 +34,9 @@ class SdlWindow {
     // Makes the window what a full-screen choice planned: the desktop's full screen showing
     // the planned screen, or the bordered fallback, which keeps its place.
     void Apply(const GameWindowPlan& plan, const Surface& backdrop);
-    // False when the picture is the one shown last, which is not sent again.
-    bool Present(const Surface& picture);
+    // False when the picture is the one shown last, which is not sent again. Only the rows
+    // `drawn` says may differ from the picture given last are compared with it.
+    bool Present(const Surface& picture, const RowsDrawn& drawn = {});
     // Draws the last picture again (after the window was uncovered or resized).
     void Redraw();
     // Back from the desktop's full screen to a window; a window stays as it is.
@@ -54,9 +55,9 @@ class SdlWindow {
   private:
     SDL_Point FittingSize() const;
     SDL_Texture* MakeTexture(int w, int h);
-    Rows ChangedRows(const Surface& picture, bool all);
-    bool PresentRendered(const Surface& picture);
-    bool PresentDirect(const Surface& picture);
+    Rows ChangedRows(const Surface& picture, bool all, const RowsDrawn& drawn);
+    bool PresentRendered(const Surface& picture, const RowsDrawn& drawn);
+    bool PresentDirect(const Surface& picture, const RowsDrawn& drawn);
 
     template <typename T, void (*Destroy)(T*)> struct Deleter {
         void operator()(T* p) const { Destroy(p); }
