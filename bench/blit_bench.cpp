@@ -1,13 +1,16 @@
-// Speed of the sprite pair (mask AND, sprite OR) against plain memcpy of the same rows, and of
-// a sprite at double size from sheets stored doubled against sheets enlarged as drawn.
+// Speed of the sprite pair (mask AND, sprite OR) against plain memcpy of the same rows, of a
+// sprite at double size from sheets stored doubled against sheets enlarged as drawn, and of the
+// window's enlarging of the picture.
 #include "bench_game.h"
 
 #include "core/surface.h"
+#include "window/changed_rows.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 using namespace velnor;
 using namespace velnor::bench;
@@ -109,3 +112,25 @@ BENCHMARK(SpritePair)->Apply(Sizes);
 BENCHMARK(Memcpy)->Apply(Sizes);
 
 } // namespace
+
+// The window's picture enlarged into its own pixels: the 640×480 picture at each whole zoom,
+// into rows as wide as a window that holds it with a margin, as every row is sent when the map
+// scrolls.
+void WindowEnlarge(benchmark::State& state) {
+    const int zoom = static_cast<int>(state.range(0));
+    Surface picture(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            picture.SetPixel(x, y, 0x10203u * static_cast<uint32_t>(x ^ y));
+    const size_t pitch = 640 * zoom + 2 * kLeft;
+    std::vector<uint32_t> window(pitch * (480 * zoom + 2 * kTop));
+    uint32_t* at = window.data() + kTop * pitch + kLeft;
+    for (auto _ : state) {
+        EnlargeRows(picture.Row(0), 640, 640, 480, at, pitch, zoom);
+        benchmark::DoNotOptimize(window.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{640 * 480 * 4} * zoom * zoom);
+    ReportFrameShare(state, 1);
+}
+BENCHMARK(WindowEnlarge)->ArgName("zoom")->DenseRange(1, 3)->Unit(benchmark::kMicrosecond);
