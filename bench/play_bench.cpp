@@ -183,14 +183,17 @@ BENCHMARK(StatusText)
     ->DisplayAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
-// The visible map window copied onto the form.
+// The visible map window copied onto the form, the scroll at another row each time as in play
+// (at the same row, only the rows drawn on since are copied again).
 void MapCopy(benchmark::State& state) {
     BenchGame game(static_cast<int>(state.range(0)), "1");
     game.RunTo(10);
     Game& g = game.g;
     g.SkipCounter = g.FrameSkip; // a presented pass
+    bool other = false;
     for (auto _ : state) {
-        g.ScrollPos = 3000;
+        g.ScrollPos = other ? 3001 : 3000;
+        other = !other;
         DrawMap(g);
         benchmark::DoNotOptimize(g.canvas.surface.Pixels().data());
     }

@@ -203,6 +203,13 @@ void MaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask, co
                sprite.Row(sy) + sx, static_cast<size_t>(mask.Width()), w, h);
 }
 
+VELNOR_WIDE_CLONES void DoublePixels(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
+    for (int j = 0; j < n; ++j) {
+        d[2 * j] = s[j];
+        d[2 * j + 1] = s[j];
+    }
+}
+
 namespace {
 
 template <Rop op> inline void Apply(uint32_t& d, uint32_t v) {
@@ -252,14 +259,6 @@ template <Rop op> void Stretch(Surface& dst, Rect to, const Surface& src, Rect f
     }
 }
 
-// n source pixels, each written twice side by side.
-VELNOR_WIDE_CLONES void DoubleRow(uint32_t* __restrict d, const uint32_t* __restrict s, int n) {
-    for (int j = 0; j < n; ++j) {
-        d[2 * j] = s[j];
-        d[2 * j + 1] = s[j];
-    }
-}
-
 // One row of the enlarged picture: destination pixel i takes source pixel (sx + i) / zoom.
 void ZoomRow(uint32_t* d, const uint32_t* s, int w, int zoom, int sx) {
     const uint32_t* from = s + sx / zoom;
@@ -268,7 +267,7 @@ void ZoomRow(uint32_t* d, const uint32_t* s, int w, int zoom, int sx) {
     if (sx % zoom) ++from;
     if (zoom == 2) {
         const int pairs = (w - i) / 2;
-        DoubleRow(d + i, from, pairs);
+        DoublePixels(d + i, from, pairs);
         i += 2 * pairs;
         from += pairs;
     } else {

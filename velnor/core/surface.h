@@ -86,6 +86,9 @@ void ZoomBlt(Surface& dst, int x, int y, int w, int h, const Surface& src, int z
 void ZoomMaskedBlt(Surface& dst, int x, int y, int w, int h, const Surface& mask,
                    const Surface& sprite, int zoom, int sx, int sy);
 
+// n pixels from s to d, each written twice side by side; d and s do not overlap.
+void DoublePixels(uint32_t* d, const uint32_t* s, int n);
+
 // Rows [first, last) of a surface; none when first >= last.
 struct Rows {
     int first = 0, last = 0;

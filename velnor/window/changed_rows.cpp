@@ -34,11 +34,13 @@ void EnlargeRows(const uint32_t* picture, size_t pitch, int w, int h, uint32_t* 
             continue;
         }
         if (zoom == 2) {
-            for (int x = 0; x < w; ++x) to[2 * x] = to[2 * x + 1] = row[x];
-        } else {
-            for (int x = 0; x < w; ++x)
-                std::fill_n(to + static_cast<size_t>(x) * zoom, zoom, row[x]);
+            // Both rows from the picture's row, which is in the cache: quicker than copying
+            // the first into the second.
+            DoublePixels(to, row, w);
+            DoublePixels(to + targetPitch, row, w);
+            continue;
         }
+        for (int x = 0; x < w; ++x) std::fill_n(to + static_cast<size_t>(x) * zoom, zoom, row[x]);
         for (int k = 1; k < zoom; ++k) std::memcpy(to + k * targetPitch, to, bytes);
     }
 }
