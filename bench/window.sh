@@ -44,10 +44,11 @@ export XDG_DATA_HOME=$work/share XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=du
 
 now() { date +%s.%N; }
 # The moment each window is mapped (a window shows with its first picture), as the display
-# reports it: cheaper and sharper than asking for the window over and over.
+# reports it: cheaper and sharper than asking for the window over and over. Stopped at the end,
+# quietly.
 (stdbuf -oL xev -root -event substructure 2>/dev/null | while read -r line; do
     case $line in MapNotify*) now >> "$work/maps" ;; esac
-done) &
+done) 2>/dev/null &
 watcher=$!
 sleep 0.5
 # The game's window, once it shows.
