@@ -68,14 +68,14 @@ int main(int argc, char** argv) {
     const std::string item = argv[1];
     const char* socketPath = std::getenv(link::kSocketVariable);
     if (!socketPath || !*socketPath) {
-        std::cerr << "brumo " << item << ": no game to link to (velnor starts brumo by itself)\n";
+        std::cerr << "brumo " + item + ": no game to link to (velnor starts brumo by itself)\n";
         return 1;
     }
     std::string why;
     int fd = brumo::ConnectToGame(socketPath, item, why);
     if (fd < 0) {
         // A game that is gone already needs no word from its channels.
-        if (!why.empty()) std::cerr << "brumo " << item << ": no game to link to: " << why << '\n';
+        if (!why.empty()) std::cerr << "brumo " + item + ": no game to link to: " + why + '\n';
         return 1;
     }
     link::ChannelReader reader(WaveFolder());

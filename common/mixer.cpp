@@ -65,8 +65,10 @@ void AudioOutput::Resume() {
     open_ = Open();
 }
 
+// The game and its four channels share one error stream and warn at the same moments: each
+// line goes out in one piece, so that lines never run into each other.
 void AudioOutput::Warn(const std::string& what) const {
-    std::cerr << who_ << ": " << what << '\n';
+    std::cerr << who_ + ": " + what + '\n';
 }
 
 WaveVoice::~WaveVoice() {
