@@ -36,7 +36,7 @@ class SdlWindow {
     void Apply(const GameWindowPlan& plan, const Surface& backdrop);
     // False when the picture is the one shown last, which is not sent again. Only the rows
     // `drawn` says may differ from the picture given last are compared with it.
-    bool Present(const Surface& picture, const RowsDrawn& drawn = {});
+    bool Present(const Surface& picture, const RowsDrawn& drawn);
     // Draws the last picture again (after the window was uncovered or resized).
     void Redraw();
     // Back from the desktop's full screen to a window; a window stays as it is.
