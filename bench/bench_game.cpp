@@ -1,7 +1,7 @@
 // The shared set-up of the benchmarks: the stored replay and games on the shipped data.
 #include "bench_game.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "game/main_loop.h"
 #include "platform/data_files.h"
 #include "platform/start_game.h"

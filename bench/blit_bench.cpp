@@ -3,7 +3,7 @@
 // window's enlarging of the picture.
 #include "bench_game.h"
 
-#include "core/surface.h"
+#include "pixels/surface.h"
 #include "window/changed_rows.h"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // (state, picture and sound folded, the trace compared), with the checked run's share over the
 // plain one.
 #include "game/headless.h"
-#include "game/replay_session.h"
+#include "replay/replay_session.h"
 #include "platform/replay_files.h"
 #include "platform/start_game.h"
 

@@ -1,5 +1,5 @@
 // The game form's drawing state: pen width and draw mode that persist, lines, ellipses, text.
-#include "core/canvas.h"
+#include "pixels/canvas.h"
 #include "platform/font_path.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // What the window offers around the game, headless: velnor.conf and its bad lines, the
 // player's keys, and the pause between passes, which leaves a recording as it was.
-#include "core/errors.h"
+#include "common/errors.h"
 #include "game/headless.h"
-#include "game/state_dump.h"
+#include "replay/state_dump.h"
 #include "platform/own_settings.h"
 #include "platform/start_game.h"
 #include "window/key_map.h"

@@ -1,5 +1,5 @@
 // Enemy shots: speed scaling, aiming, sprite orientation, hold fire, free slots and the sound.
-#include "core/enemy_shots.h"
+#include "behaviours/enemy_shots.h"
 #include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"

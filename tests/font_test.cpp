@@ -1,6 +1,6 @@
 // The game's text: finding and opening the font, where glyphs land, the cell grid, italics.
-#include "core/errors.h"
-#include "core/font.h"
+#include "common/errors.h"
+#include "pixels/font.h"
 #include "platform/font_path.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Files and values as a hostile user would give them: every reader of velnor-sim answers with
 // one line naming the file, line and column, and status 1; pictures are refused from their
 // header; the developer overlay copes with any entity.
-#include "core/errors.h"
-#include "game/replay_file.h"
+#include "common/errors.h"
+#include "replay/replay_file.h"
 #include "platform/data_files.h"
-#include "platform/debug_overlay.h"
+#include "window/debug_overlay.h"
 #include "platform/png_file.h"
 #include "platform/replay_files.h"
 #include "test_game.h"

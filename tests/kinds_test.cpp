@@ -3,7 +3,7 @@
 #include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/kinds.h"
-#include "game/state_dump.h"
+#include "replay/state_dump.h"
 #include "game/update.h"
 #include "test_game.h"
 

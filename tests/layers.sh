@@ -6,10 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Layer of each folder: the code both programs share (common/), the game's own folders under
-# velnor/, then the frontends' folders.
-declare -A layer=([common]=0 [core]=1 [behaviours]=2 [player]=2 [screens]=2 [game]=3
-                  [platform]=4 [sound]=5 [launcher]=5 [window]=6)
+# Layer of each folder: the code both programs share (common/), the pixel library, the game's
+# own folders under velnor/, its replays, then the frontends' folders.
+declare -A layer=([common]=0 [pixels]=1 [core]=2 [behaviours]=3 [player]=3 [screens]=3 [game]=4
+                  [replay]=5 [platform]=6 [sound]=7 [launcher]=7 [window]=8)
 declare -A root=([common]=.)
 fail=0
 for dir in "${!layer[@]}"; do
@@ -28,7 +28,8 @@ done
 # refuse WHAT PATTERN: no line below the frontends may match PATTERN.
 refuse() {
     local hits
-    hits=$(grep -rnE "$2" velnor/core velnor/behaviours velnor/player velnor/screens velnor/game ||
+    hits=$(grep -rnE "$2" velnor/pixels velnor/core velnor/behaviours velnor/player velnor/screens \
+        velnor/game velnor/replay ||
         true)
     if [ -n "$hits" ]; then
         echo "$1 below the frontends:"

@@ -1,7 +1,7 @@
 // A font for tests that draws nothing and records every text printed through it.
 #pragma once
 
-#include "core/font.h"
+#include "pixels/font.h"
 
 #include <string>
 #include <vector>

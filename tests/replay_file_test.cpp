@@ -1,6 +1,6 @@
 // Replay files: read back as written, and every bad file refused in one line that names it.
-#include "core/errors.h"
-#include "game/replay_file.h"
+#include "common/errors.h"
+#include "replay/replay_file.h"
 
 #include <gtest/gtest.h>
 

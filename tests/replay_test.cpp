@@ -6,7 +6,7 @@
 #include "game/headless.h"
 #include "game/kinds.h"
 #include "game/main_loop.h"
-#include "game/state_dump.h"
+#include "replay/state_dump.h"
 #include "platform/data_files.h"
 #include "platform/start_game.h"
 

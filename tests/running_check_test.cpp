@@ -3,7 +3,7 @@
 #include "core/kind_ids.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
-#include "game/replay_session.h"
+#include "replay/replay_session.h"
 #include "platform/start_game.h"
 
 #include <gtest/gtest.h>

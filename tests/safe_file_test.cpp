@@ -1,6 +1,6 @@
 // The one writer: whole or not at all, never through a stranger's link, never over something
 // that is not a plain file, and updates that wait for each other.
-#include "core/errors.h"
+#include "common/errors.h"
 #include "platform/safe_file.h"
 #include "settings_dir.h"
 

@@ -3,7 +3,7 @@
 // row that changes on screen. (tests/replays.sh checks their digests.)
 #include "core/kind_ids.h"
 #include "game/headless.h"
-#include "game/replay_session.h"
+#include "replay/replay_session.h"
 #include "platform/replay_files.h"
 #include "platform/start_game.h"
 

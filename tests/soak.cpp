@@ -2,7 +2,7 @@
 // hour under the sanitizers), with the heap in use and the resident memory every minute. Ends
 // with status 1 when the heap at the start of a game grew after the first minute, or when
 // play missed a screen.
-#include "core/errors.h"
+#include "common/errors.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
 #include "platform/data_files.h"

@@ -1,5 +1,5 @@
 // The status display: score and level texts, the bars, the MAXIMUM banner, and shadowed text.
-#include "core/font.h"
+#include "pixels/font.h"
 #include "game/status_display.h"
 #include "platform/font_path.h"
 #include "platform/png_file.h"

@@ -1,9 +1,9 @@
 // Pixel checks of the surface copies: raster operations, overlapping copies, clipping, fills;
 // and of the tiled sheets.
-#include "core/canvas.h"
-#include "core/packed_picture.h"
-#include "core/surface.h"
-#include "core/tiled_sheet.h"
+#include "pixels/canvas.h"
+#include "pixels/packed_picture.h"
+#include "pixels/surface.h"
+#include "pixels/tiled_sheet.h"
 
 #include <gtest/gtest.h>
 

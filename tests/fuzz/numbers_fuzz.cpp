@@ -1,7 +1,7 @@
 // Fuzz target: the number conversions and text formats every reader leans on, and the field
 // reader of scripts. Conversions either give a value in range or a GameError; formats keep
 // their promised shapes; printed numbers read back.
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/numbers.h"
 #include "core/text_fields.h"
 

@@ -3,7 +3,7 @@
 // end the run with a GameError; anything else escapes to the fuzzer as a finding.
 #pragma once
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
 #include "game/startup.h"

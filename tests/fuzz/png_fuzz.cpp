@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as a picture, read as the game reads its sheets and its maps. A
 // picture is decoded or refused with a GameError, and memory follows the accepted sizes, never
 // the header's claims (the fuzzer's malloc limit catches a large allocation).
-#include "core/errors.h"
+#include "common/errors.h"
 #include "platform/data_files.h"
 #include "platform/png_file.h"
 

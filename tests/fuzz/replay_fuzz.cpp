@@ -4,8 +4,8 @@
 // with a GameError; anything else is a finding.
 #include "play_stage.h"
 
-#include "game/replay_file.h"
-#include "game/replay_session.h"
+#include "replay/replay_file.h"
+#include "replay/replay_session.h"
 
 #include <cstddef>
 #include <cstdint>

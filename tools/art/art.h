@@ -1,7 +1,7 @@
 // The pictures the art generator produces: sprite and mask sheets, stage maps, backdrop.
 #pragma once
 
-#include "core/surface.h"
+#include "pixels/surface.h"
 
 namespace art {
 

@@ -1,7 +1,7 @@
 // Drawing primitives of the art generator: colours, seeded noise, shapes, sprite cells, pixel font.
 #pragma once
 
-#include "core/surface.h"
+#include "pixels/surface.h"
 
 #include <cstdint>
 #include <functional>

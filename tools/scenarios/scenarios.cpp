@@ -3,11 +3,11 @@
 // change; when only the game's results change, `make regolden` re-records the digests.
 //
 //   velnor-scenarios [--data DIR] OUT_DIR [NAME]...
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/kind_ids.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
-#include "game/replay_session.h"
+#include "replay/replay_session.h"
 #include "platform/data_files.h"
 #include "platform/program_main.h"
 #include "platform/replay_files.h"

@@ -1,7 +1,7 @@
 // Attached guns (kind 13): bursts of aimed shots from a point on a parent entity.
 #include "behaviours/gun.h"
 
-#include "core/enemy_shots.h"
+#include "behaviours/enemy_shots.h"
 #include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/text_fields.h"

@@ -2,7 +2,7 @@
 // with the simple display, small digit sprites that drift away.
 #include "labels.h"
 
-#include "core/canvas.h"
+#include "pixels/canvas.h"
 #include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"

@@ -1,7 +1,7 @@
 // Ring turrets (kinds 18 and 19): invisible muzzles on an enemy firing turning rings of shots.
 #include "behaviours/turrets.h"
 
-#include "core/enemy_shots.h"
+#include "behaviours/enemy_shots.h"
 #include "core/kind_ids.h"
 #include "core/numbers.h"
 

@@ -1,7 +1,7 @@
 // The entity record and the fixed table of slots −1..1500 that holds everything on screen.
 #pragma once
 
-#include "errors.h"
+#include "common/errors.h"
 #include "trail.h"
 
 #include <algorithm>

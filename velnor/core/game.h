@@ -1,11 +1,11 @@
 // The one Game object that carries all state, and the Services the core asks of a frontend.
 #pragma once
 
-#include "canvas.h"
+#include "pixels/canvas.h"
 #include "entity.h"
-#include "packed_picture.h"
-#include "surface.h"
-#include "tiled_sheet.h"
+#include "pixels/packed_picture.h"
+#include "pixels/surface.h"
+#include "pixels/tiled_sheet.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Number conversions and text formats shared by the whole game.
 #include "numbers.h"
 
-#include "errors.h"
+#include "common/errors.h"
 
 #include <algorithm>
 #include <cctype>

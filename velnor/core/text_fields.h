@@ -1,7 +1,7 @@
 // Texts split into fields and converted with the script rules, for stage lines and definitions.
 #pragma once
 
-#include "errors.h"
+#include "common/errors.h"
 
 #include <cstdint>
 #include <string>

@@ -17,16 +17,22 @@
 
 namespace velnor {
 
+std::optional<double> EnemyShotHitRadius(const Entity& shot) {
+    auto size = ParseNumber(MoverView{shot}.ShotSpeed());
+    if (!size) return std::nullopt;
+    return *size / 3 + 10;
+}
+
 namespace {
 
 double HitRadius(Game& g, int k) {
     const Entity& shot = g.Slot(k);
-    const std::string& text = MoverView{shot}.ShotSpeed();
-    auto size = ParseNumber(text);
-    if (!size)
+    auto radius = EnemyShotHitRadius(shot);
+    if (!radius)
         throw GameError(EntityPlace(g, k, shot.kind, g.ScriptLineOf(k)) + ": hit size " +
-                        QuotedText(text) + " of an enemy shot is not a number");
-    return *size / 3 + 10;
+                        QuotedText(MoverView{shot}.ShotSpeed()) +
+                        " of an enemy shot is not a number");
+    return *radius;
 }
 
 // A thin white and a thick blue ring grow from the wreck.

@@ -1,7 +1,7 @@
 // The launcher dialog in GTK 3, the module the game loads to open the launcher.
 #include "launcher/launcher_gtk.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 
 #include <gtk/gtk.h>
 #include <libintl.h>

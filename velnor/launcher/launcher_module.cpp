@@ -1,7 +1,7 @@
 // Opening the launcher: its dialog is loaded from the module beside the program when needed.
 #include "launcher/launcher_gtk.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "platform/data_files.h"
 
 #include <dlfcn.h>

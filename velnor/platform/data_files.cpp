@@ -1,7 +1,7 @@
 // Where the game's files are, reading them within bounds, and loading them into the Game.
 #include "data_files.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/numbers.h"
 #include "png_file.h"
 

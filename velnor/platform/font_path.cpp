@@ -2,7 +2,7 @@
 // instead, and reading it.
 #include "font_path.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "data_files.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,7 +1,7 @@
 // Finding the game's font file, and reading it.
 #pragma once
 
-#include "core/font.h"
+#include "pixels/font.h"
 
 #include <memory>
 #include <string>

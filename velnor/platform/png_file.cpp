@@ -1,7 +1,7 @@
 // Reading and writing the game's pictures as PNG files, through libpng's simplified API.
 #include "png_file.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/text_fields.h"
 #include "data_files.h"
 #include "safe_file.h"

@@ -1,7 +1,7 @@
 // Reading and writing the game's pictures as PNG files.
 #pragma once
 
-#include "core/surface.h"
+#include "pixels/surface.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Replay files on disk: read, written, and the place where the last game is kept.
 #pragma once
 
-#include "game/replay_file.h"
+#include "replay/replay_file.h"
 
 #include <string>
 

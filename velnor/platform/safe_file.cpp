@@ -2,7 +2,7 @@
 // never over something that is not a plain file.
 #include "safe_file.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/text_fields.h"
 
 #include <fcntl.h>

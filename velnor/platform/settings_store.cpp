@@ -1,7 +1,7 @@
 // Where config.cfg lives on disk, and its bytes read and saved there.
 #include "platform/settings_store.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/text_fields.h"
 #include "platform/data_files.h"
 #include "platform/safe_file.h"

@@ -1,7 +1,7 @@
 // One start-up for every frontend: the game's files, its font and its load in order.
 #pragma once
 
-#include "core/font.h"
+#include "pixels/font.h"
 #include "game/startup.h"
 
 #include <memory>

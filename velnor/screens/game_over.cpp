@@ -1,7 +1,7 @@
 // The game-over screen (kind 15): a pause, the message, and back to the title on button 1.
 #include "screens/game_over.h"
 
-#include "core/canvas.h"
+#include "pixels/canvas.h"
 
 namespace velnor {
 

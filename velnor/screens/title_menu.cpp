@@ -2,7 +2,7 @@
 // It draws its screen's texts every pass and moves on a fresh press.
 #include "title_menu.h"
 
-#include "core/canvas.h"
+#include "pixels/canvas.h"
 #include "core/settings_file.h"
 
 #include <cmath>

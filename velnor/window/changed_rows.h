@@ -2,7 +2,7 @@
 // learns which rows to enlarge and send to the display.
 #pragma once
 
-#include "core/surface.h"
+#include "pixels/surface.h"
 
 #include <cstddef>
 #include <cstdint>

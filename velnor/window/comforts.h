@@ -2,8 +2,8 @@
 // full screen at a key, and velnor.conf kept up to date with them and the window's zoom.
 #pragma once
 
-#include "core/font.h"
-#include "core/surface.h"
+#include "pixels/font.h"
+#include "pixels/surface.h"
 #include "platform/own_settings.h"
 #include "sound/game_sound.h"
 #include "window/sdl_window.h"

@@ -1,7 +1,7 @@
 // The developer's keys in the window: F1 overlay, F2 pause, F3 one pass while paused.
 #include "window/debug_controls.h"
 
-#include "platform/debug_overlay.h"
+#include "window/debug_overlay.h"
 
 namespace velnor {
 

@@ -1,7 +1,7 @@
 // The game window: SDL start-up, window placement, presenting the picture and the caption.
 #include "sdl_window.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 
 #include <algorithm>
 #include <filesystem>

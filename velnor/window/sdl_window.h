@@ -1,7 +1,7 @@
 // The game window: SDL start-up, window placement, presenting the picture and the caption.
 #pragma once
 
-#include "core/surface.h"
+#include "pixels/surface.h"
 #include "platform/display_modes.h"
 #include "window/changed_rows.h"
 

@@ -2,7 +2,7 @@
 // as it is played, or a replay watched at normal speed.
 #include "window/window_replay.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/text_fields.h"
 #include "game/main_loop.h"
 #include "platform/replay_files.h"

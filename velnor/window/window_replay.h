@@ -2,8 +2,8 @@
 // as it is played, or a replay watched at normal speed.
 #pragma once
 
-#include "game/replay_file.h"
-#include "game/replay_session.h"
+#include "replay/replay_file.h"
+#include "replay/replay_session.h"
 
 #include <memory>
 #include <string>

@@ -4,6 +4,7 @@
 
 #include "core/numbers.h"
 #include "game/kinds.h"
+#include "game/player_hit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,9 +64,10 @@ void DrawDebugOverlay(const Game& g, Surface& picture) {
         if (k == kPlayerSlot) {
             Outline(picture, x, y, w, h, 0x00FFFF);
         } else if (e.hurtsPlayer) {
-            // The circle the ship's hit test uses: the shot's size / 3 + 10 tenths.
-            double radius = Val(e.textA) / 3 + 10;
-            Ring(picture, (e.x + e.hitW / 2.0) * s, (e.y + e.hitH / 2.0) * s, radius * s, 0xFF4040);
+            // The circle the ship's hit test uses.
+            if (auto radius = EnemyShotHitRadius(e))
+                Ring(picture, (e.x + e.hitW / 2.0) * s, (e.y + e.hitH / 2.0) * s, *radius * s,
+                     0xFF4040);
         } else if (e.hittable) {
             Outline(picture, x, y, w, h, 0x40FF40);
             if (g.canvas.font)

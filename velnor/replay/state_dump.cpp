@@ -1,8 +1,8 @@
 // The game state as JSON and as a digest, for replays and regression tests.
-#include "game/state_dump.h"
+#include "replay/state_dump.h"
 
 #include "game/kinds.h"
-#include "game/running_check.h"
+#include "replay/running_check.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // Replay files: what a run started from, its input pass by pass and what it should give.
 #pragma once
 
-#include "game/running_check.h"
+#include "replay/running_check.h"
 #include "game/startup.h"
 
 #include <array>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/game.h"
-#include "game/replay_file.h"
-#include "game/running_check.h"
+#include "replay/replay_file.h"
+#include "replay/running_check.h"
 #include "game/startup.h"
 
 #include <optional>

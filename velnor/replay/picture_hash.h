@@ -1,7 +1,7 @@
 // The hash of a presented picture, for the running check.
 #pragma once
 
-#include "core/surface.h"
+#include "pixels/surface.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // A run of the game under a replay: recording what the player did, or playing a replay back
 // and comparing every pass with what it recorded.
-#include "game/replay_session.h"
+#include "replay/replay_session.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "game/main_loop.h"
 
 #include <array>

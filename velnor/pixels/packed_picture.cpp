@@ -1,7 +1,7 @@
 // Packing pictures in strips, and the map's ring of unpacked strips.
 #include "packed_picture.h"
 
-#include "errors.h"
+#include "common/errors.h"
 
 #include <zlib.h>
 

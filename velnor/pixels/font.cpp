@@ -1,7 +1,7 @@
 // The game's text: FreeType glyphs laid out on a half-width/full-width cell grid and blended in.
 #include "font.h"
 
-#include "errors.h"
+#include "common/errors.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,13 +1,13 @@
 // The running check of a run: state, picture and sound folded pass by pass, and the trace
 // entries that name the slot and field where two runs part ways.
-#include "game/running_check.h"
+#include "replay/running_check.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/kind_ids.h"
-#include "game/bit_mix.h"
+#include "replay/bit_mix.h"
 #include "game/kinds.h"
-#include "game/picture_hash.h"
-#include "game/state_dump.h"
+#include "replay/picture_hash.h"
+#include "replay/state_dump.h"
 
 #include <array>
 #include <bit>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/game.h"
-#include "game/picture_hash.h"
+#include "replay/picture_hash.h"
 
 #include <cstdint>
 #include <optional>

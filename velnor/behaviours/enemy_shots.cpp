@@ -1,12 +1,12 @@
 // Enemy shots: one aimed at the player ship (or along an angle), one along a direction number.
-#include "enemy_shots.h"
+#include "behaviours/enemy_shots.h"
 
-#include "gamemath.h"
-#include "kind_ids.h"
-#include "kind_views.h"
-#include "numbers.h"
-#include "sound_requests.h"
-#include "spawn.h"
+#include "core/gamemath.h"
+#include "core/kind_ids.h"
+#include "core/kind_views.h"
+#include "core/numbers.h"
+#include "core/sound_requests.h"
+#include "core/spawn.h"
 
 #include <cmath>
 

@@ -11,9 +11,9 @@
 //   check PASS SCREEN STATE PIXELS SOUND
 //   trace FIRST CHARS             13 characters per pass from pass FIRST on, to the end
 //   end PASSES
-#include "game/replay_file.h"
+#include "replay/replay_file.h"
 
-#include "core/errors.h"
+#include "common/errors.h"
 #include "core/text_fields.h"
 
 #include <charconv>

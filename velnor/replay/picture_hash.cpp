@@ -1,9 +1,9 @@
 // The hash of a presented picture: sixteen running AES rounds over its bytes, on the widest AES
 // unit the machine has, or in portable code where it has none. Every way gives the same value.
-#include "game/picture_hash.h"
+#include "replay/picture_hash.h"
 
-#include "core/errors.h"
-#include "game/bit_mix.h"
+#include "common/errors.h"
+#include "replay/bit_mix.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Enemy shots: one aimed at the player ship (or along an angle), one along a direction number.
 #pragma once
 
-#include "game.h"
+#include "core/game.h"
 
 #include <cstdint>
 
