@@ -7,38 +7,42 @@ namespace velnor {
 
 namespace {
 
-constexpr int64_t kSecond = 1'000'000'000;
-constexpr int64_t kFrame = (kSecond + 30) / 61; // the nearest whole nanosecond
-constexpr int64_t kStall = 4 * kFrame;
-
-int64_t Now() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<int64_t>(t.tv_sec) * kSecond + t.tv_nsec;
-}
-
-void SleepUntil(int64_t deadline) {
-    timespec t{static_cast<time_t>(deadline / kSecond), static_cast<long>(deadline % kSecond)};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+class Monotonic : public PacerClock {
+  public:
+    int64_t Now() override {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<int64_t>(t.tv_sec) * FramePacer::kSecond + t.tv_nsec;
     }
-}
+    void SleepUntil(int64_t deadline) override {
+        timespec t{static_cast<time_t>(deadline / FramePacer::kSecond),
+                   static_cast<long>(deadline % FramePacer::kSecond)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &t, nullptr) == EINTR) {
+        }
+    }
+};
 
 } // namespace
 
-FramePacer::FramePacer() : deadline_(Now()) {}
+PacerClock& MonotonicClock() {
+    static Monotonic clock;
+    return clock;
+}
+
+FramePacer::FramePacer(PacerClock& clock) : clock_(clock), last_(clock.Now()) {}
 
 void FramePacer::Wait(int frameSkip) {
-    deadline_ += kFrame * frameSkip;
-    int64_t now = Now();
-    if (now > deadline_ + kStall) {
-        deadline_ = now;
-        return;
+    const int64_t deadline = last_ + kFrame * frameSkip;
+    int64_t now = clock_.Now();
+    if (now < deadline) {
+        clock_.SleepUntil(deadline);
+        now = clock_.Now();
     }
-    if (now < deadline_) SleepUntil(deadline_);
+    last_ = now > deadline + kOnTime ? now : deadline;
 }
 
 void FramePacer::Restart() {
-    deadline_ = Now();
+    last_ = clock_.Now();
 }
 
 void FrameCounter::Count() {
