@@ -2,9 +2,9 @@
 // player's keys, and the pause between passes, which leaves a recording as it was.
 #include "common/errors.h"
 #include "game/headless.h"
-#include "replay/state_dump.h"
 #include "platform/own_settings.h"
 #include "platform/start_game.h"
+#include "replay/state_dump.h"
 #include "window/key_map.h"
 #include "window/sdl_input.h"
 #include "window/window_replay.h"
@@ -105,25 +105,64 @@ TEST(OwnSettings, AMissingFileGivesTheDefaultsSilentlyAndAWrittenOneReadsBackThe
     EXPECT_EQ(LoadOwnSettings(path, IsKeyName, report), s);
 }
 
-TEST(KeyMap, TheDefaultsAreTheArrowsAndZXCVAndAFileSetsAnyKeyByName) {
-    using K = std::array<SDL_Scancode, 8>;
+TEST(KeyMap, TheDefaultsAreTheArrowsAndZXCVAndAFileSetsAnyKeyByItsLabel) {
+    using K = std::array<SDL_Keycode, 8>;
     EXPECT_EQ(InputKeys(OwnSettings{}),
-              (K{SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
-                 SDL_SCANCODE_Z, SDL_SCANCODE_X, SDL_SCANCODE_C, SDL_SCANCODE_V}));
+              (K{SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN, SDLK_z, SDLK_x, SDLK_c, SDLK_v}));
     TempDir dir;
     std::ostringstream report;
     OwnSettings s = LoadOwnSettings(Write(dir.path / "velnor.conf",
                                           "key_left = A\nkey_up = W\nkey_right = D\n"
                                           "key_down = S\nkey_button1 = Space\n"
                                           "key_button2 = Left Shift\nkey_button3 = Keypad 0\n"
-                                          "key_pause = Return\n"),
+                                          "key_button4 = y\nkey_pause = Return\n"),
                                     IsKeyName, report);
     EXPECT_EQ(report.str(), "");
+    // Y is the key labelled Y, wherever the layout puts it.
     EXPECT_EQ(InputKeys(s),
-              (K{SDL_SCANCODE_A, SDL_SCANCODE_W, SDL_SCANCODE_D, SDL_SCANCODE_S, SDL_SCANCODE_SPACE,
-                 SDL_SCANCODE_LSHIFT, SDL_SCANCODE_KP_0, SDL_SCANCODE_V}));
-    EXPECT_EQ(KeyOf(s, KeyAction::Pause), SDL_SCANCODE_RETURN);
-    EXPECT_EQ(KeyOf(s, KeyAction::EffectsUp), SDL_SCANCODE_F8);
+              (K{SDLK_a, SDLK_w, SDLK_d, SDLK_s, SDLK_SPACE, SDLK_LSHIFT, SDLK_KP_0, SDLK_y}));
+    EXPECT_EQ(KeyOf(s, KeyAction::Pause), SDLK_RETURN);
+    EXPECT_EQ(KeyOf(s, KeyAction::EffectsUp), SDLK_F8);
+}
+
+// A key named for two actions is the first one's, in the file's order: the game's own keys
+// come first, and a comfort on one of them does nothing. Said once, with both names.
+TEST(KeyMap, AKeyBoundTwiceStaysTheFirstActionsAndIsReportedOnce) {
+    struct Case {
+        const char* conf;
+        KeyAction kept, dropped;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"key_effects_up = Z\n", KeyAction::Button1, KeyAction::EffectsUp,
+         "key_button1 and key_effects_up are both the key Z; it stays key_button1's and "
+         "key_effects_up does nothing\n"},
+        {"key_pause = x\n", KeyAction::Button2, KeyAction::Pause,
+         "key_button2 and key_pause are both the key X; it stays key_button2's and key_pause "
+         "does nothing\n"},
+        {"key_music_up = F5\n", KeyAction::MusicDown, KeyAction::MusicUp,
+         "key_music_down and key_music_up are both the key F5; it stays key_music_down's and "
+         "key_music_up does nothing\n"},
+        {"key_button3 = Up\n", KeyAction::Up, KeyAction::Button3,
+         "key_up and key_button3 are both the key Up; it stays key_up's and key_button3 does "
+         "nothing\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conf);
+        TempDir dir;
+        std::ostringstream bad;
+        const std::string path = Write(dir.path / "velnor.conf", c.conf);
+        OwnSettings s = LoadOwnSettings(path, IsKeyName, bad);
+        EXPECT_EQ(bad.str(), "");
+        EXPECT_NE(KeyOf(s, c.kept), SDLK_UNKNOWN);
+        EXPECT_EQ(KeyOf(s, c.dropped), SDLK_UNKNOWN);
+        std::ostringstream report;
+        ReportSharedKeys(s, path, report);
+        EXPECT_EQ(report.str(), path + ": " + c.report);
+    }
+    std::ostringstream report;
+    ReportSharedKeys(OwnSettings{}, "velnor.conf", report);
+    EXPECT_EQ(report.str(), "");
 }
 
 namespace {
@@ -229,7 +268,7 @@ TEST(HotPlug, AGamepadPluggedInLaterIsPickedUpAndPullingItOutLeavesTheKeyboard) 
         // The keyboard still counts: a key press seen by SDL is held at the next poll.
         SDL_Event key{};
         key.type = SDL_KEYDOWN;
-        key.key.keysym.scancode = SDL_SCANCODE_Z;
+        key.key.keysym.sym = SDLK_z;
         SDL_PushEvent(&key);
         EXPECT_EQ(poll().buttons, 1);
     }

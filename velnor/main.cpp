@@ -166,6 +166,7 @@ void RunGame(const Options& options) {
     // Each bad line of velnor.conf is said once, here; its setting keeps its default.
     ComfortOptions comforts{.path = OwnSettingsPath()};
     comforts.settings = LoadOwnSettings(comforts.path, IsKeyName, std::cerr);
+    ReportSharedKeys(comforts.settings, comforts.path, std::cerr);
     if (options.musicVolume) comforts.settings.musicVolume = *options.musicVolume;
     if (options.effectsVolume) comforts.settings.effectsVolume = *options.effectsVolume;
     comforts.storeScreenMode = [&settings](int screenMode) {

@@ -57,16 +57,16 @@ bool Comforts::HandleEvent(const SDL_Event& e) {
     }
     if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
     const SDL_Keysym& key = e.key.keysym;
-    if (key.scancode == pauseKey_ || key.scancode == SDL_SCANCODE_PAUSE) {
+    if (key.sym == SDLK_UNKNOWN) return false;
+    if (key.sym == pauseKey_ || key.sym == SDLK_PAUSE) {
         TogglePause();
-    } else if (key.scancode == SDL_SCANCODE_F11 ||
-               (key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT))) {
+    } else if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT))) {
         ToggleFullScreen();
-    } else if (key.scancode == musicDown_ || key.scancode == musicUp_) {
-        ChangeVolume(settings_.musicVolume, key.scancode == musicUp_ ? 1 : -1, "MUSIC");
+    } else if (key.sym == musicDown_ || key.sym == musicUp_) {
+        ChangeVolume(settings_.musicVolume, key.sym == musicUp_ ? 1 : -1, "MUSIC");
         sound_.SetMusicVolume(settings_.musicVolume);
-    } else if (key.scancode == effectsDown_ || key.scancode == effectsUp_) {
-        ChangeVolume(settings_.effectsVolume, key.scancode == effectsUp_ ? 1 : -1, "EFFECTS");
+    } else if (key.sym == effectsDown_ || key.sym == effectsUp_) {
+        ChangeVolume(settings_.effectsVolume, key.sym == effectsUp_ ? 1 : -1, "EFFECTS");
         sound_.SetEffectsVolume(settings_.effectsVolume);
     } else {
         return false;

@@ -52,7 +52,7 @@ class Comforts {
     std::function<void(int)> storeScreenMode_;
     GameSound& sound_;
     SdlWindow& window_;
-    SDL_Scancode pauseKey_, musicDown_, musicUp_, effectsDown_, effectsUp_;
+    SDL_Keycode pauseKey_, musicDown_, musicUp_, effectsDown_, effectsUp_; // SDLK_UNKNOWN: none
     bool paused_ = false;
     bool hadFocus_ = false;
     int zoom_ = 0; // the window's whole zoom as last seen

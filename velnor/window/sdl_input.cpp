@@ -6,9 +6,8 @@ namespace velnor {
 namespace {
 
 // The keys unless the player set others, in the order of InputKey.
-constexpr std::array<SDL_Scancode, 8> kDefaultKeys{
-    SDL_SCANCODE_LEFT, SDL_SCANCODE_UP, SDL_SCANCODE_RIGHT, SDL_SCANCODE_DOWN,
-    SDL_SCANCODE_Z,    SDL_SCANCODE_X,  SDL_SCANCODE_C,     SDL_SCANCODE_V};
+constexpr std::array<SDL_Keycode, 8> kDefaultKeys{SDLK_LEFT, SDLK_UP, SDLK_RIGHT, SDLK_DOWN,
+                                                  SDLK_z,    SDLK_x,  SDLK_c,     SDLK_v};
 
 constexpr int32_t kAxisMax = 65535;
 constexpr int32_t kAxisCentre = 32768;
@@ -33,9 +32,9 @@ int SdlInputSource::WatchEvent(void* self, SDL_Event* e) {
     auto* source = static_cast<SdlInputSource*>(self);
     if (e->type == SDL_JOYDEVICEADDED || e->type == SDL_JOYDEVICEREMOVED)
         source->deviceChanged_ = true;
-    if (e->type != SDL_KEYDOWN || e->key.repeat) return 0;
+    if (e->type != SDL_KEYDOWN || e->key.repeat || e->key.keysym.sym == SDLK_UNKNOWN) return 0;
     for (size_t i = 0; i < source->keys_.size(); ++i)
-        if (source->keys_[i] == e->key.keysym.scancode) source->pressed_[i] = true;
+        if (source->keys_[i] == e->key.keysym.sym) source->pressed_[i] = true;
     return 0;
 }
 
@@ -48,9 +47,13 @@ bool SdlInputSource::TakeDeviceChange() {
 
 bool SdlInputSource::KeyHeld(InputKey key) {
     size_t i = static_cast<size_t>(key);
+    if (pressed_[i]) return true;
+    if (keys_[i] == SDLK_UNKNOWN) return false;
+    // Where the key with that label is on the layout in use now.
+    const SDL_Scancode at = SDL_GetScancodeFromKey(keys_[i]);
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    return pressed_[i] || (keys_[i] < count && state[keys_[i]] != 0);
+    return at != SDL_SCANCODE_UNKNOWN && at < count && state[at] != 0;
 }
 
 int SdlInputSource::JoystickCount() {

@@ -9,9 +9,9 @@
 
 namespace velnor {
 
-// Keys by scancode, so Z X C V sit where the player expects them on any layout; the player may
-// set others. The first joystick is used as a gamepad when SDL knows its layout, else as a raw
-// joystick; either way on the 0..65535 scale with four buttons.
+// Keys by their labels on the player's layout (SDL key codes), so Z X C V are the keys marked
+// so; the player may set others. The first joystick is used as a gamepad when SDL knows its layout,
+// else as a raw joystick; either way on the 0..65535 scale with four buttons.
 class SdlInputSource : public InputSource {
   public:
     SdlInputSource();
@@ -24,7 +24,7 @@ class SdlInputSource : public InputSource {
     // After a poll: the presses it reported are forgotten.
     void ForgetPresses() { pressed_.fill(false); }
     // The keys of the directions and buttons, in the order of InputKey.
-    void SetKeys(const std::array<SDL_Scancode, 8>& keys) { keys_ = keys; }
+    void SetKeys(const std::array<SDL_Keycode, 8>& keys) { keys_ = keys; }
     // True once after a joystick or gamepad was plugged in or pulled out; the one in use is
     // let go, to be chosen again.
     bool TakeDeviceChange();
@@ -43,8 +43,8 @@ class SdlInputSource : public InputSource {
     void ReadGamepad(JoystickReading& reading);
     void ReadRawJoystick(JoystickReading& reading);
 
-    std::array<SDL_Scancode, 8> keys_; // by InputKey
-    std::array<bool, 8> pressed_{};    // by InputKey
+    std::array<SDL_Keycode, 8> keys_; // by InputKey; SDLK_UNKNOWN: none
+    std::array<bool, 8> pressed_{};   // by InputKey
     bool deviceChanged_ = false;
     int openId_ = -1;
     SDL_GameController* pad_ = nullptr;
