@@ -23,3 +23,27 @@ in_virtual_display() {
     shift 2
     timeout "$seconds" xvfb-run -a -s "-screen 0 ${size}x24 -noreset" "$@"
 }
+
+# wait_for_window PID: prints the id of the program's visible window once it shows (within 20
+# seconds); nothing when it ended or showed none.
+wait_for_window() {
+    local pid=$1 wid
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || return
+        wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | tail -n 1)
+        [ -n "$wid" ] && { echo "$wid"; return; }
+        sleep 0.2
+    done
+}
+
+# wait_for_end PID: waits up to 30 seconds for the program to end by itself and returns its
+# status; 124 when it still runs.
+wait_for_end() {
+    local pid=$1
+    for _ in $(seq 150); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    kill -0 "$pid" 2>/dev/null && return 124
+    wait "$pid"
+}
