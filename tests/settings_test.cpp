@@ -89,6 +89,29 @@ TEST(Settings, SavesButtonsDifficultyAndBestScore) {
     EXPECT_EQ(again.g.HiScore, 2147483647);
 }
 
+// F11 stores the screen mode (bytes 0 and 1) during the run: the game's later saves keep it,
+// while the game itself goes on with the bytes it read at its start, which its digests hold.
+TEST(Settings, AScreenModeStoredDuringTheRunSurvivesTheGamesLaterSaves) {
+    for (bool onDisk : {true, false}) {
+        SCOPED_TRACE(onDisk ? "on disk" : "in memory");
+        SettingsDir d;
+        d.Write({2 + 4, 1});
+        DiskGame t(onDisk ? d.File() : "");
+        t.services.store.WriteLauncherBytes({1 + 4, 1}); // to a window
+        t.g.HiScore = 500;
+        SaveSettings(t.g); // the title, the option screen, a lost ship
+        SaveSettings(t.g);
+        EXPECT_EQ(t.g.SettingsBytes[0], onDisk ? 2 + 4 : 0); // as read at the start
+        SettingsBlock stored = t.services.store.Read();
+        EXPECT_EQ(stored[0], 1 + 4);
+        EXPECT_EQ(stored[1], 1);
+        EXPECT_EQ(stored[11], 1); // the best score was saved all the same
+        if (onDisk) {
+            EXPECT_EQ(d.Read(), Bytes({{0, 1 + 4}, {1, 1}, {10, 500 & 255}, {11, 1}}));
+        }
+    }
+}
+
 TEST(Settings, BytesBeyondFourteenAreNeverTouched) {
     SettingsDir d;
     std::vector<uint8_t> file(100);

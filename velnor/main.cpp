@@ -169,11 +169,14 @@ void RunGame(const Options& options) {
     ReportSharedKeys(comforts.settings, comforts.path, std::cerr);
     if (options.musicVolume) comforts.settings.musicVolume = *options.musicVolume;
     if (options.effectsVolume) comforts.settings.effectsVolume = *options.effectsVolume;
-    comforts.storeScreenMode = [&settings](int screenMode) {
-        LauncherModel model = LoadLauncher(settings);
-        model.ClickMode(screenMode - 1);
-        SaveLauncherSettings(model, settings);
-    };
+    // A watched replay is not the player's game: F11 then leaves the player's choice alone.
+    if (!replay.Watching()) {
+        comforts.storeScreenMode = [&settings](int screenMode) {
+            LauncherModel model = LoadLauncher(settings);
+            model.ClickMode(screenMode - 1);
+            SaveLauncherSettings(model, settings);
+        };
+    }
 
     SdlSession sdl;
     SdlWindow window(WindowModePlan(choices->GameScreenSize), comforts.settings.zoom);

@@ -50,13 +50,7 @@ LauncherModel LoadLauncher(SettingsStore& settings) {
 }
 
 void SaveLauncherSettings(const LauncherModel& model, SettingsStore& settings) {
-    settings.Write(2, [&model](const SettingsBlock& stored) {
-        SettingsBlock next = stored;
-        std::array<uint8_t, 2> bytes = model.Bytes();
-        next[0] = bytes[0];
-        next[1] = bytes[1];
-        return next;
-    });
+    settings.WriteLauncherBytes(model.Bytes());
 }
 
 } // namespace velnor

@@ -62,8 +62,8 @@ SettingsBlock ReadFirstBytes(const std::string& path) {
     return b;
 }
 
-// What moves to the fallback place: the whole file beside the program within the bound, else its first 64
-// bytes; nothing when it cannot be read at all.
+// What moves to the fallback place: the whole file beside the program within the bound, else its
+// first 64 bytes; nothing when it cannot be read at all.
 std::string CopyOf(const std::string& path) {
     try {
         return ReadStored(path);
@@ -141,15 +141,26 @@ SettingsBlock SettingsStore::Read() {
     }
 }
 
+void SettingsStore::WriteLauncherBytes(std::array<uint8_t, 2> bytes) {
+    launcherBytes_ = bytes;
+    Write(2, [](const SettingsBlock& stored) { return stored; });
+}
+
 void SettingsStore::Write(size_t count, const SettingsEdit& edit) {
+    // The launcher's bytes as chosen last in this run.
+    auto edited = [&](const SettingsBlock& stored) {
+        SettingsBlock next = edit(stored);
+        if (launcherBytes_) std::copy(launcherBytes_->begin(), launcherBytes_->end(), next.begin());
+        return next;
+    };
     if (Path().empty()) {
-        SettingsBlock next = edit(memory_);
+        SettingsBlock next = edited(memory_);
         std::copy_n(next.begin(), count, memory_.begin());
         return;
     }
     try {
         bool locked = UpdateFileSafely(path_, kSettingsFile, [&](const std::string& current) {
-            SettingsBlock next = edit(FirstBytes(current));
+            SettingsBlock next = edited(FirstBytes(current));
             std::string out = current;
             if (out.size() < count) out.resize(count, '\0');
             std::copy_n(next.begin(), count, out.begin());

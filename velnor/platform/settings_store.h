@@ -4,6 +4,9 @@
 #include "core/game.h"
 #include "game/headless.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velnor {
@@ -22,6 +25,9 @@ class SettingsStore {
     // the file, so that two games saving at once each build on the other's save. Every later
     // byte stays as stored. A save that fails says so in one line and the game goes on.
     void Write(size_t count, const SettingsEdit& edit);
+    // Saves the launcher's bytes 0 and 1, which every later save of the run keeps: the game's
+    // own saves carry the bytes read at its start, and a screen mode chosen since (F11) stays.
+    void WriteLauncherBytes(std::array<uint8_t, 2> bytes);
 
     // The file the settings are read from and saved to; empty while they are kept in memory.
     const std::string& Path();
@@ -33,6 +39,7 @@ class SettingsStore {
     std::string path_, fallback_;
     bool chosen_ = false;
     SettingsBlock memory_{};
+    std::optional<std::array<uint8_t, 2>> launcherBytes_;
 };
 
 // Headless services whose settings file is on disk, kept as the game keeps its own:
