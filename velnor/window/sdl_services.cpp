@@ -146,6 +146,11 @@ bool SdlServices::WaitWhilePaused() {
                 if (IsClose(e)) close = true;
                 redraw |= comforts_.HandleEvent(e) || e.type == SDL_WINDOWEVENT ||
                           (e.type == SDL_KEYDOWN && debug_.HandleKey(e.key.keysym.sym));
+                // Uncovered or shown again (back from minimized): the picture shown last is
+                // drawn again, for an unchanged one is not sent.
+                if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                    window_.Redraw();
             } while (SDL_PollEvent(&e));
         }
         sound_.Service();

@@ -2,17 +2,22 @@
 #include "sdl_window.h"
 
 #include "common/errors.h"
+#include "window/sdl_window_x11.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace velnor {
 
 namespace {
 
+// What failed, and why as SDL said it: callers clear SDL's error before the call that failed,
+// so that an older error of another part (the sound's) is never taken for the cause.
 [[noreturn]] void Fail(const std::string& what) {
-    throw GameError(what + ": " + SDL_GetError());
+    const char* why = SDL_GetError();
+    throw GameError(what + ": " + (*why ? why : "SDL gave no reason"));
 }
 
 // Room left for the window frame and the desktop's panels when choosing the zoom.
@@ -29,18 +34,35 @@ bool HasGpu() {
     return false;
 }
 
+// The window's own pixels come from the display server under X11. SDL's Wayland driver has
+// none: it would make them with a renderer of its own, and without one, as the framebuffer hint
+// below asks, there are no window pixels at all.
+bool HasOwnPixels() {
+    return std::string_view(SDL_GetCurrentVideoDriver()) != "wayland";
+}
+
 // Without a GPU even SDL's software renderer copies each picture twice before the display
 // sees it (into a texture, then enlarged into the window); enlarging it straight into the
 // window's own pixels, whose layout is ours (0x00RRGGBB words), is one copy; at the picture's
 // own size those pixels are also what the next picture is compared with.
 bool DrawsDirect(SDL_Window* window, bool gpu) {
     const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
-    return !gpu && !(asked && *asked) && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
+    return !gpu && HasOwnPixels() && !(asked && *asked) &&
+           SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888;
 }
 
 } // namespace
 
 SdlSession::SdlSession() {
+    // The desktop names the game: in its list of what keeps the screen saver off, too.
+    SDL_SetHint(SDL_HINT_APP_NAME, "velnor");
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Playing velnor");
+    // The compositor is bypassed in full screen only (SdlWindow sets it), never for a window
+    // among others on the desktop.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Full screen steps aside for a window the player turns to: it would stay over it.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1");
+    SDL_ClearError();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("cannot open the game window");
     // SDL falls back to a window nobody can see; unless that was asked for, there is no display.
     std::string driver = SDL_GetCurrentVideoDriver();
@@ -63,6 +85,7 @@ SdlWindow::SdlWindow(const GameWindowPlan& plan, int zoom) : plan_(plan), zoom_(
     SDL_Point size = FittingSize();
     WindowPoint at = WindowPlacement(screen.w, screen.h, size.x, size.y);
     // Keep the title bar on the screen.
+    SDL_ClearError();
     window_.reset(SDL_CreateWindow(
         "velnor", screen.x + std::max(at.x, 0), screen.y + std::max(at.y, 0), size.x, size.y,
         SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
@@ -72,10 +95,14 @@ SdlWindow::SdlWindow(const GameWindowPlan& plan, int zoom) : plan_(plan), zoom_(
     SDL_ShowCursor(SDL_DISABLE);
     const bool gpu = HasGpu();
     // The window's own pixels would otherwise be shown through OpenGL too.
-    if (!gpu) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!gpu && HasOwnPixels()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     direct_ = DrawsDirect(window_.get(), gpu);
     if (direct_) return;
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, gpu ? 0 : SDL_RENDERER_SOFTWARE));
+    // Without window pixels of its own (Wayland), SDL's software renderer would draw into a
+    // texture of an OpenGL renderer: that renderer alone, on the CPU, is one copy less.
+    SDL_ClearError();
+    renderer_.reset(
+        SDL_CreateRenderer(window_.get(), -1, gpu || !HasOwnPixels() ? 0 : SDL_RENDERER_SOFTWARE));
     if (!renderer_) Fail("cannot draw into the game window");
     // Whole zoom, nearest pixel: the picture stays sharp, black around it.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -97,6 +124,7 @@ SDL_Point SdlWindow::FittingSize() const {
 void SdlWindow::Apply(const GameWindowPlan& plan, const Surface& backdrop) {
     plan_ = plan;
     SDL_SetWindowAlwaysOnTop(window_.get(), plan_.topmost ? SDL_TRUE : SDL_FALSE);
+    BypassCompositor(window_.get(), plan_.fullScreen);
     SDL_SetWindowMinimumSize(window_.get(), plan_.screenW, plan_.screenH);
     // In full screen, this is the size the window comes back to.
     SDL_Point size = FittingSize();
@@ -113,12 +141,14 @@ void SdlWindow::Apply(const GameWindowPlan& plan, const Surface& backdrop) {
                               backdrop.Width() * static_cast<int>(sizeof(uint32_t)));
         }
     }
+    SDL_ClearError();
     if (plan_.fullScreen &&
         SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Fail("cannot show the game full screen");
 }
 
 SDL_Texture* SdlWindow::MakeTexture(int w, int h) {
+    SDL_ClearError();
     SDL_Texture* t = SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
                                        SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!t) Fail("cannot make the picture of the game window");
@@ -170,6 +200,7 @@ bool SdlWindow::PresentRendered(const Surface& picture, const RowsDrawn& drawn) 
 // The screen's picture at the largest whole zoom that fits the window's pixels, centred, black
 // around it: only the rows that changed are enlarged and sent, and nothing when none did.
 bool SdlWindow::PresentDirect(const Surface& picture, const RowsDrawn& drawn) {
+    SDL_ClearError();
     SDL_Surface* pixels = SDL_GetWindowSurface(window_.get());
     if (!pixels) Fail("cannot draw into the game window");
     const int zoom = std::max(1, std::min(pixels->w / plan_.screenW, pixels->h / plan_.screenH));

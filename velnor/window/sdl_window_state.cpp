@@ -1,13 +1,20 @@
 // The game window's state the player changes: full screen at a key, its zoom, its icon.
 #include "window/sdl_window.h"
 
+#include "window/sdl_window_x11.h"
+
 #include <algorithm>
 
 namespace velnor {
 
 int SdlWindow::ToggleFullScreen() {
+    // Full screen is over every other window; a window takes its place among them.
     plan_.fullScreen = !plan_.fullScreen;
+    plan_.topmost = plan_.fullScreen;
+    if (plan_.fullScreen) SDL_SetWindowAlwaysOnTop(window_.get(), SDL_TRUE);
     SDL_SetWindowFullscreen(window_.get(), plan_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!plan_.fullScreen) SDL_SetWindowAlwaysOnTop(window_.get(), SDL_FALSE);
+    BypassCompositor(window_.get(), plan_.fullScreen);
     Redraw();
     if (!plan_.fullScreen) return 3;
     return plan_.screenW == 320 ? 1 : 2;
