@@ -19,9 +19,9 @@ fi
 . "$(dirname "$0")/xvfb.sh"
 
 work=$(mktemp -d)
-pid= wm= other= thief=
+pid= wm= other= thief= monitor= bus=
 cleanup() {
-    for p in $pid $other $thief $wm; do kill "$p" 2>/dev/null; done
+    for p in $pid $other $thief $wm $monitor $bus; do kill "$p" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -49,7 +49,18 @@ topmost() { xprop -root _NET_CLIENT_LIST_STACKING | awk '{ print $NF }'; }
 mapped() { xwininfo -id "$1" | grep -q "Map State: IsViewable"; }
 brightness() { convert "$1" -colorspace gray -format '%[fx:mean]' info:; }
 
-# Started as a window: one among the others, composited.
+# Started as a window: one among the others, composited; the screen saver is told velnor
+# keeps it off, on a session bus of the test's own (when installed).
+unset DBUS_SESSION_BUS_ADDRESS
+if command -v dbus-daemon >/dev/null && command -v dbus-monitor >/dev/null; then
+    { read -r DBUS_SESSION_BUS_ADDRESS && read -r bus; } < <(
+        dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null)
+    export DBUS_SESSION_BUS_ADDRESS
+    dbus-monitor --session "interface='org.freedesktop.ScreenSaver',member='Inhibit'" \
+        >"$work/bus.log" 2>&1 &
+    monitor=$!
+    sleep 0.5
+fi
 printf '\x01\x00' >"$work/dist/config.cfg"
 "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
 pid=$!
@@ -59,6 +70,11 @@ sleep 1
 state | grep -q -e _NET_WM_STATE_ABOVE -e _NET_WM_STATE_FULLSCREEN &&
     fail "window mode starts full screen or above the others: $(state)"
 bypass | grep -q "= 1" && fail "window mode bypasses the compositor: $(bypass)"
+if [ -n "$monitor" ]; then
+    grep -A2 'member=Inhibit' "$work/bus.log" | tr '\n' ' ' |
+        grep -q 'string "velnor" *string "Playing velnor"' ||
+        fail "the screen saver was not told that velnor keeps it off: $(cat "$work/bus.log")"
+fi
 xdotool key Escape
 wait_for_end "$pid" || fail "the game did not end well after Escape"
 
