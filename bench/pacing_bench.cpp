@@ -23,7 +23,8 @@ void Work() {
     }
 }
 
-// Five seconds of frames: the rate held and the 99th percentile of the frame intervals.
+// Five seconds of frames: the rate held, the 99th percentile of the frame intervals, and the
+// passes run back to back (under half a frame after the one before), as catching up would.
 void Pacing(benchmark::State& state) {
     constexpr int kFrames = 305;
     for (auto _ : state) {
@@ -39,6 +40,8 @@ void Pacing(benchmark::State& state) {
             intervals.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
         }
+        state.counters["back_to_back"] = static_cast<double>(
+            std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms < 8.2; }));
         std::sort(intervals.begin(), intervals.end());
         const double seconds = std::chrono::duration<double>(last - first).count();
         state.counters["fps"] = kFrames / seconds;
