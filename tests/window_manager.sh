@@ -1,8 +1,10 @@
-# The game window under a window manager (openbox) in a virtual X display. Started full
-# screen, it is above the others and bypasses the compositor; F11 makes it a window among the
-# others, and the screen mode it stores survives the option screen's save; another window
-# turned to in full screen is shown while the game steps aside, paused, and comes back full
-# screen. Watching a replay with F11 leaves config.cfg as it was.
+# The game window under a window manager (openbox) in a virtual X display. Started as a window,
+# it is one among the others, names velnor to the screen saver, and paused under another window
+# is drawn again when uncovered. Started full screen, it is above the others and bypasses the
+# compositor; F11 makes it a window among the others, and the screen mode it stores survives
+# the option screen's save; another window turned to in full screen is shown while the game
+# steps aside, paused, and comes back full screen. Watching a replay with F11 leaves config.cfg
+# as it was.
 # Usage: bash window_manager.sh <build dir>
 set -u
 
@@ -75,6 +77,22 @@ if [ -n "$monitor" ]; then
         grep -q 'string "velnor" *string "Playing velnor"' ||
         fail "the screen saver was not told that velnor keeps it off: $(cat "$work/bus.log")"
 fi
+# Covered by another (white) window the player turns to, the game pauses; uncovered, its picture
+# is drawn again (dimmed, never as bright as that window).
+eval "$(xdotool getwindowgeometry --shell "$wid")" # X, Y, WIDTH, HEIGHT
+xev -name cover -geometry 300x300+$((X + 20))+$((Y + 20)) >/dev/null 2>&1 &
+other=$!
+sleep 1
+xdotool windowactivate "$(xdotool search --name cover | tail -n 1)"
+sleep 0.5
+kill "$other"
+other=
+sleep 0.5
+import -window root "$work/uncovered.png" 2>/dev/null || fail "no screenshot"
+white=$(convert "$work/uncovered.png" -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage \
+    -colorspace gray -threshold 90% -format '%[fx:mean]' info:)
+awk -v w="$white" 'BEGIN { exit !(w < 0.05) }' ||
+    fail "uncovered while paused, the game's window kept the covering window's pixels"
 xdotool key Escape
 wait_for_end "$pid" || fail "the game did not end well after Escape"
 
