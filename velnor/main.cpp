@@ -168,6 +168,8 @@ void RunGame(const Options& options) {
     comforts.settings = LoadOwnSettings(comforts.path, IsKeyName, std::cerr);
     if (options.musicVolume) comforts.settings.musicVolume = *options.musicVolume;
     if (options.effectsVolume) comforts.settings.effectsVolume = *options.effectsVolume;
+    comforts.musicForThisRun = options.musicVolume.has_value();
+    comforts.effectsForThisRun = options.effectsVolume.has_value();
     comforts.storeScreenMode = [&settings](int screenMode) {
         LauncherModel model = LoadLauncher(settings);
         model.ClickMode(screenMode - 1);
