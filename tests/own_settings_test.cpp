@@ -216,13 +216,15 @@ TEST(OwnSettingsFile, AChangeIsOneLineAndEveryWrittenValueReadsBack) {
     EXPECT_EQ(d.Names(), std::set<std::string>{"velnor"});
     EXPECT_NE(Keep(path + "/under-a-file", "zoom", 2), "");
     EXPECT_EQ(Text(d.Read("velnor/velnor.conf")), text);
-    // A file without a last line end gets one before the new line; a value whose line would grow
-    // past what the reader takes is written as the setting alone.
+    // A file without a last line end gets one before the new line; a value that would not read
+    // back on its line (grown past what the reader takes) is written as the setting alone.
     const std::string widest = "zoom = 3" + std::string(185, ' ') + "; wide"; // 199 bytes
     EXPECT_EQ(EditOwnSettings("# x\n" + widest, "zoom", "4", path),
               "# x\nzoom = 4" + widest.substr(8));
     EXPECT_EQ(EditOwnSettings("# x\n" + widest, "zoom", "12", path), "# x\nzoom = 12");
     EXPECT_EQ(EditOwnSettings("# x", "zoom", "2", path), "# x\nzoom = 2\n");
+    // An empty value right before a comment: the value written there would run into it.
+    EXPECT_EQ(EditOwnSettings("zoom =  ;c\n", "zoom", "3", path), "zoom = 3\n");
 }
 
 // Two games at once on one file, one turning the music, the other the effects: each ends with

@@ -91,7 +91,7 @@ class Scan {
             if (s.next_ >= s.text_.size()) return nullptr;
             const size_t end = std::min(s.text_.find('\n', s.next_), s.text_.size());
             std::string_view line = s.text_.substr(s.next_, end - s.next_);
-            s.lineAt_ = s.next_;
+            const size_t lineAt = s.next_;
             s.next_ = end + 1;
             ++s.line_;
             s.pending_ = line;
@@ -103,7 +103,7 @@ class Scan {
                 s.settled_ = true;
                 continue;
             }
-            s.handedAt_ = s.lineAt_ + from;
+            s.handedAt_ = lineAt + from;
             s.buffer_ = buffer;
             std::memcpy(buffer, line.data() + from, line.size() - from);
             buffer[line.size() - from] = '\0';
@@ -127,7 +127,7 @@ class Scan {
     std::string_view text_;
     std::function<void(const FoundSetting&)> onSetting_;
     std::function<void(int, std::string_view, bool)> onOther_;
-    size_t next_ = 0, lineAt_ = 0, handedAt_ = 0;
+    size_t next_ = 0, handedAt_ = 0; // the next line, and where the line handed over starts
     const char* buffer_ = nullptr;
     int line_ = 0;
     std::string_view pending_;
@@ -272,13 +272,18 @@ std::string FormatOwnSettings(const OwnSettings& s) {
 std::string EditOwnSettings(std::string_view text, std::string_view key, std::string_view value,
                             const std::string& path) {
     RefuseNonText(text, path);
-    std::optional<std::pair<size_t, size_t>> last; // where the value is, and its length
-    Scan(
-        text,
-        [&](const FoundSetting& f) {
-            if (f.name == key) last = {f.valueAt, f.value.size()};
-        },
-        [](int, std::string_view, bool) {});
+    // Where the value of the line that sets key is, and its length.
+    auto lastValue = [&](std::string_view in) {
+        std::optional<std::pair<size_t, size_t>> last;
+        Scan(
+            in,
+            [&](const FoundSetting& f) {
+                if (f.name == key) last = {f.valueAt, f.value.size()};
+            },
+            [](int, std::string_view, bool) {});
+        return last;
+    };
+    const auto last = lastValue(text);
     std::string out(text);
     if (!last) {
         if (!out.empty() && out.back() != '\n') out += '\n';
@@ -288,8 +293,11 @@ std::string EditOwnSettings(std::string_view text, std::string_view key, std::st
     const size_t lineAt = text.rfind('\n', at - 1) + 1; // npos + 1: the first line
     const size_t lineEnd = std::min(text.find('\n', at), text.size()) - size + value.size();
     out.replace(at, size, value);
-    // A line the new value would make too long for the reader becomes the setting alone.
-    if (lineEnd - lineAt > kOwnSettingsLine)
+    // The line becomes the setting alone when the new value would not read back as it is: the
+    // line grown too long for the reader, or an empty value now run into a comment after it.
+    const auto now = lastValue(out);
+    if (lineEnd - lineAt > kOwnSettingsLine || !now ||
+        out.compare(now->first, now->second, value) != 0)
         out.replace(lineAt, lineEnd - lineAt, std::string(key) + " = " + std::string(value));
     return out;
 }
