@@ -84,7 +84,7 @@ TEST(OwnSettings, EachBadLineIsReportedOnceWithItsLineAndKeepsItsDefault) {
     }
 }
 
-TEST(OwnSettings, AMissingFileGivesTheDefaultsSilentlyAndAWrittenOneReadsBackTheSame) {
+TEST(OwnSettings, AMissingFileGivesTheDefaultsSilentlyAndANewFileReadsBackTheSame) {
     TempDir dir;
     std::ostringstream report;
     const std::string path = (dir.path / "velnor" / "velnor.conf").string();
@@ -96,13 +96,10 @@ TEST(OwnSettings, AMissingFileGivesTheDefaultsSilentlyAndAWrittenOneReadsBackThe
     s.zoom = 3;
     s.Key(KeyAction::Button3) = "Left Shift";
     s.Key(KeyAction::MusicUp) = "Keypad +";
-    SaveOwnSettings(path, s); // makes its folder
+    fs::create_directories(dir.path / "velnor");
+    Write(path, FormatOwnSettings(s));
     EXPECT_EQ(LoadOwnSettings(path, IsKeyName, report), s);
     EXPECT_EQ(report.str(), "");
-    // Written whole through a file beside it: nothing else is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path / "velnor"), {}), 1);
-    EXPECT_THROW(SaveOwnSettings(path + "/under-a-file", s), GameError);
-    EXPECT_EQ(LoadOwnSettings(path, IsKeyName, report), s);
 }
 
 TEST(KeyMap, TheDefaultsAreTheArrowsAndZXCVAndAFileSetsAnyKeyByItsLabel) {

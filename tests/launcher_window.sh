@@ -316,16 +316,21 @@ dimmed "$playing" || fail "leaving the window did not pause"
 keys p Escape
 wait_end Escape
 
-# The window opens at the zoom velnor.conf keeps, and a new whole zoom is written there.
+# The window opens at the zoom velnor.conf keeps, and a new whole zoom is written there. Each
+# change is its own line, the player's lines stay, and a volume given for the run is not kept.
 fresh zoom "0100"
 conf="$XDG_CONFIG_HOME/velnor/velnor.conf"
 mkdir -p "$(dirname "$conf")"
-echo "zoom = 1" >"$conf"
-start --no-launcher
+printf '# mine\nzoom = 1\nmusic_volume = 80 ; quiet\n' >"$conf"
+start --no-launcher --music-volume 30
 wait_window 320x240
 xdotool windowsize "$wid" 960 720
 for _ in $(seq 50); do grep -q '^zoom = 3$' "$conf" && break; sleep 0.2; done
 grep -q '^zoom = 3$' "$conf" || fail "velnor.conf holds: $(cat "$conf")"
+keys F6 F7
+for _ in $(seq 50); do grep -q '^effects_volume = 90$' "$conf" && break; sleep 0.2; done
+[ "$(cat "$conf")" = "$(printf '# mine\nzoom = 3\nmusic_volume = 80 ; quiet\neffects_volume = 90')" ] ||
+    fail "velnor.conf holds: $(cat "$conf")"
 keys Escape
 wait_end Escape
 rm "$conf"

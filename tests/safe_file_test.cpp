@@ -113,6 +113,27 @@ TEST(SafeFile, RefusesFoldersPipesAndDevicesAndLeavesThemAlone) {
     EXPECT_TRUE(fs::is_fifo(d.File("pipe")));
 }
 
+// A file its owner made read-only (0444, or 000) is the player's word to leave it alone: never
+// replaced by the rename, whoever runs the program.
+TEST(SafeFile, RefusesAFileItsOwnerMadeReadOnly) {
+    for (auto mode : {fs::perms(0444), fs::perms::none}) {
+        SettingsDir d;
+        d.Write(kOld);
+        fs::permissions(d.File(), mode);
+        EXPECT_FALSE(CanWriteSafely(d.File()));
+        EXPECT_TRUE(MadeReadOnly(d.File()));
+        const std::string refused =
+            "cannot write " + d.File() + ": it is read-only, and is left as it is";
+        EXPECT_EQ(Failure([&] { WriteFileSafely(d.File(), "new"); }), refused);
+        EXPECT_EQ(
+            Failure([&] { UpdateFileSafely(d.File(), kInputFile, [](auto&) { return ""; }); }),
+            refused);
+        fs::permissions(d.File(), fs::perms::owner_read, fs::perm_options::add);
+        EXPECT_EQ(d.Read(), kOld);
+        EXPECT_EQ(d.Names(), std::set<std::string>{"config.cfg"});
+    }
+}
+
 // Our own link is followed (a settings file kept elsewhere stays a link); one that belongs to
 // another user, as one planted in a shared folder would, is refused and nothing is written.
 TEST(SafeFile, FollowsOnlyLinksOfTheUserRunningIt) {

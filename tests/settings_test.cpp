@@ -134,12 +134,13 @@ TEST(Settings, BestScoreWithTheTopBitSetReadsAsZero) {
 }
 
 // The file beside the program is unwritable but readable: by permissions, or (as root, whom
-// permissions do not stop) by a link at its name that belongs to another user. The link's target keeps its
-// bytes whatever happens.
+// permissions do not stop) by a link at its name that belongs to another user. The link's target
+// keeps its bytes whatever happens.
 struct UnwritableConfig {
     SettingsDir d;
     std::string path = d.File();
-    explicit UnwritableConfig(const std::vector<uint8_t>& bytes) {
+    explicit UnwritableConfig(const std::vector<uint8_t>& bytes, const std::string& second = "")
+        : d(second) {
         if (geteuid() != 0) {
             d.Write(bytes);
             fs::permissions(d.dir, fs::perms::owner_write, fs::perm_options::remove);
@@ -205,6 +206,46 @@ TEST(Settings, AFailedCopyToTheFallbackLeavesTheFileBesideTheProgramInCharge) {
     EXPECT_EQ(next.g.HiScore, 123456);
     EXPECT_EQ(next.g.SettingsBytes[0], 1);
     EXPECT_EQ(xdg.Read("velnor/config.cfg"), bytes);
+}
+
+// The player's own file in the fallback place is the one read when neither place can be
+// written: never the older file beside the program, and the message names both.
+TEST(Settings, AnUnwritableFallbackStillHoldsThePlayersOwnSettings) {
+    UnwritableConfig stale(Bytes({{10, 5}}));
+    UnwritableConfig own(Bytes({{10, 0x39}, {11, 0x30}, {2, 0x40}}), "-own");
+    testing::internal::CaptureStderr();
+    DiskGame t(stale.path, own.path);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "velnor: cannot write " + stale.path + ", nor " + own.path +
+                  "; settings are read from " + own.path + " and kept for this run only\n");
+    EXPECT_EQ(t.g.HiScore, 12345);
+    EXPECT_EQ(t.g.Difficulty, "HARD");
+    t.g.HiScore = 20000;
+    SaveSettings(t.g);
+    EXPECT_EQ(own.StoredBytes(), Bytes({{10, 0x39}, {11, 0x30}, {2, 0x40}}));
+    EXPECT_EQ(stale.StoredBytes(), Bytes({{10, 5}}));
+}
+
+// A config.cfg its owner made read-only is read and left alone: the settings stay for the run,
+// said once, and nothing moves to the fallback place.
+TEST(Settings, AReadOnlyFileIsReadAndKeptForTheRun) {
+    SettingsDir d;
+    const auto bytes = Bytes({{10, 0x39}, {11, 0x30}});
+    d.Write(bytes);
+    fs::permissions(d.File(), fs::perms(0444));
+    testing::internal::CaptureStderr();
+    {
+        DiskGame t(d.File(), d.File("fallback.cfg"));
+        EXPECT_EQ(t.g.HiScore, 12345);
+        t.g.HiScore = 20000;
+        SaveSettings(t.g);
+        EXPECT_EQ(t.services.store.Read()[10], 0x20);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "velnor: " + d.File() + " is read-only; settings are kept for this run only\n");
+    EXPECT_EQ(d.Read(), bytes);
+    EXPECT_EQ(fs::status(d.File()).permissions(), fs::perms(0444));
+    EXPECT_EQ(d.Names(), std::set<std::string>{"config.cfg"});
 }
 
 TEST(Settings, NoWritableFileKeepsSettingsInMemory) {

@@ -169,6 +169,8 @@ void RunGame(const Options& options) {
     ReportSharedKeys(comforts.settings, comforts.path, std::cerr);
     if (options.musicVolume) comforts.settings.musicVolume = *options.musicVolume;
     if (options.effectsVolume) comforts.settings.effectsVolume = *options.effectsVolume;
+    comforts.musicForThisRun = options.musicVolume.has_value();
+    comforts.effectsForThisRun = options.effectsVolume.has_value();
     // A watched replay is not the player's game: F11 then leaves the player's choice alone.
     if (!replay.Watching()) {
         comforts.storeScreenMode = [&settings](int screenMode) {

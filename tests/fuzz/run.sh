@@ -8,12 +8,14 @@ build=$1
 seconds=$2
 shift 2
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(script definitions settings numbers png replay link_server link_channel)
+[ ${#names[@]} -gt 0 ] || names=(script definitions settings own_settings numbers png replay link_server
+                                    link_channel)
 here=$(cd "$(dirname "$0")" && pwd)
 # System libraries keep caches for the life of the process; they are not the game's leaks.
 export LSAN_OPTIONS=suppressions=$here/../lsan.supp:print_suppressions=0
 
-declare -A maxLen=([script]=16384 [definitions]=4096 [settings]=4096 [numbers]=256 [png]=65536
+declare -A maxLen=([script]=16384 [definitions]=4096 [settings]=4096 [own_settings]=4096
+              [numbers]=256 [png]=65536
               [replay]=16384 [link_server]=4096 [link_channel]=4096)
 total=0
 for name in "${names[@]}"; do

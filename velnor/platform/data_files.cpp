@@ -3,6 +3,7 @@
 
 #include "common/errors.h"
 #include "core/numbers.h"
+#include "core/text_fields.h"
 #include "png_file.h"
 
 #include <fcntl.h>
@@ -74,7 +75,7 @@ struct Descriptor {
 };
 
 std::string Where(const std::string& path, const FileLimit& limit) {
-    return std::string("cannot read ") + limit.what + " " + path + ": ";
+    return std::string("cannot read ") + limit.what + " " + ShownPath(path) + ": ";
 }
 
 std::string TooLarge(const std::string& path, const FileLimit& limit) {

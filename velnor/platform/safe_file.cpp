@@ -102,6 +102,9 @@ SafeFileWriter::SafeFileWriter(const std::string& path, const WriteCalls& calls)
         struct stat old {};
         const bool replaces = ::fstatat(folder_, name_.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
         if (replaces && !S_ISREG(old.st_mode)) throw GameError(LeftAlone(where_, old.st_mode));
+        // Taking write permission away is how a player says "leave this file as it is".
+        if (replaces && !(old.st_mode & S_IWUSR))
+            throw GameError(where_ + "it is read-only, and is left as it is");
         for (int tries = 0; file_ < 0; ++tries) {
             temporary_ = TemporaryName(name_);
             file_ = ::openat(folder_, temporary_.c_str(),
@@ -157,7 +160,18 @@ void SafeFileWriter::Commit() {
         throw GameError(where_ + "its folder could not be flushed: " + std::strerror(errno));
 }
 
+bool MadeReadOnly(const std::string& path) {
+    try {
+        struct stat st {};
+        return ::lstat(Destination(path, "").c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+               !(st.st_mode & S_IWUSR);
+    } catch (const GameError&) {
+        return false;
+    }
+}
+
 bool CanWriteSafely(const std::string& path) {
+    if (MadeReadOnly(path)) return false;
     try {
         std::string folder = FolderAndName(Destination(path, "")).first;
         return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;

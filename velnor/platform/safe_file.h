@@ -53,13 +53,17 @@ class SafeFileWriter {
 // exclusively under a random name, never through a link), flushed to the disk, renamed over
 // the target, the folder flushed. On any failure the temporary is gone, the target is exactly
 // as it was, and a GameError says in one line what failed. A target that exists and is not a
-// plain file (a folder, a pipe, a device) is refused and left alone. A link at the target is
-// followed only when it belongs to the user running the program.
+// plain file (a folder, a pipe, a device), or that its owner may not write (read-only), is
+// refused and left alone. A link at the target is followed only when it belongs to the user
+// running the program.
 void WriteFileSafely(const std::string& path, std::string_view bytes, const WriteCalls& calls = {});
 
-// Whether WriteFileSafely could put a file at `path` now: the target is a plain file or
-// missing (after the user's own links), and its folder takes new files. Creates nothing.
+// Whether WriteFileSafely could put a file at `path` now: the target is a plain file its owner
+// may write, or missing (after the user's own links), and its folder takes new files. Creates
+// nothing.
 bool CanWriteSafely(const std::string& path);
+// Whether the target (after the user's own links) is a plain file its owner may not write.
+bool MadeReadOnly(const std::string& path);
 
 // Reads the target (empty when it does not exist yet; a GameError when it is larger than
 // `limit` allows), and writes what `edit` makes of it as WriteFileSafely does, holding a lock

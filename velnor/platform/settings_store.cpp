@@ -94,11 +94,23 @@ void SettingsStore::Choose() {
     chosen_ = true;
     if (path_.empty() || CanWriteSafely(path_)) return;
     const std::string from = path_;
+    // A file its owner made read-only is read, and left as it is.
+    if (MadeReadOnly(from)) {
+        Say(ShownPath(from) + " is read-only; settings are kept for this run only");
+        return KeepInMemory(from);
+    }
     struct stat st {};
     const bool copied = !fallback_.empty() && ::lstat(fallback_.c_str(), &st) == 0;
     if (copied && CanWriteSafely(fallback_)) {
         path_ = fallback_;
-    } else if (!copied && !fallback_.empty()) {
+    } else if (copied) {
+        // The player's own file, even when it cannot be changed: never the older one it was
+        // copied from.
+        Say("cannot write " + ShownPath(from) +
+            (from == fallback_ ? "" : ", nor " + ShownPath(fallback_)) +
+            "; settings are read from " + ShownPath(fallback_) + " and kept for this run only");
+        return KeepInMemory(fallback_);
+    } else if (!fallback_.empty()) {
         try {
             std::string old = CopyOf(from);
             std::error_code ec;

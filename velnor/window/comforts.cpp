@@ -33,8 +33,9 @@ void Dim(Surface& s) {
 
 Comforts::Comforts(ComfortOptions options, GameSound& sound, SdlWindow& window)
     : settings_(std::move(options.settings)), path_(std::move(options.path)),
-      storeScreenMode_(std::move(options.storeScreenMode)), sound_(sound), window_(window),
-      pauseKey_(KeyOf(settings_, KeyAction::Pause)),
+      storeScreenMode_(std::move(options.storeScreenMode)),
+      musicForThisRun_(options.musicForThisRun), effectsForThisRun_(options.effectsForThisRun),
+      sound_(sound), window_(window), pauseKey_(KeyOf(settings_, KeyAction::Pause)),
       musicDown_(KeyOf(settings_, KeyAction::MusicDown)),
       musicUp_(KeyOf(settings_, KeyAction::MusicUp)),
       effectsDown_(KeyOf(settings_, KeyAction::EffectsDown)),
@@ -63,10 +64,12 @@ bool Comforts::HandleEvent(const SDL_Event& e) {
     } else if (key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT))) {
         ToggleFullScreen();
     } else if (key.sym == musicDown_ || key.sym == musicUp_) {
-        ChangeVolume(settings_.musicVolume, key.sym == musicUp_ ? 1 : -1, "MUSIC");
+        ChangeVolume(settings_.musicVolume, key.sym == musicUp_ ? 1 : -1, "MUSIC",
+                     musicForThisRun_ ? "" : "music_volume");
         sound_.SetMusicVolume(settings_.musicVolume);
     } else if (key.sym == effectsDown_ || key.sym == effectsUp_) {
-        ChangeVolume(settings_.effectsVolume, key.sym == effectsUp_ ? 1 : -1, "EFFECTS");
+        ChangeVolume(settings_.effectsVolume, key.sym == effectsUp_ ? 1 : -1, "EFFECTS",
+                     effectsForThisRun_ ? "" : "effects_volume");
         sound_.SetEffectsVolume(settings_.effectsVolume);
     } else {
         return false;
@@ -79,11 +82,11 @@ void Comforts::TogglePause() {
     sound_.Hold(paused_);
 }
 
-void Comforts::ChangeVolume(int& volume, int step, const char* name) {
+void Comforts::ChangeVolume(int& volume, int step, const char* name, const char* key) {
     volume = std::clamp(volume + step * OwnSettings::kVolumeStep, 0, OwnSettings::kMaxVolume);
     volumeText_ = std::string(name) + " " + std::to_string(volume) + "%";
     volumeUntil_ = SDL_GetTicks64() + kVolumeShownMs;
-    Save();
+    if (*key) Keep(key, volume);
 }
 
 void Comforts::ToggleFullScreen() {
@@ -96,15 +99,18 @@ void Comforts::NoteZoom() {
     const int zoom = window_.WindowZoom();
     if (zoom <= 0 || zoom == zoom_) return;
     zoom_ = settings_.zoom = zoom;
-    Save();
+    Keep("zoom", zoom);
 }
 
-void Comforts::Save() {
+// The one line of the change, in the player's file; a file the game may not change is said
+// once.
+void Comforts::Keep(const char* key, int value) {
     if (path_.empty()) return;
     try {
-        SaveOwnSettings(path_, settings_);
+        KeepOwnSetting(path_, key, value);
     } catch (const std::exception& e) {
-        if (!saveReported_) std::cerr << "velnor: " << e.what() << '\n';
+        if (!saveReported_)
+            std::cerr << "velnor: " << e.what() << "; changes are kept for this run only\n";
         saveReported_ = true;
     }
 }

@@ -22,6 +22,8 @@ struct ComfortOptions {
     // Keeps the launcher's screen mode (1 full screen 320×240, 2 full screen 640×480, 3 window)
     // for the next start.
     std::function<void(int screenMode)> storeScreenMode{};
+    // A volume given for this run alone: its changes are not kept either.
+    bool musicForThisRun = false, effectsForThisRun = false;
 };
 
 class Comforts {
@@ -42,14 +44,16 @@ class Comforts {
 
   private:
     void TogglePause();
-    void ChangeVolume(int& volume, int step, const char* name);
+    // Kept in the file under `key`; "" keeps it for this run only.
+    void ChangeVolume(int& volume, int step, const char* name, const char* key);
     void ToggleFullScreen();
     void NoteZoom();
-    void Save();
+    void Keep(const char* key, int value);
 
     OwnSettings settings_;
     std::string path_;
     std::function<void(int)> storeScreenMode_;
+    bool musicForThisRun_, effectsForThisRun_;
     GameSound& sound_;
     SdlWindow& window_;
     SDL_Keycode pauseKey_, musicDown_, musicUp_, effectsDown_, effectsUp_; // SDLK_UNKNOWN: none
