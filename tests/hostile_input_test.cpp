@@ -408,6 +408,26 @@ TEST(HostileInput, AReplayLongerThanADayIsRefusedUnlessAllowed) {
     EXPECT_EQ(o.status, 0);
 }
 
+// A replay of 255 MiB whose end line says it runs past a day is refused from that line: the
+// body (a hole of NUL bytes here, which would be refused as a bad line) is never read.
+TEST(HostileInput, ALongReplayIsRefusedBeforeItIsRead) {
+    WorkDir w;
+    ReplayFile r = ReadReplay(std::string(VELNOR_REPLAYS) + "/options.rep");
+    std::string text = FormatReplay(r);
+    text.resize(text.find("input"));
+    const std::string path = w.Write("huge.rep", text);
+    const std::string end = "\nend 6000000\n";
+    fs::resize_file(path, (size_t{255} << 20) - end.size());
+    std::ofstream(path, std::ios::binary | std::ios::app) << end;
+    try {
+        ReadReplay(path, {kDayOfPasses, "--max-passes"});
+        ADD_FAILURE() << "a replay longer than a day was read";
+    } catch (const GameError& e) {
+        EXPECT_EQ(std::string(e.what()), path + " runs 6000000 passes, more than 5270400 (a day "
+                                                "of play); --max-passes N plays a longer one");
+    }
+}
+
 // The replay writer never opens a name another user could have prepared: a link planted at
 // the old temporary name is left alone, and so is what it points to.
 TEST(HostileInput, AReplayIsNotWrittenThroughAPlantedTemporary) {

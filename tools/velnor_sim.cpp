@@ -329,9 +329,8 @@ void SaveFrame(const Options& o, const HeadlessReplay& r) {
 int RunReplay(const Options& o) {
     if (!o.startOptions.empty()) Usage(o.startOptions[0] + " is set by the replay");
     if (!o.frames.empty()) std::filesystem::create_directories(o.frames);
-    ReplayFile file = ReadReplay(o.replay);
+    ReplayFile file = ReadReplay(o.replay, {o.maxPasses, "--max-passes"});
     RequireThisVersion(file, o.replay);
-    RequirePassesWithin(file, o.replay, o.maxPasses, "--max-passes");
     HeadlessReplay r(o, file, {.compare = o.check});
     const long passes = o.passesGiven ? o.passes : static_cast<long>(file.passes);
     for (long pass = 0; pass < passes && !r.session.Finished(); ++pass) {
@@ -363,8 +362,7 @@ std::string MovedChecks(const ReplayFile& before, const ReplayFile& after) {
 
 // Runs a replay as this program plays it and writes its expectations back.
 void Regolden(const Options& o, const std::string& path) {
-    ReplayFile file = ReadReplay(path);
-    RequirePassesWithin(file, path, o.maxPasses, "--max-passes");
+    ReplayFile file = ReadReplay(path, {o.maxPasses, "--max-passes"});
     HeadlessReplay r(o, file, {.compare = true, .keepActual = true});
     r.session.RunPasses(r.h.g, file.passes);
     if (r.session.Passes() != file.passes)
