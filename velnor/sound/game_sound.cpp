@@ -66,8 +66,9 @@ void GameSound::StartHeldChannelProgram() {
 void GameSound::Spawn(int channel) {
     if (effectsOff_) return;
     try {
-        children_.Start(channelProgram_, {link::ItemName(channel)},
-                        {std::string(link::kSocketVariable) + "=" + link_->SocketPath()});
+        link_->Admit(
+            children_.Start(channelProgram_, {link::ItemName(channel)},
+                            {std::string(link::kSocketVariable) + "=" + link_->SocketPath()}));
     } catch (const std::exception& e) {
         EffectsOff(e.what());
     }
