@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -219,6 +220,32 @@ TEST(HostileInput, CommandLine) {
         EXPECT_EQ(o.status, 1);
         ASSERT_EQ(o.lines.size(), 1u);
         EXPECT_NE(o.lines[0].find(c.message), std::string::npos) << o.lines[0];
+    }
+}
+
+// A path holding an escape sequence and a line end, and text read from a file, reach the
+// terminal escaped: every message stays one line that cannot recolour or clear it.
+TEST(HostileInput, ControlCharactersInPathsAndTextsAreShownEscaped) {
+    WorkDir w;
+    const std::string dir = w.Path("e\x1B[31mred\nx");
+    fs::create_directory(dir);
+    std::ofstream(dir + "/bad.txt", std::ios::binary) << "enemy,\x1B[2J\r\n";
+    std::ofstream(dir + "/bad.rep") << "velnor-replay 1\x1B[2J\n";
+    // The arguments in single quotes, which keep the bytes as they are.
+    const std::string q = "'" + dir;
+    for (const std::string& args :
+         {"--stage 1 --passes 2 --script 1=" + q + "/none.txt'",
+          "--stage 1 --passes 400 --script 1=" + q + "/bad.txt'", "--check " + q + "/bad.rep'",
+          "--check " + q + "/none.rep'", "--stage 1 --passes 2 --input " + q + "/none'",
+          "--stage 1 --passes 2 --data " + q + "'", "--x" + q + "'"}) {
+        SCOPED_TRACE(args);
+        Outcome o = RunSim(w, args);
+        EXPECT_EQ(o.status, 1);
+        ASSERT_EQ(o.lines.size(), 1u);
+        EXPECT_NE(o.lines[0].find("\\x1B"), std::string::npos) << o.lines[0];
+        EXPECT_TRUE(std::none_of(o.lines[0].begin(), o.lines[0].end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            << o.lines[0];
     }
 }
 

@@ -123,7 +123,7 @@ void EnemyLine(Game& g, const TextFields& f) {
 } // namespace
 
 std::string ScriptPlace(const Game& g, int line) {
-    return "stage script " + g.scriptName + ", line " + std::to_string(line);
+    return "stage script " + ShownPath(g.scriptName) + ", line " + std::to_string(line);
 }
 
 const std::array<std::vector<std::string>, 3>& DefinitionItems(Game& g, int k) {

@@ -3,6 +3,7 @@
 
 #include "common/errors.h"
 #include "core/numbers.h"
+#include "core/text_fields.h"
 #include "png_file.h"
 
 #include <fcntl.h>
@@ -33,7 +34,7 @@ std::string ToolDataFolder() {
     std::string here = ProgramFolder();
     for (std::string dir : {here + "/dist/data", here + "/data"})
         if (std::filesystem::exists(dir + "/chip.png")) return dir;
-    throw GameError("cannot find the game's data next to " + here + " (use --data DIR)");
+    throw GameError("cannot find the game's data next to " + ShownPath(here) + " (use --data DIR)");
 }
 
 std::string XdgFilePath(const char* variable, const char* homeFolder, const std::string& file) {
@@ -74,7 +75,7 @@ struct Descriptor {
 };
 
 std::string Where(const std::string& path, const FileLimit& limit) {
-    return std::string("cannot read ") + limit.what + " " + path + ": ";
+    return std::string("cannot read ") + limit.what + " " + ShownPath(path) + ": ";
 }
 
 std::string TooLarge(const std::string& path, const FileLimit& limit) {

@@ -98,24 +98,24 @@ class Reader {
         Fail(what + " runs past the " + std::to_string(last_) + " passes the end line says");
     }
     [[noreturn]] void Fail(const std::string& why) const {
-        throw GameError(name_ + ", line " + std::to_string(number_) + ": " + why);
+        throw GameError(ShownPath(name_) + ", line " + std::to_string(number_) + ": " + why);
     }
     [[noreturn]] void FailFile(const std::string& why) const {
-        throw GameError(name_ + ": " + why);
+        throw GameError(ShownPath(name_) + ": " + why);
     }
     int64_t Whole(const std::string& text, int64_t lo, int64_t hi, const char* what) const {
         int64_t v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
             Fail(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
-                 std::to_string(hi) + ", not \"" + text + "\"");
+                 std::to_string(hi) + ", not " + QuotedText(text));
         return v;
     }
     uint64_t Hex(const std::string& text, const char* what) const {
         uint64_t v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
         if (text.size() != 16 || ec != std::errc() || end != text.data() + text.size())
-            Fail(std::string(what) + " must be 16 hexadecimal digits, not \"" + text + "\"");
+            Fail(std::string(what) + " must be 16 hexadecimal digits, not " + QuotedText(text));
         return v;
     }
 
@@ -137,7 +137,7 @@ void ParseChoices(const Reader& in, const std::vector<std::string>& w, LaunchCho
         const ChoiceField& f = kChoiceFields[i];
         const std::string& word = w[i + 1];
         std::string prefix = std::string(f.name) + "=";
-        if (!word.starts_with(prefix)) in.Fail("expected " + prefix + "…, not \"" + word + "\"");
+        if (!word.starts_with(prefix)) in.Fail("expected " + prefix + "…, not " + QuotedText(word));
         int64_t v = in.Whole(word.substr(prefix.size()), f.lo, f.hi, f.name);
         if (f.number)
             c.*f.number = static_cast<int32_t>(v);
@@ -148,7 +148,7 @@ void ParseChoices(const Reader& in, const std::vector<std::string>& w, LaunchCho
 
 bool Flag(const Reader& in, const std::string& word, const std::string& name) {
     if (!word.starts_with(name + "="))
-        in.Fail("expected " + name + "=0 or 1, not \"" + word + "\"");
+        in.Fail("expected " + name + "=0 or 1, not " + QuotedText(word));
     return in.Whole(word.substr(name.size() + 1), 0, 1, name.c_str()) != 0;
 }
 
@@ -192,7 +192,7 @@ uint32_t Take64(const Reader& in, const char*& p, int chars) {
     uint32_t v = 0;
     for (int i = 0; i < chars; ++i, ++p) {
         const char* at = std::char_traits<char>::find(kDigits64, 64, *p);
-        if (!at) in.Fail(std::string("trace has the character '") + *p + "'");
+        if (!at) in.Fail("trace has the character '" + ShownPath(std::string_view(p, 1)) + "'");
         v = v << 6 | static_cast<uint32_t>(at - kDigits64);
     }
     return v;
@@ -229,8 +229,9 @@ void ParseFirstLine(const Reader& in, std::string_view line, const std::string& 
     if (w.size() != 2 || w[0] != kMagic) in.FailFile("is not a velnor replay");
     int64_t format = in.Whole(w[1], 1, INT32_MAX, "the format");
     if (format != kReplayFormat)
-        throw GameError(name + ": replay format " + w[1] + " is not the one this velnor reads (" +
-                        std::to_string(kReplayFormat) + ")");
+        throw GameError(ShownPath(name) + ": replay format " + ShownPath(w[1]) +
+                        " is not the one this velnor reads (" + std::to_string(kReplayFormat) +
+                        ")");
 }
 
 // The whole file once read: every pass has an input, checks and trace fit the passes.
@@ -309,7 +310,7 @@ bool ParseBodyLine(const Reader& in, const std::vector<std::string>& w, ReplayFi
         r.passes = in.Whole(w[1], 0, INT64_MAX, "the pass count");
         return true;
     } else
-        in.Fail("\"" + key + "\" is not a replay line");
+        in.Fail(QuotedText(key) + " is not a replay line");
     return false;
 }
 
@@ -429,8 +430,9 @@ InputRecord ReplayFile::InputCursor::Next() {
 
 void RequireThisVersion(const ReplayFile& r, const std::string& name) {
     if (r.program != ProgramVersion())
-        throw GameError(name + " was recorded by velnor " + r.program + " and this is velnor " +
-                        ProgramVersion() + ", which would not play it the same way");
+        throw GameError(ShownPath(name) + " was recorded by velnor " + ShownPath(r.program) +
+                        " and this is velnor " + ProgramVersion() +
+                        ", which would not play it the same way");
 }
 
 } // namespace velnor

@@ -3,6 +3,7 @@
 #include "sound/game_sound.h"
 
 #include "common/link_protocol.h"
+#include "core/text_fields.h"
 
 #include <chrono>
 #include <exception>
@@ -28,7 +29,7 @@ bool GameSound::ChannelProgramPresent() const {
     if (std::filesystem::is_regular_file(channelProgram_, ec) &&
         access(channelProgram_.c_str(), X_OK) == 0)
         return true;
-    output_.Warn(channelProgram_ + " is missing or cannot be run: no sound effects");
+    output_.Warn(ShownPath(channelProgram_) + " is missing or cannot be run: no sound effects");
     return false;
 }
 

@@ -2,6 +2,8 @@
 // Unix-domain socket, without ever waiting for them.
 #include "link_server.h"
 
+#include "core/text_fields.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -168,7 +170,8 @@ LinkServer::LinkServer(const std::string& runtimeDir, const std::string& tmpDir)
         }
     }
     errno = error;
-    if (folderFd_ < 0) Fail("cannot make a private folder for the sound link in " + tmpDir);
+    if (folderFd_ < 0)
+        Fail("cannot make a private folder for the sound link in " + ShownPath(tmpDir));
     socketPath_ = folder_ + kSocketName;
     try {
         Listen();
@@ -193,9 +196,9 @@ void LinkServer::Listen() {
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
     if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-        Fail("cannot make the sound link socket " + socketPath_);
+        Fail("cannot make the sound link socket " + ShownPath(socketPath_));
     if (fchmodat(folderFd_, kSocketFile, 0600, 0) != 0 || listen(listenFd_, 16) != 0)
-        Fail("cannot listen on the sound link socket " + socketPath_);
+        Fail("cannot listen on the sound link socket " + ShownPath(socketPath_));
 }
 
 LinkServer::~LinkServer() {

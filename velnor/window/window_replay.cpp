@@ -73,7 +73,7 @@ void WindowReplay::RunPasses(Game& g, PauseSource& pause) {
     while (session_->RunPasses(g, 1)) {
         const auto& difference = session_->FirstDifference();
         if (difference && !reported) {
-            std::cerr << "velnor: " << options_.replay
+            std::cerr << "velnor: " << ShownPath(options_.replay)
                       << " parts ways with this game: " << difference->Describe() << '\n';
             reported = true;
         }
