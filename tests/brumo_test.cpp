@@ -303,6 +303,8 @@ TEST(Brumo, WithoutAGameToLinkToItSaysSoAndEnds) {
         {"VELNOR_LINK=/nonexistent/link " + brumo + " ch1", 1, 0},
         {"VELNOR_LINK=/nonexistent/link " + brumo + " ch5", 2, 1},
         {"VELNOR_LINK=/nonexistent/link " + brumo, 2, 1},
+        // A path too long for a socket, holding an escape and a line end: one line, escaped.
+        {"VELNOR_LINK=\"$(printf '/tmp/\\033[31m\\n%0200d' 0)\" " + brumo + " ch1", 1, 1},
     };
     for (const auto& [command, expected, lines] : cases) {
         FILE* p = popen((command + " 2>&1").c_str(), "r");
@@ -313,5 +315,6 @@ TEST(Brumo, WithoutAGameToLinkToItSaysSoAndEnds) {
         int status = pclose(p);
         EXPECT_EQ(WEXITSTATUS(status), expected) << command;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), lines) << command << ": " << out;
+        EXPECT_EQ(out.find('\x1B'), std::string::npos) << command << ": " << out;
     }
 }

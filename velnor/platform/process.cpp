@@ -1,7 +1,7 @@
 // Starting helper programs without waiting for them, and collecting them when they end.
 #include "process.h"
 
-#include "core/text_fields.h"
+#include "common/shown_text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,7 +3,7 @@
 #include "sound/game_sound.h"
 
 #include "common/link_protocol.h"
-#include "core/text_fields.h"
+#include "common/shown_text.h"
 
 #include <chrono>
 #include <exception>

@@ -2,7 +2,7 @@
 // Unix-domain socket, without ever waiting for them.
 #include "link_server.h"
 
-#include "core/text_fields.h"
+#include "common/shown_text.h"
 
 #include <algorithm>
 #include <cctype>
