@@ -25,6 +25,7 @@ struct LinkedChannels {
     std::atomic<size_t> heard{0}; // bytes the channel programs have read
 
     LinkedChannels() {
+        server.Admit(getpid()); // the readers play the channel programs
         for (int item = 1; item <= 4; ++item) {
             int fd = socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un addr{};

@@ -2,6 +2,8 @@
 // stage music. Without a sound device everything stays silent and nothing fails.
 #include "mixer.h"
 
+#include "common/shown_text.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -81,7 +83,7 @@ Mix_Chunk* WaveVoice::Load(const std::string& path) {
     auto found = chunks_.find(path);
     if (found != chunks_.end()) return found->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) output_.Warn("cannot play " + path + ": " + Mix_GetError());
+    if (!chunk) output_.Warn("cannot play " + ShownPath(path) + ": " + Mix_GetError());
     chunks_.emplace(path, chunk);
     return chunk;
 }
@@ -128,13 +130,13 @@ void MusicPlayer::Play(const std::string& base) {
     if (!output_.IsOpen()) return;
     const std::string file = FindMusicFile(base);
     if (file.empty()) {
-        if (reported_.insert(base).second) output_.Warn("no music file " + base + ".*");
+        if (reported_.insert(base).second) output_.Warn("no music file " + ShownPath(base) + ".*");
         return;
     }
     music_ = Mix_LoadMUS(file.c_str());
     if (!music_) {
         if (reported_.insert(base).second)
-            output_.Warn("cannot play " + file + ": " + Mix_GetError());
+            output_.Warn("cannot play " + ShownPath(file) + ": " + Mix_GetError());
         return;
     }
     // A piece opens with the tails of its own last bars: rise over 0.2 s into it. The

@@ -74,12 +74,14 @@ struct SoundFolder {
     ~SoundFolder() { fs::remove_all(dir); }
 
     // Starts brumo for item, linked to server, playing into the file out.
-    pid_t Start(ChildProcesses& children, const LinkServer& server, const std::string& out,
+    pid_t Start(ChildProcesses& children, LinkServer& server, const std::string& out,
                 const std::string& item = "ch1") const {
-        return children.Start((dir / "brumo").string(), {item},
-                              {"VELNOR_LINK=" + server.SocketPath(), "SDL_AUDIODRIVER=disk",
-                               "SDL_DISKAUDIOFILE=" + (dir / out).string(),
-                               "SDL_DISKAUDIODELAY=1"});
+        const pid_t pid =
+            children.Start((dir / "brumo").string(), {item},
+                           {"VELNOR_LINK=" + server.SocketPath(), "SDL_AUDIODRIVER=disk",
+                            "SDL_DISKAUDIOFILE=" + (dir / out).string(), "SDL_DISKAUDIODELAY=1"});
+        server.Admit(pid);
+        return pid;
     }
 
     // Frames of the output whose left sample is value.
@@ -254,6 +256,7 @@ TEST_F(BrumoTest, WithoutASoundDeviceItWarnsOnceAndStillFollowsTheLink) {
         "/bin/sh",
         {"-c", "exec \"$0\" ch2 2>\"$1\"", (folder.dir / "brumo").string(), err.string()},
         {"VELNOR_LINK=" + server->SocketPath(), "SDL_AUDIODRIVER=none"});
+    server->Admit(pid);
     ASSERT_TRUE(Subscribed(*server, 2));
     server->SetItem(2, "15");
     server->SetItem(2, "END");
@@ -270,6 +273,7 @@ TEST_F(BrumoTest, WithoutASoundDeviceItWarnsOnceAndStillFollowsTheLink) {
 TEST_F(BrumoTest, ClosesTheDeviceWhileQuietAndOpensItAtTheNextCode) {
     pid_t pid = children.Start((folder.dir / "brumo").string(), {"ch1"},
                                {"VELNOR_LINK=" + server->SocketPath(), "SDL_AUDIODRIVER=dummy"});
+    server->Admit(pid);
     ASSERT_TRUE(Subscribed(*server, 1));
     auto threads = [pid] {
         size_t n = 0;
@@ -299,6 +303,8 @@ TEST(Brumo, WithoutAGameToLinkToItSaysSoAndEnds) {
         {"VELNOR_LINK=/nonexistent/link " + brumo + " ch1", 1, 0},
         {"VELNOR_LINK=/nonexistent/link " + brumo + " ch5", 2, 1},
         {"VELNOR_LINK=/nonexistent/link " + brumo, 2, 1},
+        // A path too long for a socket, holding an escape and a line end: one line, escaped.
+        {"VELNOR_LINK=\"$(printf '/tmp/\\033[31m\\n%0200d' 0)\" " + brumo + " ch1", 1, 1},
     };
     for (const auto& [command, expected, lines] : cases) {
         FILE* p = popen((command + " 2>&1").c_str(), "r");
@@ -309,5 +315,6 @@ TEST(Brumo, WithoutAGameToLinkToItSaysSoAndEnds) {
         int status = pclose(p);
         EXPECT_EQ(WEXITSTATUS(status), expected) << command;
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), lines) << command << ": " << out;
+        EXPECT_EQ(out.find('\x1B'), std::string::npos) << command << ": " << out;
     }
 }

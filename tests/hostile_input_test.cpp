@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,32 @@ TEST(HostileInput, CommandLine) {
     }
 }
 
+// A path holding an escape sequence and a line end, and text read from a file, reach the
+// terminal escaped: every message stays one line that cannot recolour or clear it.
+TEST(HostileInput, ControlCharactersInPathsAndTextsAreShownEscaped) {
+    WorkDir w;
+    const std::string dir = w.Path("e\x1B[31mred\nx");
+    fs::create_directory(dir);
+    std::ofstream(dir + "/bad.txt", std::ios::binary) << "enemy,\x1B[2J\r\n";
+    std::ofstream(dir + "/bad.rep") << "velnor-replay 1\x1B[2J\n";
+    // The arguments in single quotes, which keep the bytes as they are.
+    const std::string q = "'" + dir;
+    for (const std::string& args :
+         {"--stage 1 --passes 2 --script 1=" + q + "/none.txt'",
+          "--stage 1 --passes 400 --script 1=" + q + "/bad.txt'", "--check " + q + "/bad.rep'",
+          "--check " + q + "/none.rep'", "--stage 1 --passes 2 --input " + q + "/none'",
+          "--stage 1 --passes 2 --data " + q + "'", "--x" + q + "'"}) {
+        SCOPED_TRACE(args);
+        Outcome o = RunSim(w, args);
+        EXPECT_EQ(o.status, 1);
+        ASSERT_EQ(o.lines.size(), 1u);
+        EXPECT_NE(o.lines[0].find("\\x1B"), std::string::npos) << o.lines[0];
+        EXPECT_TRUE(std::none_of(o.lines[0].begin(), o.lines[0].end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            << o.lines[0];
+    }
+}
+
 TEST(HostileInput, DataPictures) {
     // A data folder of links to the real data, with one picture replaced.
     auto data = [](const char* picture, std::function<void(const std::string&)> replace) {
@@ -406,6 +433,26 @@ TEST(HostileInput, AReplayLongerThanADayIsRefusedUnlessAllowed) {
     // Allowed, it plays: here only its first passes.
     Outcome o = RunSim(w, "--replay " + w.Path("long.rep") + " --passes 5 --max-passes " + length);
     EXPECT_EQ(o.status, 0);
+}
+
+// A replay of 255 MiB whose end line says it runs past a day is refused from that line: the
+// body (a hole of NUL bytes here, which would be refused as a bad line) is never read.
+TEST(HostileInput, ALongReplayIsRefusedBeforeItIsRead) {
+    WorkDir w;
+    ReplayFile r = ReadReplay(std::string(VELNOR_REPLAYS) + "/options.rep");
+    std::string text = FormatReplay(r);
+    text.resize(text.find("input"));
+    const std::string path = w.Write("huge.rep", text);
+    const std::string end = "\nend 6000000\n";
+    fs::resize_file(path, (size_t{255} << 20) - end.size());
+    std::ofstream(path, std::ios::binary | std::ios::app) << end;
+    try {
+        ReadReplay(path, {kDayOfPasses, "--max-passes"});
+        ADD_FAILURE() << "a replay longer than a day was read";
+    } catch (const GameError& e) {
+        EXPECT_EQ(std::string(e.what()), path + " runs 6000000 passes, more than 5270400 (a day "
+                                                "of play); --max-passes N plays a longer one");
+    }
 }
 
 // The replay writer never opens a name another user could have prepared: a link planted at

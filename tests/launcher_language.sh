@@ -46,6 +46,10 @@ expect ja LANG=C.UTF-8 LANGUAGE=ja
 # A language with no translation, and none at all.
 expect en LANG=de_DE.UTF-8
 expect en
+# A setting that is not UTF-8 text is one the system cannot use: it is passed over.
+expect en LANG=$'\xff'
+expect en LANGUAGE=$'\xff' LANG=en_US.UTF-8
+expect ja LC_ALL=$'\xfe\xff' LANG=ja_JP.UTF-8
 
 [ "$failed" = 0 ] && echo "launcher_language: passed"
 exit "$failed"

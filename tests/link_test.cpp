@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -132,15 +133,31 @@ struct TempDir {
     ~TempDir() { fs::remove_all(path); }
 };
 
+sockaddr_un Address(const std::string& socketPath) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    socketPath.copy(addr.sun_path, sizeof addr.sun_path - 1);
+    return addr;
+}
+
 // A channel program's end, driven by the test.
 struct Client {
     int fd = -1;
     explicit Client(const std::string& socketPath) {
         fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        socketPath.copy(addr.sun_path, sizeof addr.sun_path - 1);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ADD_FAILURE();
+        const sockaddr_un addr = Address(socketPath);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) ADD_FAILURE();
+    }
+    // Connected by a child process, as a program the game started connects: its id in `by`.
+    Client(const std::string& socketPath, pid_t& by) {
+        fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un addr = Address(socketPath);
+        by = fork();
+        if (by == 0)
+            _exit(connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 ? 0 : 1);
+        int status = -1;
+        waitpid(by, &status, 0);
+        EXPECT_EQ(status, 0);
     }
     ~Client() { close(fd); }
     void Say(const std::string& bytes) const {
@@ -199,6 +216,7 @@ TEST(LinkServer, FallsBackWhenTheRuntimeDirIsUnusableAndFailsWhenNoFolderCanBeMa
 TEST(LinkServer, ClientHearsTheCurrentTextThenEveryChangeOfItsItemInOrder) {
     TempDir tmp;
     LinkServer server("", tmp.path.string());
+    server.Admit(getpid()); // the test plays the channel programs
     for (int i = 1; i <= 4; ++i) server.SetItem(i, "0");
     Client ch1(server.SocketPath()), ch3(server.SocketPath());
     ch1.Say("ch1\n");
@@ -221,6 +239,7 @@ TEST(LinkServer, ClientHearsTheCurrentTextThenEveryChangeOfItsItemInOrder) {
 TEST(LinkServer, MisbehavingClientsAreDroppedAndTheOthersPlayOn) {
     TempDir tmp;
     LinkServer server("", tmp.path.string());
+    server.Admit(getpid()); // the test plays the channel programs
     Client good(server.SocketPath()), unknown(server.SocketPath()), chatty(server.SocketPath()),
         endless(server.SocketPath()), late(server.SocketPath()), trailing(server.SocketPath());
     good.Say("ch2\n");
@@ -246,6 +265,7 @@ TEST(LinkServer, MisbehavingClientsAreDroppedAndTheOthersPlayOn) {
 TEST(LinkServer, AClientThatStopsReadingIsDroppedWithoutEverBlockingTheGame) {
     TempDir tmp;
     LinkServer server("", tmp.path.string());
+    server.Admit(getpid()); // the test plays the channel programs
     Client stuck(server.SocketPath()), gone(server.SocketPath());
     stuck.Say("ch4\n");
     gone.Say("ch4\n");
@@ -263,6 +283,7 @@ TEST(LinkServer, AClientThatStopsReadingIsDroppedWithoutEverBlockingTheGame) {
 TEST(LinkServer, IdleClientsAreBoundedAndTheChannelsStillJoin) {
     TempDir tmp;
     LinkServer server("", tmp.path.string());
+    server.Admit(getpid()); // the test plays the channel programs
     std::vector<std::unique_ptr<Client>> idle, channels;
     auto flood = [&](int n) {
         for (int i = 0; i < n; ++i) idle.push_back(std::make_unique<Client>(server.SocketPath()));
@@ -326,4 +347,65 @@ TEST(LinkServer, FoldersLeftByKilledGamesAreRemovedAtStart) {
     EXPECT_TRUE(fs::exists(withMore / "link"));
     EXPECT_TRUE(fs::exists(otherName / "link"));
     EXPECT_TRUE(fs::exists(live.SocketPath()));
+}
+
+// Only the channel programs the game started take a channel: a client of the same user that
+// names ch1 again and again is closed as it comes, and the channel keeps its item.
+TEST(LinkServer, OnlyTheProgramsTheGameStartedTakeAChannel) {
+    TempDir tmp;
+    LinkServer server("", tmp.path.string());
+    pid_t started = 0;
+    Client channel(server.SocketPath(), started);
+    server.Admit(started);
+    channel.Say("ch1\n");
+    server.Service();
+    std::vector<std::unique_ptr<Client>> strangers;
+    for (int i = 0; i < 2 * LinkServer::kMaxPerItem; ++i) {
+        strangers.push_back(std::make_unique<Client>(server.SocketPath()));
+        strangers.back()->Say("ch1\n");
+        server.Service();
+    }
+    server.SetItem(1, "15");
+    EXPECT_EQ(channel.Heard(), "0\n15\n");
+    EXPECT_EQ(server.Subscribers(1), 1);
+    for (const auto& stranger : strangers) EXPECT_TRUE(stranger->Closed());
+}
+
+// Whoever may write in the runtime folder could put a link in place of the link folder: only
+// a folder of the user's own that nobody else may write to holds it, else the one for
+// temporaries does.
+TEST(LinkServer, TheRuntimeFolderIsUsedOnlyWhenNobodyElseCanWriteToIt) {
+    TempDir runtime, tmp;
+    auto parentOfFolder = [&] {
+        LinkServer server(runtime.path.string(), tmp.path.string());
+        return fs::path(server.SocketPath()).parent_path().parent_path();
+    };
+    EXPECT_EQ(parentOfFolder(), runtime.path);
+    ASSERT_EQ(chmod(runtime.path.c_str(), 0777), 0);
+    EXPECT_EQ(parentOfFolder(), tmp.path) << "writable by all";
+    ASSERT_EQ(chmod(runtime.path.c_str(), 0720), 0);
+    EXPECT_EQ(parentOfFolder(), tmp.path) << "writable by the group";
+    ASSERT_EQ(chmod(runtime.path.c_str(), 0700), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(runtime.path.c_str(), 4321, 4321), 0);
+        EXPECT_EQ(parentOfFolder(), tmp.path) << "another user's";
+    }
+}
+
+// The end removes the socket from the folder the game made, through the descriptor it keeps
+// on it: with that folder renamed and a link to another folder put in its place, the other
+// folder's own "link" stays.
+TEST(LinkServer, TheEndRemovesTheSocketOfTheFolderItMadeWhateverTookItsName) {
+    TempDir runtime, victim;
+    std::ofstream(victim.path / "link") << "kept";
+    fs::path folder, moved = runtime.path / "moved";
+    {
+        LinkServer server(runtime.path.string(), "/nonexistent");
+        folder = fs::path(server.SocketPath()).parent_path();
+        fs::rename(folder, moved);
+        fs::create_directory_symlink(victim.path, folder);
+    }
+    EXPECT_TRUE(fs::exists(victim.path / "link"));
+    EXPECT_TRUE(fs::is_symlink(folder)) << "what took the name is not removed";
+    EXPECT_FALSE(fs::exists(moved / "link"));
 }

@@ -83,8 +83,15 @@ TEST(ReplayFile, RefusesBadFilesInOneLine) {
          "the state digest must be 16 hexadecimal digits, not \"00000000000000zz\""},
         {Edited("check 5", "check 6 over 0000000000000000 0000000000000000 0000000000000000"),
          "bad.rep: a check at pass 6 is past the end"},
+        {Edited("trace", "trace 2 " + std::string(39, 'A')),
+         "bad.rep: the trace ends at pass 4, not at the end (5)"},
+        // The body stops at the first line that runs past the passes the end line says.
         {Edited("trace", "trace 4 " + std::string(39, 'A')),
-         "bad.rep: the trace ends at pass 6, not at the end (5)"},
+         "bad.rep, line 13: the trace runs past the 5 passes the end line says"},
+        {Edited("input 1", "input 1 -1 15 1000000"),
+         "bad.rep, line 10: the input runs past the 5 passes the end line says"},
+        {std::string(good).insert(good.find("choices"), std::string(70000, '#') + "\n"),
+         "bad.rep, line 4: the notes run past 64 KiB"},
         {Edited("trace", "trace 3 " + std::string(37, 'A') + "!A"), "trace has the character '!'"},
     };
     for (const Case& c : cases) {
@@ -111,4 +118,30 @@ TEST(ReplayFile, AnotherVersionSaysSoInOneLine) {
                                              ProgramVersion() +
                                              ", which would not play it the same way");
     }
+}
+
+// A replay longer than the bound is refused from its end line, before its body is read: the
+// line that follows the header here would be refused otherwise; without an end line, at the
+// first input past the bound. Within the bound it is read.
+TEST(ReplayFile, ALongReplayIsRefusedBeforeItsBodyIsRead) {
+    const std::string good = FormatReplay(Sample());
+    const std::string head = good.substr(0, good.find("input"));
+    const PassBound bound{4, "--max-passes"};
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {head + "not a replay line\nend 6000000\n",
+         "long.rep runs 6000000 passes, more than 4; --max-passes N plays a longer one"},
+        {head + "input 0 0 0 3\ninput 0 0 1 3\nnot a replay line\n",
+         "long.rep runs more than 4 passes; --max-passes N plays a longer one"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ParseReplay(c.text, "long.rep", bound);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const GameError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+    EXPECT_EQ(ParseReplay(good, "good.rep", {5, "--max-passes"}).passes, 5);
 }

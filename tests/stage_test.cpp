@@ -4,6 +4,8 @@
 #include "core/stage.h"
 #include "test_game.h"
 
+#include "../bench/alloc_counter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -241,4 +243,27 @@ TEST(ScriptStep, PlacedDefinitionSpawnerFiresInPlay) {
     }
     EXPECT_EQ(movers, 2);
     EXPECT_EQ(parked, 2);
+}
+
+// A spawner's definitions are split once, when its line is read: a firing costs the same
+// whatever items beyond the 28th its definitions carry, however many firings there are.
+TEST(ScriptStep, PlacedDefinitionSpawnerSplitsItsDefinitionsOnce) {
+    // Children that are not active: nothing accumulates over the firings.
+    const std::string def =
+        "false,1,0,0,false,1,1,false,false,-1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    std::string ignored;
+    for (int i = 0; i < 500; ++i) ignored += ",an item past the 28th, ignored";
+    auto firingAllocations = [&](const std::string& extra) {
+        ScriptedStage s("stage,05,480,0\r\n"
+                        "enemy,4000,30,0,0,0,1,1,0,0,25,0,1000,500,0,0,0,0,0,0," +
+                        def + extra + "|" + def + extra + "|" + def + extra + "\r\n");
+        RunPass(s.g); // the stage line
+        RunPass(s.g); // the spawner's line, and its first firing
+        const int64_t before = bench::AllocationCount();
+        for (int pass = 0; pass < 20; ++pass) RunPass(s.g);
+        EXPECT_EQ(s.g.Slot(1).kind, kKindDefinitionSpawner);
+        EXPECT_EQ(s.g.Slot(1).hp, 9) << "it fired at every pass";
+        return bench::AllocationCount() - before;
+    };
+    EXPECT_EQ(firingAllocations(ignored), firingAllocations(""));
 }

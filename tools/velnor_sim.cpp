@@ -159,7 +159,7 @@ Options ParseOptions(int argc, char** argv) {
             if (o.regolden.empty()) Usage("--regolden needs the replay files to re-record");
             continue;
         }
-        if (i + 1 >= argc) Usage("missing value after " + a);
+        if (i + 1 >= argc) Usage("missing value after " + ShownPath(a));
         std::string v = argv[++i];
         if (IsStartOption(a)) o.startOptions.push_back(a);
         TakeValue(o, a, v);
@@ -234,7 +234,7 @@ std::vector<InputRecord> ReadInputs(const std::string& path, long passes) {
         if (end == std::string::npos) end = text.size();
         std::string_view line(text.data() + from, end - from);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        InputRecord r = InputLine(line, path + ", line " + std::to_string(number));
+        InputRecord r = InputLine(line, ShownPath(path) + ", line " + std::to_string(number));
         if (number <= passes) out.push_back(r);
         from = end + 1;
     }
@@ -329,9 +329,8 @@ void SaveFrame(const Options& o, const HeadlessReplay& r) {
 int RunReplay(const Options& o) {
     if (!o.startOptions.empty()) Usage(o.startOptions[0] + " is set by the replay");
     if (!o.frames.empty()) std::filesystem::create_directories(o.frames);
-    ReplayFile file = ReadReplay(o.replay);
+    ReplayFile file = ReadReplay(o.replay, {o.maxPasses, "--max-passes"});
     RequireThisVersion(file, o.replay);
-    RequirePassesWithin(file, o.replay, o.maxPasses, "--max-passes");
     HeadlessReplay r(o, file, {.compare = o.check});
     const long passes = o.passesGiven ? o.passes : static_cast<long>(file.passes);
     for (long pass = 0; pass < passes && !r.session.Finished(); ++pass) {
@@ -342,7 +341,8 @@ int RunReplay(const Options& o) {
     WriteOutputs(o, r.h);
     if (!o.check) return 0;
     if (const auto& d = r.session.FirstDifference()) {
-        std::fprintf(stderr, "velnor-sim: %s: %s\n", o.replay.c_str(), d->Describe().c_str());
+        std::fprintf(stderr, "velnor-sim: %s: %s\n", ShownPath(o.replay).c_str(),
+                     d->Describe().c_str());
         return 1;
     }
     std::printf("%s: %lld passes match (%zu checks%s)\n", o.replay.c_str(),
@@ -363,13 +363,13 @@ std::string MovedChecks(const ReplayFile& before, const ReplayFile& after) {
 
 // Runs a replay as this program plays it and writes its expectations back.
 void Regolden(const Options& o, const std::string& path) {
-    ReplayFile file = ReadReplay(path);
-    RequirePassesWithin(file, path, o.maxPasses, "--max-passes");
+    ReplayFile file = ReadReplay(path, {o.maxPasses, "--max-passes"});
     HeadlessReplay r(o, file, {.compare = true, .keepActual = true});
     r.session.RunPasses(r.h.g, file.passes);
     if (r.session.Passes() != file.passes)
-        throw GameError(path + ": the game now ends at pass " + std::to_string(r.session.Passes()) +
-                        " of " + std::to_string(file.passes) + "; record the scenario again");
+        throw GameError(ShownPath(path) + ": the game now ends at pass " +
+                        std::to_string(r.session.Passes()) + " of " + std::to_string(file.passes) +
+                        "; record the scenario again");
     ReplayFile after = r.session.Rerecorded();
     const auto& d = r.session.FirstDifference();
     if (!d && file.program == after.program) {

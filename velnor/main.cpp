@@ -1,6 +1,7 @@
 // The game program: the launcher's choices, then the game window, the start-up and the frame
 // loop until the player quits.
 #include "common/data_folder.h"
+#include "core/text_fields.h"
 #include "launcher/launcher_gtk.h"
 #include "launcher/launcher_model.h"
 #include "platform/data_files.h"
@@ -67,8 +68,8 @@ std::optional<int> VolumeValue(const std::string& option, const std::string& tex
     long value = -1;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !velnor::IsVolume(value)) {
-        std::cerr << "velnor: " << option << " takes 0 to 100 in steps of 10, not \"" << text
-                  << "\"\nTry 'velnor --help'.\n";
+        std::cerr << "velnor: " << option << " takes 0 to 100 in steps of 10, not "
+                  << velnor::QuotedText(text) << "\nTry 'velnor --help'.\n";
         return std::nullopt;
     }
     return static_cast<int>(value);
@@ -108,7 +109,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, int& status) {
             return std::nullopt;
         }
         if (arg != "--no-launcher") {
-            std::cerr << "velnor: unknown option " << arg << "\nTry 'velnor --help'.\n";
+            std::cerr << "velnor: unknown option " << velnor::QuotedText(arg)
+                      << "\nTry 'velnor --help'.\n";
             status = 2;
             return std::nullopt;
         }

@@ -57,6 +57,7 @@ struct Client {
 class Scenario {
   public:
     explicit Scenario(const std::string& tmp) : server_("", tmp) {
+        server_.Admit(getpid()); // the clients play the channel programs
         for (int i = 1; i <= link::kItems; ++i) {
             Connect();
             Say(clients_.back(), link::ItemName(i) + "\n");

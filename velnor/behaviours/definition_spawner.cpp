@@ -5,11 +5,11 @@
 #include "behaviours/definition_spawner.h"
 
 #include "core/spawn.h"
+#include "core/stage.h"
 #include "core/text_fields.h"
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace velnor {
 
@@ -30,13 +30,13 @@ struct ItemReader {
 
 // Child 1 (which 0) is placed by the spawner; children 2 and 3 have their own position and
 // get the slot of child 1 in vx. A definition that cannot make its child is a FieldError.
-SpawnArgs ReadChild(const Entity& e, int k, int which, int firstChild) {
+SpawnArgs ReadChild(Game& g, int k, int which, int firstChild) {
     // The place in the error message names the field the definition is kept in.
     static const char* const kNames[] = {"textA", "textB", "textC"};
+    const Entity& e = g.Slot(k);
     DefinitionSpawnerView spawner{e};
-    std::vector<std::string> fields = SplitText(spawner.Definition(which), ",");
     TextFields items("definition spawner in slot " + std::to_string(k) + ", " + kNames[which],
-                     "item", fields);
+                     "item", DefinitionItems(g, k)[static_cast<size_t>(which)]);
     items.NeedFields(kDefinitionItems);
     SpawnArgs a;
     if (which == 0) {
@@ -56,7 +56,7 @@ SpawnArgs ReadChild(const Entity& e, int k, int which, int firstChild) {
 bool SpawnChild(Game& g, int k, int which, int slot, int firstChild) {
     Entity& e = g.Slot(k);
     try {
-        SpawnEntity(g, slot, ReadChild(e, k, which, firstChild));
+        SpawnEntity(g, slot, ReadChild(g, k, which, firstChild));
         return true;
     } catch (const FieldError& error) {
         const int bit = 1 << which;

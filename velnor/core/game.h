@@ -150,6 +150,10 @@ struct PlayState {
     // placed each slot's entity, 0 when something else spawned it.
     std::string scriptName;
     std::array<int32_t, kLastSlot - kFirstSlot + 1> scriptLines{};
+    // Each definition spawner's three definitions split at their commas, by slot: split once,
+    // not at every firing, and kept beside the table so that the entities' bytes, which the
+    // state digest reads, stay as they are. A spawn into the slot or a stage start forgets them.
+    std::map<int32_t, std::array<std::vector<std::string>, 3>> definitionItems;
     int32_t HudShift = 0;
     int32_t BannerBlink = 0;
     int32_t BannerColour = 0;

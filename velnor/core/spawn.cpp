@@ -33,6 +33,7 @@ void SpawnEntity(Game& g, int slot, const SpawnArgs& a) {
     e.age = 0;
     e.bonusBase = CLng(e.hp + 100);
     g.ScriptLineOf(slot) = 0;
+    g.definitionItems.erase(slot);
     g.entities.Spawned(slot);
 }
 

@@ -62,9 +62,16 @@ void StageLine(Game& g, const TextFields& f) {
     g.ScrollSpeed = speed;
 }
 
+const std::array<std::vector<std::string>, 3>& SplitDefinitions(Game& g, int k) {
+    const Entity& e = g.Slot(k);
+    return g.definitionItems[k] = {SplitText(e.textA, ","), SplitText(e.textB, ","),
+                                   SplitText(e.textC, ",")};
+}
+
 // A definition spawner's line keeps everything after its 20th comma as its text, since the
 // definitions hold commas: up to three of them, separated by "|", for textA, textB and textC.
-void PlaceDefinitions(Entity& e, const TextFields& f) {
+void PlaceDefinitions(Game& g, int slot, const TextFields& f) {
+    Entity& e = g.Slot(slot);
     std::string text = f.Text(20);
     for (size_t col = 21; col < f.Count(); ++col) text += "," + f.Text(col);
     std::vector<std::string> definitions = SplitText(text, "|");
@@ -74,6 +81,7 @@ void PlaceDefinitions(Entity& e, const TextFields& f) {
     e.textA = definitions[0];
     e.textB = definitions.size() > 1 ? definitions[1] : "0";
     e.textC = definitions.size() > 2 ? definitions[2] : "0";
+    SplitDefinitions(g, slot);
 }
 
 void EnemyLine(Game& g, const TextFields& f) {
@@ -107,7 +115,7 @@ void EnemyLine(Game& g, const TextFields& f) {
     e.realB = realB;
     e.realC = realC;
     if (a.kind == kKindDefinitionSpawner)
-        PlaceDefinitions(e, f);
+        PlaceDefinitions(g, slot, f);
     else
         e.textA = f.Text(20);
 }
@@ -115,7 +123,12 @@ void EnemyLine(Game& g, const TextFields& f) {
 } // namespace
 
 std::string ScriptPlace(const Game& g, int line) {
-    return "stage script " + g.scriptName + ", line " + std::to_string(line);
+    return "stage script " + ShownPath(g.scriptName) + ", line " + std::to_string(line);
+}
+
+const std::array<std::vector<std::string>, 3>& DefinitionItems(Game& g, int k) {
+    auto it = g.definitionItems.find(k);
+    return it != g.definitionItems.end() ? it->second : SplitDefinitions(g, k);
 }
 
 const StageScript& ScriptOf(const Game& g, int stage) {
@@ -137,6 +150,7 @@ void StartStage(Game& g) {
     // Each line is split at its commas once, here: a line that waits for the scroll is read
     // again every pass.
     g.StageLines.clear();
+    g.definitionItems.clear();
     for (const std::string& line : SplitText(script.text, "\r\n"))
         g.StageLines.push_back(SplitText(line, ","));
     g.scriptName = script.name;

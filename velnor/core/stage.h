@@ -3,7 +3,9 @@
 
 #include "game.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace velnor {
 
@@ -16,5 +18,8 @@ void ScriptStep(Game& g);
 std::string ScriptPlace(const Game& g, int line);
 // The script of a stage number; a missing one is a GameError.
 const StageScript& ScriptOf(const Game& g, int stage);
+// The definitions of the spawner in slot k (textA, textB, textC) split at their commas: split
+// when its line is read, or at its first firing when something else spawned it.
+const std::array<std::vector<std::string>, 3>& DefinitionItems(Game& g, int k);
 
 } // namespace velnor

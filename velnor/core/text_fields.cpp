@@ -8,35 +8,6 @@
 
 namespace velnor {
 
-namespace {
-
-// Appends the byte as it is, or as \xNN when it is a control byte (or, with `ascii`, any byte
-// outside printable ASCII).
-void AppendShown(std::string& out, char byte, bool ascii) {
-    static const char kHex[] = "0123456789ABCDEF";
-    const auto c = static_cast<unsigned char>(byte);
-    if (c < 0x20 || c == 0x7F || (ascii && c > 0x7F))
-        out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
-    else
-        out += byte;
-}
-
-} // namespace
-
-std::string QuotedText(std::string_view text) {
-    constexpr size_t kShown = 40;
-    std::string out = "\"";
-    for (size_t i = 0; i < text.size() && i < kShown; ++i) AppendShown(out, text[i], true);
-    out += text.size() > kShown ? "\"... (" + std::to_string(text.size()) + " bytes)" : "\"";
-    return out;
-}
-
-std::string ShownPath(std::string_view path) {
-    std::string out;
-    for (char c : path) AppendShown(out, c, false);
-    return out;
-}
-
 std::vector<std::string> SplitText(std::string_view text, std::string_view sep) {
     std::vector<std::string> out;
     size_t from = 0;

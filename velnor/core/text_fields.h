@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/errors.h"
+#include "common/shown_text.h"
 
 #include <cstdint>
 #include <string>
@@ -16,13 +17,6 @@ class FieldError : public GameError {
   public:
     using GameError::GameError;
 };
-
-// A text as messages show it: in double quotes, bytes outside printable ASCII as \xNN, and a
-// long text cut short, so that a message stays one readable line whatever a file holds.
-std::string QuotedText(std::string_view text);
-// A file name or path as messages show it: whole, with control bytes as \xNN, so that a name
-// holding a line end cannot forge a second line of a message.
-std::string ShownPath(std::string_view path);
 
 // Splits at every separator; an empty text gives one empty field.
 std::vector<std::string> SplitText(std::string_view text, std::string_view sep);

@@ -10,6 +10,7 @@
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace velnor {
@@ -294,6 +295,13 @@ void Build(Dialog& d) {
 } // namespace
 
 void SetUpLauncherLanguage(const std::string& localeFolder) {
+    // A language setting that is not UTF-8 text names no language the system has, and the
+    // toolkit's picture loader stops the program on it: it is set aside, as if it were not
+    // there, before anything reads it.
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && !g_utf8_validate(value, -1, nullptr)) unsetenv(name);
+    }
     // Only the messages follow the desktop's language: numbers stay in the C locale.
     std::setlocale(LC_MESSAGES, "");
     bindtextdomain("velnor", localeFolder.c_str());

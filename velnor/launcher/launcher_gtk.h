@@ -16,7 +16,8 @@ enum class LauncherExit {
 };
 
 // The dialog speaks the desktop's language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) with the
-// translations of localeFolder; English where there is none.
+// translations of localeFolder; English where there is none. A setting that is not UTF-8
+// text is removed from the environment, as one the system cannot use.
 void SetUpLauncherLanguage(const std::string& localeFolder);
 // Shows the dialog until the player leaves it; every click goes through the model's rules.
 // Saves nothing itself. No display to show it on is a GameError. The dialog is gone and its

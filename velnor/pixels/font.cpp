@@ -2,6 +2,7 @@
 #include "font.h"
 
 #include "common/errors.h"
+#include "common/shown_text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -136,16 +137,16 @@ class FreeTypeFont final : public Font {
         : file_(bytes), holder_(std::move(holder)), path_(path), limit_(cacheLimit) {
         FT_Library lib = nullptr;
         if (FT_Error err = FT_Init_FreeType(&lib))
-            throw GameError("cannot start FreeType to open the font " + path + ": " +
+            throw GameError("cannot start FreeType to open the font " + ShownPath(path) + ": " +
                             Describe(err));
         library_.reset(lib);
         if (FT_Error err = FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(file_.data()),
                                               static_cast<FT_Long>(file_.size()), 0, &face_))
-            throw GameError("cannot open font file " + path + ": " + Describe(err));
+            throw GameError("cannot open font file " + ShownPath(path) + ": " + Describe(err));
         if (!FT_IS_SCALABLE(face_))
-            throw GameError("font file " + path + " has no outlines to scale");
+            throw GameError("font file " + ShownPath(path) + " has no outlines to scale");
         if (FT_Select_Charmap(face_, FT_ENCODING_UNICODE))
-            throw GameError("font file " + path + " has no Unicode character map");
+            throw GameError("font file " + ShownPath(path) + " has no Unicode character map");
         sizes_.reserve(kMaxCachedSizes + 1);
     }
 
@@ -195,8 +196,8 @@ class FreeTypeFont final : public Font {
     void SetSize(FT_F26Dot6 size) {
         if (size == currentSize_) return;
         if (FT_Error err = FT_Set_Char_Size(face_, 0, size, kDpi, kDpi))
-            throw GameError("font " + path_ + " cannot be set to " + std::to_string(size / 64.0) +
-                            " points: " + Describe(err));
+            throw GameError("font " + ShownPath(path_) + " cannot be set to " +
+                            std::to_string(size / 64.0) + " points: " + Describe(err));
         currentSize_ = size;
     }
 

@@ -34,7 +34,7 @@ std::string ToolDataFolder() {
     std::string here = ProgramFolder();
     for (std::string dir : {here + "/dist/data", here + "/data"})
         if (std::filesystem::exists(dir + "/chip.png")) return dir;
-    throw GameError("cannot find the game's data next to " + here + " (use --data DIR)");
+    throw GameError("cannot find the game's data next to " + ShownPath(here) + " (use --data DIR)");
 }
 
 std::string XdgFilePath(const char* variable, const char* homeFolder, const std::string& file) {

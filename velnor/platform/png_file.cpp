@@ -26,7 +26,7 @@ void CheckSize(const png_image& image, const std::string& name, const PictureSiz
     };
     if (within(w, size.minWidth, size.maxWidth) && within(h, size.minHeight, size.maxHeight))
         return;
-    throw GameError(name + " is " + std::to_string(w) + "x" + std::to_string(h) +
+    throw GameError(ShownPath(name) + " is " + std::to_string(w) + "x" + std::to_string(h) +
                     " pixels; it must be " + Range(size.minWidth, size.maxWidth, "pixels wide") +
                     " and " + Range(size.minHeight, size.maxHeight, "rows tall"));
 }
@@ -47,7 +47,7 @@ Surface DecodePng(std::string_view bytes, const std::string& name, const Picture
     image.version = PNG_IMAGE_VERSION;
     ImageDone done{image};
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        throw GameError("cannot read picture " + name + ": " + image.message);
+        throw GameError("cannot read picture " + ShownPath(name) + ": " + image.message);
     CheckSize(image, name, size);
     image.format = PNG_FORMAT_RGB;
     // Each row is decoded into the start of its own row of the surface, three bytes a pixel,
@@ -56,7 +56,7 @@ Surface DecodePng(std::string_view bytes, const std::string& name, const Picture
     Surface s(w, h);
     auto* rows = reinterpret_cast<uint8_t*>(s.Pixels().data());
     if (!png_image_finish_read(&image, nullptr, rows, 4 * w, nullptr))
-        throw GameError("cannot decode picture " + name + ": " + image.message);
+        throw GameError("cannot decode picture " + ShownPath(name) + ": " + image.message);
     for (int y = 0; y < h; ++y) {
         uint32_t* row = s.Row(y);
         const uint8_t* p = reinterpret_cast<const uint8_t*>(row);

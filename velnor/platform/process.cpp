@@ -1,6 +1,8 @@
 // Starting helper programs without waiting for them, and collecting them when they end.
 #include "process.h"
 
+#include "common/shown_text.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <spawn.h>
@@ -54,7 +56,8 @@ pid_t ChildProcesses::Start(const std::string& program, const std::vector<std::s
     pid_t pid = 0;
     int err = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (err != 0) throw std::system_error(err, std::generic_category(), "cannot start " + program);
+    if (err != 0)
+        throw std::system_error(err, std::generic_category(), "cannot start " + ShownPath(program));
     running_.push_back(pid);
     return pid;
 }

@@ -6,8 +6,11 @@
 
 namespace velnor {
 
-ReplayFile ReadReplay(const std::string& path) {
-    return ParseReplay(ReadFile(path, kReplayFile), path);
+ReplayFile ReadReplay(const std::string& path, const PassBound& bound) {
+    // Mapped, not read: the pages parsed are all the file takes, and none before its length
+    // is known to be within the bound.
+    auto [bytes, keep] = MapFile(path, kReplayFile);
+    return ParseReplay(bytes, path, bound);
 }
 
 void WriteReplay(const std::string& path, const ReplayFile& r) {

@@ -16,8 +16,10 @@
 #include "common/errors.h"
 #include "core/text_fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 namespace velnor {
@@ -52,49 +54,79 @@ constexpr ChoiceField kChoiceFields[] = {
     {"SimpleMultiplier", nullptr, &LaunchChoices::SimpleMultiplier, 0, 1},
 };
 
-std::vector<std::string> Words(const std::string& line) {
+// The notes of a replay in all: a recording writes a line or two.
+constexpr size_t kMostNoteBytes = size_t{64} << 10;
+
+std::vector<std::string> Words(std::string_view line) {
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
     std::vector<std::string> out;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (size_t at = line.find_first_not_of(kSpace); at != std::string_view::npos;) {
+        const size_t end = std::min(line.find_first_of(kSpace, at), line.size());
+        out.emplace_back(line.substr(at, end - at));
+        at = line.find_first_not_of(kSpace, end);
+    }
     return out;
 }
 
-// Reads a replay line by line; every complaint names the file and the line.
+// Reads a replay line by line, straight from its bytes; every complaint names the file and the
+// line. Nothing the body holds may run past `last`: the passes the end line claims, or the
+// most the reader takes.
 class Reader {
   public:
-    Reader(const std::string& text, const std::string& name) : lines_(text), name_(name) {}
-    bool Next(std::string& line) {
-        if (!std::getline(lines_, line)) return false;
+    Reader(std::string_view text, const std::string& name) : text_(text), name_(name) {}
+    bool Next(std::string_view& line) {
+        if (at_ >= text_.size()) return false;
+        const size_t end = std::min(text_.find('\n', at_), text_.size());
+        line = text_.substr(at_, end - at_);
+        at_ = end + 1;
         ++number_;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.ends_with('\r')) line.remove_suffix(1);
         return true;
     }
+    // Bytes not read yet.
+    size_t Left() const { return at_ < text_.size() ? text_.size() - at_ : 0; }
+    // The last pass the body may reach, and why: what the end line claims, or the bound.
+    void Bound(int64_t last, bool claimed, std::string tooLong) {
+        last_ = last;
+        claimed_ = claimed;
+        tooLong_ = std::move(tooLong);
+    }
+    int64_t Last() const { return last_; }
+    // Stops at a line whose `what` runs past the last pass.
+    [[noreturn]] void FailPast(const std::string& what) const {
+        if (!claimed_) throw GameError(tooLong_);
+        Fail(what + " runs past the " + std::to_string(last_) + " passes the end line says");
+    }
     [[noreturn]] void Fail(const std::string& why) const {
-        throw GameError(name_ + ", line " + std::to_string(number_) + ": " + why);
+        throw GameError(ShownPath(name_) + ", line " + std::to_string(number_) + ": " + why);
     }
     [[noreturn]] void FailFile(const std::string& why) const {
-        throw GameError(name_ + ": " + why);
+        throw GameError(ShownPath(name_) + ": " + why);
     }
     int64_t Whole(const std::string& text, int64_t lo, int64_t hi, const char* what) const {
         int64_t v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi)
             Fail(std::string(what) + " must be a whole number from " + std::to_string(lo) + " to " +
-                 std::to_string(hi) + ", not \"" + text + "\"");
+                 std::to_string(hi) + ", not " + QuotedText(text));
         return v;
     }
     uint64_t Hex(const std::string& text, const char* what) const {
         uint64_t v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 16);
         if (text.size() != 16 || ec != std::errc() || end != text.data() + text.size())
-            Fail(std::string(what) + " must be 16 hexadecimal digits, not \"" + text + "\"");
+            Fail(std::string(what) + " must be 16 hexadecimal digits, not " + QuotedText(text));
         return v;
     }
 
   private:
-    std::istringstream lines_;
+    std::string_view text_;
+    size_t at_ = 0;
     const std::string& name_;
     int number_ = 0;
+    int64_t last_ = INT64_MAX;
+    bool claimed_ = false;
+    std::string tooLong_;
 };
 
 void ParseChoices(const Reader& in, const std::vector<std::string>& w, LaunchChoices& c) {
@@ -105,7 +137,7 @@ void ParseChoices(const Reader& in, const std::vector<std::string>& w, LaunchCho
         const ChoiceField& f = kChoiceFields[i];
         const std::string& word = w[i + 1];
         std::string prefix = std::string(f.name) + "=";
-        if (!word.starts_with(prefix)) in.Fail("expected " + prefix + "…, not \"" + word + "\"");
+        if (!word.starts_with(prefix)) in.Fail("expected " + prefix + "…, not " + QuotedText(word));
         int64_t v = in.Whole(word.substr(prefix.size()), f.lo, f.hi, f.name);
         if (f.number)
             c.*f.number = static_cast<int32_t>(v);
@@ -116,7 +148,7 @@ void ParseChoices(const Reader& in, const std::vector<std::string>& w, LaunchCho
 
 bool Flag(const Reader& in, const std::string& word, const std::string& name) {
     if (!word.starts_with(name + "="))
-        in.Fail("expected " + name + "=0 or 1, not \"" + word + "\"");
+        in.Fail("expected " + name + "=0 or 1, not " + QuotedText(word));
     return in.Whole(word.substr(name.size() + 1), 0, 1, name.c_str()) != 0;
 }
 
@@ -140,6 +172,7 @@ void ParseInput(const Reader& in, const std::vector<std::string>& w, ReplayFile&
     run.input.y = static_cast<int16_t>(in.Whole(w[2], -1, 1, "Y"));
     run.input.buttons = static_cast<int32_t>(in.Whole(w[3], 0, 15, "BUTTONS"));
     run.passes = w.size() == 5 ? in.Whole(w[4], 1, INT32_MAX, "the pass count") : 1;
+    if (run.passes > in.Last() - r.passes) in.FailPast("the input");
     r.AddInput(run.input, run.passes); // the end line says how many passes there are
 }
 
@@ -159,7 +192,7 @@ uint32_t Take64(const Reader& in, const char*& p, int chars) {
     uint32_t v = 0;
     for (int i = 0; i < chars; ++i, ++p) {
         const char* at = std::char_traits<char>::find(kDigits64, 64, *p);
-        if (!at) in.Fail(std::string("trace has the character '") + *p + "'");
+        if (!at) in.Fail("trace has the character '" + ShownPath(std::string_view(p, 1)) + "'");
         v = v << 6 | static_cast<uint32_t>(at - kDigits64);
     }
     return v;
@@ -169,10 +202,17 @@ void ParseTrace(const Reader& in, const std::vector<std::string>& w, ReplayFile&
     if (w.size() != 3 || w[2].size() % kTraceChars != 0)
         in.Fail("trace needs FIRST and 13 characters per pass");
     int64_t first = in.Whole(w[1], 1, INT64_MAX, "FIRST");
-    if (r.trace.empty())
+    const auto count = static_cast<int64_t>(w[2].size() / kTraceChars);
+    if (r.trace.empty()) {
         r.traceFrom = first;
-    else if (first != r.traceFrom + static_cast<int64_t>(r.trace.size()))
+        // Room for the trace to the last pass at once, but never for more than the rest of
+        // the file can hold: growing it step by step would take twice its size.
+        const auto room = static_cast<uint64_t>(std::max<int64_t>(in.Last() - first + 1, 0));
+        r.trace.reserve(std::min(room, (w[2].size() + in.Left()) / kTraceChars));
+    } else if (first != r.traceFrom + static_cast<int64_t>(r.trace.size())) {
         in.Fail("trace lines must follow each other");
+    }
+    if (first > in.Last() || count > in.Last() - first + 1) in.FailPast("the trace");
     for (const char* p = w[2].data(); p != w[2].data() + w[2].size();) {
         PassTrace t;
         t.sum = Take64(in, p, 4);
@@ -184,13 +224,14 @@ void ParseTrace(const Reader& in, const std::vector<std::string>& w, ReplayFile&
     }
 }
 
-void ParseFirstLine(const Reader& in, const std::string& line, const std::string& name) {
+void ParseFirstLine(const Reader& in, std::string_view line, const std::string& name) {
     std::vector<std::string> w = Words(line);
     if (w.size() != 2 || w[0] != kMagic) in.FailFile("is not a velnor replay");
     int64_t format = in.Whole(w[1], 1, INT32_MAX, "the format");
     if (format != kReplayFormat)
-        throw GameError(name + ": replay format " + w[1] + " is not the one this velnor reads (" +
-                        std::to_string(kReplayFormat) + ")");
+        throw GameError(ShownPath(name) + ": replay format " + ShownPath(w[1]) +
+                        " is not the one this velnor reads (" + std::to_string(kReplayFormat) +
+                        ")");
 }
 
 // The whole file once read: every pass has an input, checks and trace fit the passes.
@@ -206,6 +247,31 @@ void CheckComplete(const Reader& in, const ReplayFile& r) {
     if (!r.trace.empty() && traceEnd != r.passes)
         in.FailFile("the trace ends at pass " + std::to_string(traceEnd) + ", not at the end (" +
                     std::to_string(r.passes) + ")");
+}
+
+// The passes the end line claims when the text ends with one, read before anything else: a
+// replay too long is refused before its body is read, and nothing in it may run further.
+std::optional<int64_t> ClaimedPasses(std::string_view text) {
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    std::string_view last = text.substr(text.rfind('\n') + 1);
+    if (last.size() > 64) return std::nullopt; // an end line is short
+    std::vector<std::string> w = Words(last);
+    int64_t v = 0;
+    if (w.size() != 2 || w[0] != "end") return std::nullopt;
+    auto [end, ec] = std::from_chars(w[1].data(), w[1].data() + w[1].size(), v);
+    if (ec != std::errc() || end != w[1].data() + w[1].size() || v < 0) return std::nullopt;
+    return v;
+}
+
+// The refusal of a replay longer than the bound: with its length when it is known.
+std::string TooLong(const std::string& name, std::optional<int64_t> length,
+                    const PassBound& bound) {
+    const std::string most =
+        std::to_string(bound.most) + (bound.most == kDayOfPasses ? " (a day of play)" : "");
+    return ShownPath(name) + " runs " +
+           (length ? std::to_string(*length) + " passes, more than " + most
+                   : "more than " + most + " passes") +
+           "; " + bound.option + " N plays a longer one";
 }
 
 } // namespace
@@ -244,25 +310,31 @@ bool ParseBodyLine(const Reader& in, const std::vector<std::string>& w, ReplayFi
         r.passes = in.Whole(w[1], 0, INT64_MAX, "the pass count");
         return true;
     } else
-        in.Fail("\"" + key + "\" is not a replay line");
+        in.Fail(QuotedText(key) + " is not a replay line");
     return false;
 }
 
 } // namespace
 
-ReplayFile ParseReplay(const std::string& text, const std::string& name) {
+ReplayFile ParseReplay(std::string_view text, const std::string& name, const PassBound& bound) {
     Reader in(text, name);
-    std::string line;
+    std::string_view line;
     if (!in.Next(line)) in.FailFile("is empty, not a velnor replay");
     ParseFirstLine(in, line, name);
+    const std::optional<int64_t> claimed = ClaimedPasses(text);
+    if (claimed && *claimed > bound.most) throw GameError(TooLong(name, claimed, bound));
+    in.Bound(claimed.value_or(bound.most), claimed.has_value(), TooLong(name, std::nullopt, bound));
     ReplayFile r;
     r.program.clear();
     size_t headerSeen = 0; // the header lines come first, in their order
+    size_t noteBytes = 0;
     bool ended = false;
     while (in.Next(line)) {
         if (ended) in.Fail("there is more after the end line");
         if (line.starts_with("#")) {
-            r.notes.push_back(line);
+            noteBytes += line.size() + 1;
+            if (noteBytes > kMostNoteBytes) in.Fail("the notes run past 64 KiB");
+            r.notes.emplace_back(line);
             continue;
         }
         std::vector<std::string> w = Words(line);
@@ -358,17 +430,9 @@ InputRecord ReplayFile::InputCursor::Next() {
 
 void RequireThisVersion(const ReplayFile& r, const std::string& name) {
     if (r.program != ProgramVersion())
-        throw GameError(name + " was recorded by velnor " + r.program + " and this is velnor " +
-                        ProgramVersion() + ", which would not play it the same way");
-}
-
-void RequirePassesWithin(const ReplayFile& r, const std::string& name, int64_t most,
-                         const std::string& option) {
-    if (r.passes > most)
-        throw GameError(ShownPath(name) + " runs " + std::to_string(r.passes) +
-                        " passes, more than " + std::to_string(most) +
-                        (most == kDayOfPasses ? " (a day of play)" : "") + "; " + option +
-                        " N plays a longer one");
+        throw GameError(ShownPath(name) + " was recorded by velnor " + ShownPath(r.program) +
+                        " and this is velnor " + ProgramVersion() +
+                        ", which would not play it the same way");
 }
 
 } // namespace velnor

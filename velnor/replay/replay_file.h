@@ -1,12 +1,13 @@
 // Replay files: what a run started from, its input pass by pass and what it should give.
 #pragma once
 
-#include "replay/running_check.h"
 #include "game/startup.h"
+#include "replay/running_check.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velnor {
@@ -61,17 +62,24 @@ struct ReplayFile {
     void AddInput(const InputRecord& in, int64_t count = 1);
 };
 
+// A day of play at 61 passes a second: the longest replay played unless asked for more.
+inline constexpr int64_t kDayOfPasses = 61 * 60 * 60 * 24;
+// The most passes a replay may run, and the option that allows more (named when one runs
+// longer).
+struct PassBound {
+    int64_t most = INT64_MAX;
+    std::string option;
+};
+
 // Reads a replay's text; a line it does not understand, a format it does not know or a file
-// cut short is a GameError in one line that names the file (and the line).
-ReplayFile ParseReplay(const std::string& text, const std::string& name);
+// cut short is a GameError in one line that names the file (and the line). A replay longer
+// than bound.most is refused in one line naming its length, from its end line, before its
+// body is read; and the body is refused at the first line that runs past the passes its end
+// line says. So what it takes in memory is a small multiple of what it holds (the notes
+// within 64 KiB).
+ReplayFile ParseReplay(std::string_view text, const std::string& name, const PassBound& bound = {});
 std::string FormatReplay(const ReplayFile& r);
 // A GameError in one line when the replay was recorded by another version of the program.
 void RequireThisVersion(const ReplayFile& r, const std::string& name);
-// A day of play at 61 passes a second: the longest replay played unless asked for more.
-inline constexpr int64_t kDayOfPasses = 61 * 60 * 60 * 24;
-// A GameError in one line, naming the replay and its length, when it runs longer than `most`
-// passes; `option` is what raises the bound.
-void RequirePassesWithin(const ReplayFile& r, const std::string& name, int64_t most,
-                         const std::string& option);
 
 } // namespace velnor

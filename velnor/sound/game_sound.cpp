@@ -3,6 +3,7 @@
 #include "sound/game_sound.h"
 
 #include "common/link_protocol.h"
+#include "common/shown_text.h"
 
 #include <chrono>
 #include <exception>
@@ -28,7 +29,7 @@ bool GameSound::ChannelProgramPresent() const {
     if (std::filesystem::is_regular_file(channelProgram_, ec) &&
         access(channelProgram_.c_str(), X_OK) == 0)
         return true;
-    output_.Warn(channelProgram_ + " is missing or cannot be run: no sound effects");
+    output_.Warn(ShownPath(channelProgram_) + " is missing or cannot be run: no sound effects");
     return false;
 }
 
@@ -66,8 +67,9 @@ void GameSound::StartHeldChannelProgram() {
 void GameSound::Spawn(int channel) {
     if (effectsOff_) return;
     try {
-        children_.Start(channelProgram_, {link::ItemName(channel)},
-                        {std::string(link::kSocketVariable) + "=" + link_->SocketPath()});
+        link_->Admit(
+            children_.Start(channelProgram_, {link::ItemName(channel)},
+                            {std::string(link::kSocketVariable) + "=" + link_->SocketPath()}));
     } catch (const std::exception& e) {
         EffectsOff(e.what());
     }

@@ -2,6 +2,8 @@
 // Unix-domain socket, without ever waiting for them.
 #include "link_server.h"
 
+#include "common/shown_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,7 +12,9 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <random>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -23,27 +27,53 @@ namespace velnor {
 namespace {
 
 constexpr const char* kSocketName = "/link";
+constexpr const char* kSocketFile = kSocketName + 1;
 
-// A fresh folder only this user can enter, or "" (with errno set) when root cannot hold one.
-std::string MakePrivateFolder(const std::string& root) {
+// The folder at root held open, or -1 (with errno set). With `own`, only a folder of the user
+// running the game that nobody else may write to: whoever can write in it could rename the
+// link folder and put a link of theirs in its place.
+int OpenRoot(const std::string& root, bool own) {
     if (root.empty() || root[0] != '/') {
         errno = ENOENT;
-        return "";
+        return -1;
     }
-    std::string path = root + "/velnor-XXXXXX";
-    if (path.size() + std::strlen(kSocketName) >= sizeof(sockaddr_un::sun_path)) {
+    int fd = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (own ? O_NOFOLLOW : 0));
+    struct stat st {};
+    if (fd >= 0 && own && (fstat(fd, &st) != 0 || st.st_uid != geteuid() || (st.st_mode & 022))) {
+        close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    return fd;
+}
+
+// A fresh folder only this user can enter, made in the folder held by rootFd and held open
+// itself; its name in `name`. -1 (with errno set) when none can be made.
+int MakePrivateFolder(int rootFd, const std::string& root, std::string& name) {
+    if (root.size() + 14 + std::strlen(kSocketName) >= sizeof(sockaddr_un::sun_path)) {
         errno = ENAMETOOLONG;
-        return "";
+        return -1;
     }
-    if (!mkdtemp(path.data())) return "";
-    // mkdtemp leaves the umask's mark on the mode; the folder must be ours alone, and enterable.
-    if (chmod(path.c_str(), 0700) != 0) {
-        int e = errno;
-        rmdir(path.c_str());
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = "velnor-";
+        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        if (mkdirat(rootFd, name.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        int fd = openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // The umask leaves its mark on the mode; the folder must be ours alone, and enterable.
+        if (fd >= 0 && fchmod(fd, 0700) == 0) return fd;
+        const int e = errno;
+        if (fd >= 0) close(fd);
+        unlinkat(rootFd, name.c_str(), AT_REMOVEDIR);
         errno = e;
-        return "";
+        return -1;
     }
-    return path;
+    errno = EEXIST;
+    return -1;
 }
 
 bool IsLinkFolderName(std::string_view name) {
@@ -52,14 +82,18 @@ bool IsLinkFolderName(std::string_view name) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
-// Whether the folder holds the link socket and nothing else.
-bool HoldsOnlyTheSocket(const std::string& folder) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return false;
+// Whether the folder held by folderFd holds the link socket and nothing else.
+bool HoldsOnlyTheSocket(int folderFd) {
+    const int own = dup(folderFd);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) close(own);
+        return false;
+    }
     bool only = true;
     while (const dirent* entry = readdir(dir)) {
         std::string_view name = entry->d_name;
-        only &= name == "." || name == ".." || name == std::string_view(kSocketName + 1);
+        only &= name == "." || name == ".." || name == kSocketFile;
     }
     closedir(dir);
     return only;
@@ -80,24 +114,31 @@ bool Listening(const std::string& socketPath) {
 
 // The link folders that games of this user left behind when they were killed: a folder of
 // ours named as MakePrivateFolder names them, holding nothing but a socket of ours on which
-// no game listens. Anything else is left alone.
-void RemoveLeftLinkFolders(const std::string& root) {
-    if (root.empty() || root[0] != '/') return;
-    DIR* dir = opendir(root.c_str());
-    if (!dir) return;
+// no game listens. Anything else is left alone. Each is removed through descriptors opened
+// without following links.
+void RemoveLeftLinkFolders(int rootFd, const std::string& root) {
+    const int own = dup(rootFd);
+    DIR* dir = own >= 0 ? fdopendir(own) : nullptr;
+    if (!dir) {
+        if (own >= 0) close(own);
+        return;
+    }
     while (const dirent* entry = readdir(dir)) {
         if (!IsLinkFolderName(entry->d_name)) continue;
-        const std::string folder = root + "/" + entry->d_name;
-        const std::string socketPath = folder + kSocketName;
+        const std::string socketPath = root + "/" + entry->d_name + kSocketName;
+        const int folder =
+            openat(rootFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) continue;
         struct stat f {
         }, s{};
-        if (lstat(folder.c_str(), &f) != 0 || !S_ISDIR(f.st_mode) || f.st_uid != geteuid() ||
-            lstat(socketPath.c_str(), &s) != 0 || !S_ISSOCK(s.st_mode) || s.st_uid != geteuid() ||
-            socketPath.size() >= sizeof(sockaddr_un::sun_path) ||
-            s.st_mtime + 10 > time(nullptr) || // a game starting now has yet to listen
-            !HoldsOnlyTheSocket(folder) || Listening(socketPath))
-            continue;
-        if (unlink(socketPath.c_str()) == 0) rmdir(folder.c_str()); // fails unless now empty
+        if (fstat(folder, &f) == 0 && f.st_uid == geteuid() &&
+            fstatat(folder, kSocketFile, &s, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(s.st_mode) &&
+            s.st_uid == geteuid() && socketPath.size() < sizeof(sockaddr_un::sun_path) &&
+            s.st_mtime + 10 <= time(nullptr) && // a game starting now has yet to listen
+            HoldsOnlyTheSocket(folder) && !Listening(socketPath) &&
+            unlinkat(folder, kSocketFile, 0) == 0)
+            unlinkat(rootFd, entry->d_name, AT_REMOVEDIR); // fails unless now empty
+        close(folder);
     }
     closedir(dir);
 }
@@ -110,20 +151,42 @@ void RemoveLeftLinkFolders(const std::string& root) {
 
 LinkServer::LinkServer(const std::string& runtimeDir, const std::string& tmpDir) {
     texts_.fill("0");
-    RemoveLeftLinkFolders(runtimeDir);
-    RemoveLeftLinkFolders(tmpDir);
-    folder_ = MakePrivateFolder(runtimeDir);
-    if (folder_.empty()) folder_ = MakePrivateFolder(tmpDir);
-    if (folder_.empty()) Fail("cannot make a private folder for the sound link in " + tmpDir);
+    int error = ENOENT;
+    for (const bool own : {true, false}) {
+        const std::string& root = own ? runtimeDir : tmpDir;
+        const int rootFd = OpenRoot(root, own);
+        if (rootFd < 0) {
+            error = errno;
+            continue;
+        }
+        RemoveLeftLinkFolders(rootFd, root);
+        if (folderFd_ < 0) folderFd_ = MakePrivateFolder(rootFd, root, folderName_);
+        if (folderFd_ >= 0 && rootFd_ < 0) {
+            rootFd_ = rootFd;
+            folder_ = root + "/" + folderName_;
+        } else {
+            error = errno;
+            close(rootFd);
+        }
+    }
+    errno = error;
+    if (folderFd_ < 0)
+        Fail("cannot make a private folder for the sound link in " + ShownPath(tmpDir));
     socketPath_ = folder_ + kSocketName;
     try {
         Listen();
     } catch (...) {
         if (listenFd_ >= 0) close(listenFd_);
-        unlink(socketPath_.c_str());
-        rmdir(folder_.c_str());
+        RemoveFolder();
         throw;
     }
+}
+
+void LinkServer::RemoveFolder() {
+    unlinkat(folderFd_, kSocketFile, 0);
+    unlinkat(rootFd_, folderName_.c_str(), AT_REMOVEDIR); // fails unless it is ours and empty
+    close(folderFd_);
+    close(rootFd_);
 }
 
 void LinkServer::Listen() {
@@ -133,16 +196,15 @@ void LinkServer::Listen() {
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, socketPath_.c_str(), socketPath_.size() + 1);
     if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
-        Fail("cannot make the sound link socket " + socketPath_);
-    if (chmod(socketPath_.c_str(), 0600) != 0 || listen(listenFd_, 16) != 0)
-        Fail("cannot listen on the sound link socket " + socketPath_);
+        Fail("cannot make the sound link socket " + ShownPath(socketPath_));
+    if (fchmodat(folderFd_, kSocketFile, 0600, 0) != 0 || listen(listenFd_, 16) != 0)
+        Fail("cannot listen on the sound link socket " + ShownPath(socketPath_));
 }
 
 LinkServer::~LinkServer() {
     for (Client& c : clients_) close(c.fd);
     close(listenFd_);
-    unlink(socketPath_.c_str());
-    rmdir(folder_.c_str());
+    RemoveFolder();
 }
 
 void LinkServer::SetItem(int item, std::string_view text) {
@@ -210,8 +272,19 @@ void LinkServer::AcceptClients() {
     for (int taken = 0; taken < 4 * (kMaxUnnamed + link::kItems * kMaxPerItem); ++taken) {
         int fd = accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) return;
+        if (!Admitted(fd)) {
+            close(fd);
+            continue;
+        }
         clients_.push_back({fd, {}, now});
     }
+}
+
+bool LinkServer::Admitted(int fd) const {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
+           std::find(peers_.begin(), peers_.end(), peer.pid) != peers_.end();
 }
 
 void LinkServer::Limit(int item, int most, std::chrono::steady_clock::time_point before) {

@@ -10,15 +10,17 @@
 #include <poll.h>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 namespace velnor {
 
 class LinkServer {
   public:
-    // Makes a private folder (mode 0700) under runtimeDir when that is usable, else under
-    // tmpDir, and listens on a socket in it (mode 0600). Throws std::system_error naming what
-    // failed when neither folder can be made.
+    // Makes a private folder (mode 0700) under runtimeDir when that is a folder of the user
+    // running the game that nobody else may write to, else under tmpDir, and listens on a
+    // socket in it (mode 0600). Throws std::system_error naming what failed when neither
+    // folder can be made.
     LinkServer(const std::string& runtimeDir, const std::string& tmpDir);
     // Closes every connection and removes the socket and its folder.
     ~LinkServer();
@@ -26,6 +28,9 @@ class LinkServer {
     LinkServer& operator=(const LinkServer&) = delete;
 
     const std::string& SocketPath() const { return socketPath_; }
+    // A channel program the game started: only connections made by such a process are taken,
+    // any other is closed as it comes, so that nothing else can take a channel.
+    void Admit(pid_t pid) { peers_.push_back(pid); }
     // Sets the text of item 1..4 and sends it to the item's subscribers: one non-blocking
     // write each. A subscriber that cannot take it whole has stopped reading and is dropped.
     void SetItem(int item, std::string_view text);
@@ -64,7 +69,15 @@ class LinkServer {
     // accepted before it.
     void Limit(int item, int most, std::chrono::steady_clock::time_point before = {});
     void ForgetDropped();
+    // Whether the process at the other end of a new connection is one the game started.
+    bool Admitted(int fd) const;
+    // Removes the socket and the link folder through the descriptors held on them.
+    void RemoveFolder();
 
+    // The link folder and the folder it is in, held open from the moment it is made: the end
+    // removes what was made, even if a name on the way has been changed since.
+    int rootFd_ = -1, folderFd_ = -1;
+    std::string folderName_;
     std::string folder_;
     std::string socketPath_;
     int listenFd_ = -1;
@@ -73,6 +86,7 @@ class LinkServer {
     std::array<std::string, link::kItems + 1> texts_; // [1..4]
     std::string sharedText_;
     uint64_t ended_ = 0;
+    std::vector<pid_t> peers_;
 };
 
 } // namespace velnor

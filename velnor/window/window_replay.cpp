@@ -50,9 +50,8 @@ ReplayOptions TakeReplayOptions(std::vector<std::string>& args) {
 
 WindowReplay::WindowReplay(ReplayOptions options) : options_(std::move(options)) {
     if (Watching()) {
-        file_ = ReadReplay(options_.replay);
+        file_ = ReadReplay(options_.replay, {options_.maxPasses, "--max-passes"});
         RequireThisVersion(file_, options_.replay);
-        RequirePassesWithin(file_, options_.replay, options_.maxPasses, "--max-passes");
     } else if (!options_.record.empty() && !CanWriteSafely(options_.record)) {
         // Fails before the game starts when the recording could not be written at its end.
         throw GameError("cannot record into " + ShownPath(options_.record) +
@@ -74,7 +73,7 @@ void WindowReplay::RunPasses(Game& g, PauseSource& pause) {
     while (session_->RunPasses(g, 1)) {
         const auto& difference = session_->FirstDifference();
         if (difference && !reported) {
-            std::cerr << "velnor: " << options_.replay
+            std::cerr << "velnor: " << ShownPath(options_.replay)
                       << " parts ways with this game: " << difference->Describe() << '\n';
             reported = true;
         }
