@@ -223,8 +223,12 @@ void LoadGameData(GameAssets& g, const std::string& dataDir, MapPixels pixels) {
         g, [dataDir, pixels](int stage) { return LoadStageMap(dataDir, stage, pixels); },
         pixels == MapPixels::Decoded);
     try {
+        // The two sheets are the start's largest work: they are decoded side by side.
+        std::future<Surface> mask = std::async(std::launch::async, [&dataDir] {
+            return LoadPng(dataDir + "/msk.png", kSheetPicture);
+        });
         g.chip = LoadPng(dataDir + "/chip.png", kSheetPicture);
-        g.msk = LoadPng(dataDir + "/msk.png", kSheetPicture);
+        g.msk = mask.get();
         for (int stage : {0, 1, 99}) {
             std::string name = "stage" + FormatDigits(stage, 2) + ".txt";
             g.scripts[stage] = {name, ReadFile(dataDir + "/" + name, kStageScriptFile)};
