@@ -11,10 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <map>
 #include <memory>
-#include <thread>
 
 using namespace velnor;
 using namespace velnor::bench;
@@ -122,27 +120,22 @@ void Stress(benchmark::State& state) {
 }
 BENCHMARK(Stress)->Apply(AtBothScales);
 
-// The pass that starts stage 1: the table freed, the script split, the map made ready. With
-// ahead:1 its map was named ahead, as the selection screen does, and read meanwhile (the
-// player's seconds there stand for the pause); with ahead:0 it is read in the pass.
+// The pass that starts a stage (the title, the selection, stage 1): the table freed, the script
+// split, the map made ready. Its map was read when the game first showed it, as each is read
+// once by the time its stage comes in play.
 void StageStart(benchmark::State& state) {
-    BenchGame game(static_cast<int>(state.range(0)), "1");
+    BenchGame game(static_cast<int>(state.range(0)), std::to_string(state.range(1)));
     game.RunTo(10);
     for (auto _ : state) {
-        if (state.range(1) && game.g.stageMapAhead) {
-            state.PauseTiming();
-            game.g.stageMapAhead(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
-            state.ResumeTiming();
-        }
         game.g.ReloadStage = true;
         RunPass(game.g);
     }
     ReportFrameShare(state, 1);
 }
 BENCHMARK(StageStart)
-    ->ArgNames({"scale", "ahead"})
+    ->ArgNames({"scale", "stage"})
     ->Args({2, 0})
+    ->Args({2, 99})
     ->Args({2, 1})
     ->Iterations(10)
     ->Repetitions(5)

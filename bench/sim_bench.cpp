@@ -1,4 +1,8 @@
-// Throughput of the velnor-sim program itself on the stored replay, with and without drawing.
+// Throughput of the velnor-sim program itself, with and without drawing: on the stored replay of
+// stage-1 play, and on a play with deaths (bench/replays/deaths.txt: the ship weaving with the
+// rapid button held as in that replay, the shot button alone once in 32 passes so that the
+// screens move on; it dies, leaves the game over for the title and starts again through the
+// selection, six times in its 12,000 passes).
 #include "bench_game.h"
 
 #include <benchmark/benchmark.h>
@@ -20,14 +24,18 @@ extern char** environ;
 namespace {
 
 // Passes of a run: without drawing a pass costs so little that a short run would be lost in the
-// start-up's own ups and downs.
-constexpr long kPasses = 6000, kPassesWithoutDrawing = 60000;
+// start-up's own ups and downs. The play with deaths is played whole.
+constexpr long kPasses = 6000, kPassesWithoutDrawing = 60000, kPassesWithDeaths = 12000;
+
+std::string DeathsPath() {
+    return VELNOR_BENCH_DIR "/replays/deaths.txt";
+}
 
 // Processor seconds (user and system) of one run of velnor-sim; nothing when it failed.
-std::optional<double> SimSeconds(long passes, int scale, bool draw) {
+std::optional<double> SimSeconds(const std::string& input, long passes, int scale, bool draw) {
     std::vector<std::string> args = {
-        VELNOR_SIM, "--stage",    "1",       "--passes",           std::to_string(passes),
-        "--input",  ReplayPath(), "--scale", std::to_string(scale)};
+        VELNOR_SIM, "--stage", "1",       "--passes",           std::to_string(passes),
+        "--input",  input,     "--scale", std::to_string(scale)};
     if (!draw) args.push_back("--no-draw");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -53,9 +61,12 @@ std::optional<double> SimSeconds(long passes, int scale, bool draw) {
 void Sim(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     const bool draw = state.range(1) != 0;
-    const long passes = draw ? kPasses : kPassesWithoutDrawing;
+    const bool deaths = state.range(2) != 0;
+    const std::string input = deaths ? DeathsPath() : ReplayPath();
+    const long passes = deaths ? kPassesWithDeaths : draw ? kPasses : kPassesWithoutDrawing;
     for (auto _ : state) {
-        auto start = SimSeconds(1, scale, draw), run = SimSeconds(passes, scale, draw);
+        auto start = SimSeconds(input, 1, scale, draw);
+        auto run = SimSeconds(input, passes, scale, draw);
         if (!start || !run) {
             state.SkipWithError(draw ? "velnor-sim failed" : "velnor-sim cannot run --no-draw");
             return;
@@ -67,10 +78,12 @@ void Sim(benchmark::State& state) {
     ReportFrameShare(state, 1);
 }
 BENCHMARK(Sim)
-    ->ArgNames({"scale", "draw"})
-    ->Args({1, 1})
-    ->Args({2, 1})
-    ->Args({1, 0})
+    ->ArgNames({"scale", "draw", "deaths"})
+    ->Args({1, 1, 0})
+    ->Args({2, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 1})
     ->UseManualTime()
     ->Iterations(1)
     ->Repetitions(3)

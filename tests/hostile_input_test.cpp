@@ -293,14 +293,30 @@ TEST(HostileInput, DataPictures) {
              "with make to restore its data)"},
         },
         "--stage 1 --passes 2 --data FILE");
+    // A run that draws nothing reads a map's header alone: a map missing or of another size
+    // ends it as ever, and the script is held to the map's height, but no pixel is decoded.
+    RunTable(
+        {
+            {"truncated", data("map01.png", bytes(map01.substr(0, 200))), ""},
+            {"missing", data("map01.png", [](const std::string&) {}),
+             "cannot read picture FILE/map01.png: No such file or directory"},
+            {"other size", data("map01.png", bytes(PngHeader(640, 4000))),
+             "map01.png is 640x4000 pixels; it must be 320 pixels wide and from 240 to 32767 "
+             "rows tall"},
+            {"taller script", data("stage01.txt", bytes("stage,01,4001,0.5\r\n")),
+             "stage01.txt, line 1, column 2: \"4001\" is taller than the stage's map picture "
+             "(4000 rows)"},
+        },
+        "--stage 1 --passes 2 --no-draw --data FILE");
 }
 
-// The selection names stage 1 ahead: the map read meanwhile is the one the stage gets, and a
-// fault in that file still waits for the stage, with the words it has when read there.
+// As the selection takes its map, stage 1's is read meanwhile: the map read ahead is the one
+// the stage gets, and a fault in that file still waits for the stage, with the words it has
+// when read there.
 TEST(HostileInput, AMapReadAheadIsTheMapAndKeepsItsFaultForItsStage) {
     GameAssets intact;
     LoadGameData(intact, VELNOR_DATA_DIR);
-    intact.stageMapAhead(1);
+    EXPECT_EQ(intact.stageMap(99)->Height(), 720);
     // Packed and unpacked again, it is every pixel of the file.
     EXPECT_EQ(intact.stageMap(1)->Unpack().Pixels(),
               LoadPng(std::string(VELNOR_DATA_DIR) + "/map01.png").Pixels());
@@ -311,7 +327,7 @@ TEST(HostileInput, AMapReadAheadIsTheMapAndKeepsItsFaultForItsStage) {
             fs::create_symlink(entry.path(), w.Path(entry.path().filename().string()));
     GameAssets broken;
     LoadGameData(broken, w.dir.string());
-    broken.stageMapAhead(1);
+    EXPECT_EQ(broken.stageMap(99)->Height(), 720);
     EXPECT_EQ(broken.stageMap(0)->Height(), 240);
     try {
         broken.stageMap(1);

@@ -413,6 +413,10 @@ TEST(PackedPicture, UnpacksToEveryPixelItWasMadeFrom) {
     }
     const PackedPicture flat(Surface(320, 4000, 0x203040));
     EXPECT_LT(flat.PackedBytes(), 320u * 4000 / 100);
+    // A picture of a size alone is black and keeps nothing.
+    const PackedPicture blank(37, 49);
+    EXPECT_EQ(blank.PackedBytes(), 0u);
+    EXPECT_EQ(Diff(blank.Unpack(), Surface(37, 49, kBlack)), "");
 }
 
 TEST(MapPicture, CopiesAsFromTheWholePictureWhereverTheScrollGoes) {

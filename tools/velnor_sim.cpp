@@ -292,8 +292,10 @@ int RunPlain(const Options& o) {
     LaunchChoices choices{.GameScreenSize = o.scale, .FrameSkip = o.frameSkip};
     for (auto& [name, value] : o.sets) ApplySetting(choices, name, value);
     if (!o.input.empty()) h.services.inputs = ReadInputs(o.input, o.passes);
-    auto font = StartGame(g, choices, {.data = DataFolder(o)});
-    // State only: a form without pixels takes every drawing call as a no-op.
+    // State only: the maps' pixels are not read, and a form without pixels takes every drawing
+    // call as a no-op.
+    auto font = StartGame(g, choices, {.data = DataFolder(o)},
+                          o.draw ? MapPixels::Decoded : MapPixels::SizeOnly);
     if (!o.draw) g.canvas.surface.Resize(0, 0);
     for (auto& [id, file] : o.scripts)
         g.scripts[id] = {file, WithCrLf(ReadFile(file, kStageScriptFile))};

@@ -193,12 +193,11 @@ struct GameAssets {
     // The map is kept at its own size and enlarged as it is drawn whenever the drawing scale
     // is a whole multiple of it; then wkPicture is this many times smaller than drawn.
     int32_t wkPictureZoom = 1;
-    // A stage's map picture, packed, had from the frontend each time a stage line needs it;
-    // the work picture keeps it while the stage shows it. A map that cannot be had is a
-    // GameError naming it.
+    // A stage's map picture, packed, had from the frontend each time a stage line needs it
+    // (the frontend reads each once and has it ready before its stage starts); the work
+    // picture keeps it while the stage shows it. A map that cannot be had is a GameError
+    // naming it.
     std::function<std::shared_ptr<const PackedPicture>(int stage)> stageMap;
-    // Says which stage is to come, so that its map can be read meanwhile; may be unset.
-    std::function<void(int stage)> stageMapAhead;
     std::map<int, StageScript> scripts;
     Canvas canvas; // the game form
 

@@ -169,6 +169,10 @@ StripUnpacker::~StripUnpacker() = default;
 
 void StripUnpacker::Unpack(const PackedPicture& p, int strip, Surface& out, int row) {
     const int n = p.StripRows(strip), w = p.width_;
+    if (p.starts_.empty()) {
+        for (int r = row; r < row + n; ++r) std::fill_n(out.Row(r), w, kBlack);
+        return;
+    }
     const size_t size = static_cast<size_t>(p.planes_) * n * w;
     z_stream& z = stream_->z;
     inflateReset(&z);

@@ -23,6 +23,8 @@ class PackedPicture {
 
     PackedPicture() = default;
     explicit PackedPicture(const Surface& s);
+    // A black picture of that size, which keeps no bytes: the map of a run that draws nothing.
+    PackedPicture(int width, int height) : width_(width), height_(height) {}
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -39,7 +41,7 @@ class PackedPicture {
     // Planes of bytes a pixel is kept in: 3, or 4 when some pixel has a top byte.
     int planes_ = 3;
     std::vector<uint8_t> bytes_;
-    // Where each strip starts in bytes_, and where the last one ends.
+    // Where each strip starts in bytes_, and where the last one ends; empty when black.
     std::vector<uint32_t> starts_;
 };
 

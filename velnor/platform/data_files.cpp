@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -156,47 +157,79 @@ constexpr const char* kRebuild = " (rebuild the game with make to restore its da
     throw GameError(what);
 }
 
-// The maps of a data folder: each read as its stage starts, or taken from the thread that read
-// it since its stage was named ahead.
+// The stage whose map is read while a stage shows, for each stage that leads to another.
+constexpr std::pair<int, int> kStageThatFollows[] = {{0, 99}, {99, 1}, {1, 0}};
+
+// The maps of a run: each read once, in the pass that needs it or ahead of it on a thread of
+// its own, and kept with what its reading gave, picture or fault.
 class StageMaps {
   public:
-    explicit StageMaps(std::string dataDir) : dataDir_(std::move(dataDir)) {}
-
-    void ReadAhead(int stage) {
-        if (ahead_.valid() && aheadStage_ == stage) return;
-        aheadStage_ = stage;
-        ahead_ = std::async(std::launch::async,
-                            [dataDir = dataDir_, stage] { return LoadStageMap(dataDir, stage); });
-    }
+    StageMaps(StageMapReader read, bool ahead) : read_(std::move(read)), ahead_(ahead) {}
 
     std::shared_ptr<const PackedPicture> Take(int stage) {
-        if (ahead_.valid() && aheadStage_ == stage) return ahead_.get();
-        return LoadStageMap(dataDir_, stage);
+        const Map& map = Read(stage, std::launch::deferred);
+        for (auto [from, next] : kStageThatFollows)
+            if (from == stage) ReadAhead(next);
+        return map.get();
+    }
+
+    void ReadAhead(int stage) {
+        if (ahead_) Read(stage, std::launch::async);
     }
 
   private:
-    std::string dataDir_;
-    int aheadStage_ = 0;
-    std::future<std::shared_ptr<const PackedPicture>> ahead_;
+    using Map = std::shared_future<std::shared_ptr<const PackedPicture>>;
+
+    // The map of `stage`, its reading started `how` the first time it is asked for. A thread's
+    // reading is waited for when the maps go.
+    const Map& Read(int stage, std::launch how) {
+        auto [at, first] = maps_.try_emplace(stage);
+        if (first) at->second = std::async(how, read_, stage).share();
+        return at->second;
+    }
+
+    StageMapReader read_;
+    bool ahead_;
+    std::map<int, Map> maps_;
 };
 
 } // namespace
 
-std::shared_ptr<const PackedPicture> LoadStageMap(const std::string& dataDir, int stage) {
+std::shared_ptr<const PackedPicture> LoadStageMap(const std::string& dataDir, int stage,
+                                                  MapPixels pixels) {
     if (stage != 0 && stage != 1 && stage != 99)
         throw GameError("no map picture for stage " + std::to_string(stage));
+    const std::string path = dataDir + "/map" + FormatDigits(stage, 2) + ".png";
     try {
-        return std::make_shared<const PackedPicture>(
-            LoadPng(dataDir + "/map" + FormatDigits(stage, 2) + ".png", kMapPicture));
+        if (pixels == MapPixels::SizeOnly) {
+            const auto [width, height] = PngFileSize(path, kMapPicture);
+            return std::make_shared<const PackedPicture>(width, height);
+        }
+        return std::make_shared<const PackedPicture>(LoadPng(path, kMapPicture));
     } catch (const GameError& e) {
         RethrowWithRebuildHint(e);
     }
 }
 
-void LoadGameData(GameAssets& g, const std::string& dataDir) {
+void ReadStageMaps(GameAssets& g, StageMapReader read, bool ahead) {
+    auto maps = std::make_shared<StageMaps>(std::move(read), ahead);
+    // The game starts on the title: its map is read beside what the start does meanwhile.
+    maps->ReadAhead(0);
+    g.stageMap = [maps](int stage) { return maps->Take(stage); };
+}
+
+void LoadGameData(GameAssets& g, const std::string& dataDir, MapPixels pixels) {
+    // Maps without pixels cost a header each: they are read as they are needed.
+    ReadStageMaps(
+        g, [dataDir, pixels](int stage) { return LoadStageMap(dataDir, stage, pixels); },
+        pixels == MapPixels::Decoded);
     try {
+        // The two sheets are the start's largest work: they are decoded side by side.
+        std::future<Surface> mask = std::async(std::launch::async, [&dataDir] {
+            return LoadPng(dataDir + "/msk.png", kSheetPicture);
+        });
         g.chip = LoadPng(dataDir + "/chip.png", kSheetPicture);
-        g.msk = LoadPng(dataDir + "/msk.png", kSheetPicture);
+        g.msk = mask.get();
         for (int stage : {0, 1, 99}) {
             std::string name = "stage" + FormatDigits(stage, 2) + ".txt";
             g.scripts[stage] = {name, ReadFile(dataDir + "/" + name, kStageScriptFile)};
@@ -204,10 +237,6 @@ void LoadGameData(GameAssets& g, const std::string& dataDir) {
     } catch (const GameError& e) {
         RethrowWithRebuildHint(e);
     }
-    // The title needs only its own map: each is read as its stage starts, or ahead of it.
-    auto maps = std::make_shared<StageMaps>(dataDir);
-    g.stageMap = [maps](int stage) { return maps->Take(stage); };
-    g.stageMapAhead = [maps](int stage) { maps->ReadAhead(stage); };
 }
 
 Surface LoadBackdrop(const std::string& dataDir) {

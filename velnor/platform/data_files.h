@@ -5,6 +5,7 @@
 #include "png_file.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,14 +42,25 @@ std::string ProgramFolder();
 // The data folder of a tool beside the build tree or the run tree (dist/data or data next to
 // the program); GameError when there is none.
 std::string ToolDataFolder();
+// What a run takes of the stage maps: their pixels, or, for a run that draws nothing, only
+// their size (the files' headers checked as ever), as black pictures.
+enum class MapPixels { Decoded, SizeOnly };
 // Loads the sprite and mask sheets and the three stage scripts from dataDir, and has the game
-// read each of the three stage maps from there as its stage starts (LoadStageMap), or on a
-// thread of its own from when the stage is named ahead. A missing or unreadable file is a
-// GameError naming it, raised when the file is needed.
-void LoadGameData(GameAssets& g, const std::string& dataDir);
+// take the three stage maps from there (LoadStageMap) through ReadStageMaps. A missing or
+// unreadable file is a GameError naming it, raised when the file is needed.
+void LoadGameData(GameAssets& g, const std::string& dataDir, MapPixels pixels = MapPixels::Decoded);
 // The map picture of stage 0, 1 or 99 from dataDir, packed; a GameError naming the file when
 // it is missing, broken or of another size, or naming the stage when it has no map.
-std::shared_ptr<const PackedPicture> LoadStageMap(const std::string& dataDir, int stage);
+std::shared_ptr<const PackedPicture> LoadStageMap(const std::string& dataDir, int stage,
+                                                  MapPixels pixels = MapPixels::Decoded);
+// Has the game take its stage maps from `read`, each read once and kept packed for the run.
+// With `ahead`, as a stage takes its map the map of the stage that follows is read meanwhile
+// on a thread of its own (the title leads to the selection, the selection to stage 1, and
+// stage 1, through the game over, back to the title), so that it is ready when that stage
+// starts; a fault in it waits for that stage, with the words it has when read there. The
+// title's map, which the start needs first, is then read ahead at once.
+using StageMapReader = std::function<std::shared_ptr<const PackedPicture>(int stage)>;
+void ReadStageMaps(GameAssets& g, StageMapReader read, bool ahead);
 // The backdrop around the 320×240 game on a 640×480 screen; a GameError naming the file when
 // it is missing or of another size.
 Surface LoadBackdrop(const std::string& dataDir);

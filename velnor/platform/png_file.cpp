@@ -42,13 +42,32 @@ Surface LoadPng(const std::string& path, const PictureSize& size) {
     return DecodePng(ReadFile(path, kPictureFile), path, size);
 }
 
-Surface DecodePng(std::string_view bytes, const std::string& name, const PictureSize& size) {
-    png_image image{};
+namespace {
+
+// Reads the header of the PNG in `bytes` into `image` and checks its size.
+void BeginRead(png_image& image, std::string_view bytes, const std::string& name,
+               const PictureSize& size) {
     image.version = PNG_IMAGE_VERSION;
-    ImageDone done{image};
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
         throw GameError("cannot read picture " + ShownPath(name) + ": " + image.message);
     CheckSize(image, name, size);
+}
+
+} // namespace
+
+std::pair<int, int> PngFileSize(const std::string& path, const PictureSize& size) {
+    // Mapped, so that only the pages up to the header are read.
+    const auto [bytes, keep] = MapFile(path, kPictureFile);
+    png_image image{};
+    ImageDone done{image};
+    BeginRead(image, bytes, path, size);
+    return {static_cast<int>(image.width), static_cast<int>(image.height)};
+}
+
+Surface DecodePng(std::string_view bytes, const std::string& name, const PictureSize& size) {
+    png_image image{};
+    ImageDone done{image};
+    BeginRead(image, bytes, name, size);
     image.format = PNG_FORMAT_RGB;
     // Each row is decoded into the start of its own row of the surface, three bytes a pixel,
     // then widened in place from its right end: no second picture-sized buffer.

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace velnor {
 
@@ -20,6 +21,9 @@ struct PictureSize {
 Surface LoadPng(const std::string& path, const PictureSize& size = {});
 // The same for a PNG held in memory; `name` is what the messages call it.
 Surface DecodePng(std::string_view bytes, const std::string& name, const PictureSize& size);
+// The width and height of a PNG file from its header, checked as LoadPng checks them; its
+// pixels are neither read nor decoded.
+std::pair<int, int> PngFileSize(const std::string& path, const PictureSize& size);
 // Writes the surface as an 8-bit RGB PNG; failure is a GameError that names the file.
 void SavePng(const std::string& path, const Surface& s);
 // The same as an RGBA PNG, the top byte of each pixel being its opacity (255: opaque).

@@ -9,10 +9,11 @@
 
 namespace velnor {
 
-std::unique_ptr<Font> StartGame(Game& g, const LaunchChoices& choices, const GamePaths& paths) {
+std::unique_ptr<Font> StartGame(Game& g, const LaunchChoices& choices, const GamePaths& paths,
+                                MapPixels maps) {
     // The font lookup reads the system's font settings: it runs beside the pictures' decoding.
     std::future<std::string> fontFile = std::async(std::launch::async, FindGameFont);
-    LoadGameData(g, paths.data);
+    LoadGameData(g, paths.data, maps);
     std::unique_ptr<Font> font = LoadFont(fontFile.get());
     g.canvas.font = font.get();
     LoadGame(g, choices);

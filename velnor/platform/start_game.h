@@ -3,6 +3,7 @@
 
 #include "pixels/font.h"
 #include "game/startup.h"
+#include "platform/data_files.h"
 
 #include <memory>
 #include <string>
@@ -14,9 +15,11 @@ struct GamePaths {
     std::string data{};
 };
 
-// Loads the sheets and scripts (each map is read as its stage starts, LoadGameData), opens the
-// game's font and runs the load (LoadGame).
+// Loads the sheets and scripts and has the maps read (each once, ready before its stage:
+// LoadGameData), opens the game's font and runs the load (LoadGame). A run that draws nothing
+// takes the maps' sizes alone.
 // g.services must be set. The font must outlive the game.
-std::unique_ptr<Font> StartGame(Game& g, const LaunchChoices& choices, const GamePaths& paths);
+std::unique_ptr<Font> StartGame(Game& g, const LaunchChoices& choices, const GamePaths& paths,
+                                MapPixels maps = MapPixels::Decoded);
 
 } // namespace velnor

@@ -110,8 +110,6 @@ void LeaveOptions(Game& g, TitleMenuView<Entity> menu) {
 }
 
 void RequestSelectionScreen(Game& g, TitleMenuView<Entity> menu) {
-    // The selection leads to stage 1: its big map is read while the player chooses.
-    if (g.stageMapAhead) g.stageMapAhead(1);
     g.StageId = "99";
     g.ReloadStage = true;
     menu.e.active = false;
