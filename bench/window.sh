@@ -196,9 +196,10 @@ rss=$(awk '/VmRSS/ { r = $2 } /VmHWM/ { h = $2 } END { printf "%.0f MB (peak %.0
 threads=$(for p in $procs; do awk '/^Threads:/ { print $2 }' "/proc/$p/status"; done |
     awk '{ s += $1 } END { print NR " processes, " s " threads" }')
 streams=
-[ -n "$sound_server" ] && streams=$(pactl list sink-inputs | sed -n 's/^[[:space:]]*\(application.name\|application.icon_name\|media.role\) = //p' | tr '\n' ' ')
+[ -n "$sound_server" ] && streams="$(pactl list short sink-inputs | wc -l) now, named $(pactl list sink-inputs |
+    sed -n 's/^[[:space:]]*\(application.name\|application.icon_name\|media.role\) = /\1 /p' | tr '\n' ' ')"
 quit_game
 
 echo "window ${width}-wide, caption $caption${LOAD:+, beside $LOAD CPU-bound processes}"
-[ -n "$sound_server" ] && echo "sound streams: $(pactl list short sink-inputs | wc -l) now; named $streams"
+[ -n "$sound_server" ] && echo "sound streams: $streams"
 echo "memory: PSS of all $pss, game resident $rss; $threads"
