@@ -7,7 +7,8 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-imag
 	libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev fonts-ipafont-gothic libgtk-3-dev libvorbis-dev \
 	libinih-dev gettext locales \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick openbox \
-	clang libclang-rt-14-dev lintian desktop-file-utils appstream dpkg-dev man-db
+	clang libclang-rt-14-dev lintian desktop-file-utils appstream dpkg-dev man-db \
+	pulseaudio pulseaudio-utils
 CMAKE_FLAGS := $(if $(CI),-DVELNOR_WERROR=ON,)
 
 # Seconds each fuzz target runs in make fuzz (CI: 30), and the length of make soak.
