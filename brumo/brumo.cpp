@@ -45,9 +45,8 @@ void Follow(int fd, const std::string& who) {
     ssize_t n = ReadGame(fd, buf, sizeof buf, passed);
     if (n <= 0) return;
     std::string why;
-    SharedVoice shared = passed >= 0 ? SharedVoice::Map(passed, why) : SharedVoice();
-    if (!why.empty()) std::cerr << who + ": " + why + '\n';
-    brumo::ChannelVoice voice(who, std::move(shared));
+    brumo::ChannelVoice voice(who, passed >= 0 ? SharedVoice::Map(passed, why) : SharedVoice(),
+                              why);
     link::ChannelReader reader(WaveFolder());
     voice.Play(reader.WavePath(sound::kChime.Code()));
     for (;;) {

@@ -12,9 +12,10 @@ namespace brumo {
 
 using velnor::SharedVoice;
 
-ChannelVoice::ChannelVoice(std::string who, SharedVoice voice)
+ChannelVoice::ChannelVoice(std::string who, SharedVoice voice, const std::string& why)
     : who_(std::move(who)), voice_(std::move(voice)) {
-    if (!voice_.IsValid()) Warn("no sound device at the game, playing without sound");
+    if (!voice_.IsValid())
+        Warn((why.empty() ? "no sound device at the game" : why) + ", playing without sound");
 }
 
 // Like every line of the game and its channels, in one piece: they share one error stream.

@@ -13,9 +13,9 @@ namespace brumo {
 
 class ChannelVoice {
   public:
-    // who: the channel at the start of warnings ("brumo ch1"). Without a voice (the game has no
-    // sound device) says so once and plays nothing.
-    ChannelVoice(std::string who, velnor::SharedVoice voice);
+    // who: the channel at the start of warnings ("brumo ch1"). Without a voice says once why
+    // (the game has no sound device, unless why says otherwise) and plays nothing.
+    ChannelVoice(std::string who, velnor::SharedVoice voice, const std::string& why = "");
 
     // Plays the wave file at path once, cutting off the one playing, even when the file is
     // missing. A file that will not read is reported once and stays silent.

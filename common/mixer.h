@@ -22,8 +22,8 @@ class AudioOutput {
   public:
     static constexpr int kRate = SharedVoice::kRate;
     // 17.4 ms a buffer: an effect reaches the sound server about 22 ms after its request, and
-    // the server spends less than half of what a 512-frame buffer (17 ms) costs it; with 1024
-    // frames it would spend less still, but an effect would take 28 ms.
+    // the server spends less than half of what it spends on 512 frames (an effect in 17 ms);
+    // on 1024 it would spend less still, but an effect would take 28 ms.
     static constexpr int kBufferFrames = 768;
 
     // who: the program's name, on its stream and at the start of warnings ("velnor").

@@ -28,13 +28,15 @@ stop_sound_server() {
     sound_server=
 }
 
-# dropouts FILE: the runs of exact silence of at least 5 ms in a recording of the monitor
-# (signed 16-bit stereo at 44.1 kHz), as "COUNT runs, MS ms"; the run at each end is not counted
-# (the recording may start and stop in a quiet moment).
+# dropouts FILE: the runs of exact silence of at least 5 ms and under a second in a recording of
+# the monitor (signed 16-bit stereo at 44.1 kHz), as "COUNT runs, MS ms"; the run at each end is
+# not counted (the recording may start and stop in a quiet moment), and longer runs are counted
+# apart as quiet spells: the music held by the game, as when the ship is destroyed.
 dropouts() {
     od -An -v -td2 -w4 "$1" | awk '
         { if ($1 == 0 && $2 == 0) { ++run; next }
-          if (run >= 221 && NR - run > 1) { ++n; ms += run / 44.1 }
+          if (run >= 44100 && NR - run > 1) ++spells
+          else if (run >= 221 && NR - run > 1) { ++n; ms += run / 44.1 }
           run = 0 }
-        END { printf "%d runs, %.0f ms", n, ms }'
+        END { printf "%d runs, %.0f ms (%d quiet spells of a second or more)", n, ms, spells }'
 }
