@@ -7,7 +7,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-imag
 	libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev fonts-ipafont-gothic libgtk-3-dev libvorbis-dev \
 	libinih-dev gettext locales \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xkb-utils \
-	imagemagick openbox weston libx11-dev dbus-daemon dbus-bin \
+	imagemagick openbox weston libx11-dev dbus-daemon dbus-bin pulseaudio pulseaudio-utils \
 	clang libclang-rt-14-dev lintian desktop-file-utils appstream dpkg-dev man-db
 CMAKE_FLAGS := $(if $(CI),-DVELNOR_WERROR=ON,)
 

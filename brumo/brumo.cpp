@@ -1,9 +1,11 @@
 // brumo: the sound channel program. The game starts one copy per channel; each plays the
 // effects its item of the game's link asks for, one at a time, from its own folder (installed,
-// from the matching folder of the data tree).
+// from the matching folder of the data tree), into the voice that the game hands it over the
+// link and mixes into its own stream.
+#include "channel_voice.h"
 #include "common/data_folder.h"
 #include "common/link_protocol.h"
-#include "common/mixer.h"
+#include "common/shared_voice.h"
 #include "common/sound_catalogue.h"
 #include "link_client.h"
 
@@ -12,7 +14,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
-#include <poll.h>
 #include <string>
 #include <unistd.h>
 
@@ -28,33 +29,36 @@ std::string WaveFolder() {
     return DataFolderFor(folder, link::WaveFileName(sound::kChime.Code()));
 }
 
-// A device left open wakes for every buffer of silence: it closes once a wave has ended and
-// no code came for this long, and opens again at the next code.
-constexpr int kQuietMs = 1000;
+// Reads what the game says into buf; the voice it hands over comes with its first word. Zero
+// or less once the game has closed the link (it ended or died).
+ssize_t ReadGame(int fd, char* buf, size_t size, int& voice) {
+    for (;;) {
+        const ssize_t n = brumo::Receive(fd, buf, size, voice);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
 
-// Follows the item until "END" or until the game closes the link (it ended or died).
-void Follow(int fd, link::ChannelReader& reader, AudioOutput& output, WaveVoice& voice) {
-    bool running = true;
+// Follows the item until "END" or until the game closes the link.
+void Follow(int fd, const std::string& who) {
     char buf[4096];
-    while (running) {
-        pollfd game{fd, POLLIN, 0};
-        int ready = poll(&game, 1, output.IsOpen() ? kQuietMs : -1);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready < 0) return;
-        if (ready == 0) {
-            if (!voice.Playing()) output.Suspend();
-            continue;
-        }
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        running = reader.Feed(
+    int passed = -1;
+    ssize_t n = ReadGame(fd, buf, sizeof buf, passed);
+    if (n <= 0) return;
+    std::string why;
+    brumo::ChannelVoice voice(who, passed >= 0 ? SharedVoice::Map(passed, why) : SharedVoice(),
+                              why);
+    link::ChannelReader reader(WaveFolder());
+    voice.Play(reader.WavePath(sound::kChime.Code()));
+    for (;;) {
+        const bool running = reader.Feed(
             std::string_view(buf, static_cast<size_t>(n)),
-            [&](const std::string& path) {
-                output.Resume();
-                voice.Play(path, false);
-            },
+            [&](const std::string& path) { voice.Play(path); },
             [&](int percent) { voice.SetVolume(percent); });
+        if (!running) return;
+        n = ReadGame(fd, buf, sizeof buf, passed);
+        if (n <= 0) return;
+        // The voice comes once; one more would be a stray.
+        if (passed >= 0) close(passed);
     }
 }
 
@@ -78,11 +82,7 @@ int main(int argc, char** argv) {
         if (!why.empty()) std::cerr << "brumo " + item + ": no game to link to: " + why + '\n';
         return 1;
     }
-    link::ChannelReader reader(WaveFolder());
-    AudioOutput output("brumo " + item, 1);
-    WaveVoice voice(output, 0);
-    voice.Play(reader.WavePath(sound::kChime.Code()), false);
-    Follow(fd, reader, output, voice);
+    Follow(fd, "brumo " + item);
     close(fd);
     return 0;
 }

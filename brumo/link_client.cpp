@@ -41,4 +41,30 @@ int ConnectToGame(const std::string& socketPath, const std::string& item, std::s
     return fd;
 }
 
+ssize_t Receive(int fd, char* buf, size_t size, int& passed) {
+    passed = -1;
+    iovec bytes{buf, size};
+    msghdr message{};
+    message.msg_iov = &bytes;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t n = recvmsg(fd, &message, MSG_CMSG_CLOEXEC);
+    if (n < 0) return n;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS) continue;
+        const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < count; ++i) {
+            int received;
+            std::memcpy(&received, CMSG_DATA(c) + i * sizeof(int), sizeof received);
+            if (passed < 0)
+                passed = received;
+            else
+                close(received);
+        }
+    }
+    return n;
+}
+
 } // namespace brumo

@@ -8,15 +8,47 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <iostream>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace velnor {
 
+namespace {
+
+// ALSA's own reports, which it prints for every device it tries and fails to find.
+void IgnoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// Where there is no sound device, ALSA would print a dozen lines of its own before SDL gives up
+// on it; our one line says it all. The library stays loaded, so that SDL gets it as it is now.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(IgnoreAlsa);
+}
+
+// The stream as the desktop's mixer lists it: the program's name, icon and role. A name or role
+// set in the environment wins.
+void NameStream(const std::string& who) {
+    SDL_SetHint(SDL_HINT_APP_NAME, who.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, who.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, who.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "game");
+    // SDL has no hint for the icon, and its PulseAudio driver passes no role: the sound
+    // server's client library reads both from here.
+    setenv("PULSE_PROP", ("application.icon_name=" + who + " media.role=game").c_str(), 0);
+}
+
+} // namespace
+
 AudioOutput::AudioOutput(std::string who, int voices) : who_(std::move(who)), voices_(voices) {
+    QuietAlsa();
+    NameStream(who_);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Warn(std::string("no sound device (") + SDL_GetError() + "), playing without sound");
         return;
@@ -25,12 +57,15 @@ AudioOutput::AudioOutput(std::string who, int voices) : who_(std::move(who)), vo
 }
 
 AudioOutput::~AudioOutput() {
-    if (open_) Close();
-    if (open_ || suspended_) Mix_Quit();
+    if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-// Always in the same format, whatever the device plays (SDL converts): waves loaded while it
-// was open once stay right for every later opening.
+// The format the channel programs' voices are written in, whatever the device plays (SDL
+// converts).
 bool AudioOutput::Open() {
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, kBufferFrames, nullptr, 0) != 0) {
         Warn(std::string("cannot open the sound device (") + Mix_GetError() +
@@ -42,29 +77,15 @@ bool AudioOutput::Open() {
     return true;
 }
 
-void AudioOutput::Close() {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+void AudioOutput::MixShared(std::vector<SharedVoice>& voices) {
+    if (open_) Mix_SetPostMix(MixVoices, &voices);
 }
 
-void AudioOutput::Suspend() {
-    // The disk driver's file would start afresh at the next opening.
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (!open_ || (driver && std::string_view(driver) == "disk")) return;
-    Close();
-    open_ = false;
-    suspended_ = true;
-}
-
-void AudioOutput::Resume() {
-    if (!suspended_) return;
-    suspended_ = false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Warn(std::string("the sound device is gone (") + SDL_GetError() +
-             "), playing without sound");
-        return;
-    }
-    open_ = Open();
+void AudioOutput::MixVoices(void* voices, unsigned char* stream, int bytes) {
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    const auto frames = static_cast<uint32_t>(bytes / 4);
+    for (SharedVoice& voice : *static_cast<std::vector<SharedVoice>*>(voices))
+        voice.MixInto(samples, frames);
 }
 
 // The game and its four channels share one error stream and warn at the same moments: each
@@ -98,8 +119,6 @@ void WaveVoice::Play(const std::string& path, bool loop) {
     if (!output_.IsOpen()) return;
     // A request replaces the wave playing even when its own file is missing.
     Mix_HaltChannel(voice_);
-    // A device opened again since the volume was set starts at full volume.
-    if (volume_ != 100) Mix_Volume(voice_, MixerVolume(volume_));
     if (Mix_Chunk* chunk = Load(path)) Mix_PlayChannel(voice_, chunk, loop ? -1 : 0);
 }
 
@@ -108,8 +127,7 @@ bool WaveVoice::Playing() const {
 }
 
 void WaveVoice::SetVolume(int percent) {
-    volume_ = std::clamp(percent, 0, 100);
-    if (output_.IsOpen()) Mix_Volume(voice_, MixerVolume(volume_));
+    if (output_.IsOpen()) Mix_Volume(voice_, MixerVolume(percent));
 }
 
 void WaveVoice::Hold(bool held) {

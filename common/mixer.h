@@ -2,46 +2,50 @@
 // stage music. Without a sound device everything stays silent and nothing fails.
 #pragma once
 
+#include "common/shared_voice.h"
+
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace velnor {
 
-// The sound device, opened through SDL2_mixer with the given number of voices. When it cannot
-// be opened, one warning line says so and every player on it stays silent.
+// The game's one sound stream, opened through SDL2_mixer with the given number of voices for the
+// life of the program, and named for the desktop's mixer after the program (icon and all, role
+// "game"). When it cannot be opened, one warning line says so and every player on it stays
+// silent.
 class AudioOutput {
   public:
-    // The mixer's buffer: 512 frames at 44.1 kHz is 11.6 ms from a request to the device.
-    static constexpr int kRate = 44100;
-    static constexpr int kBufferFrames = 512;
+    static constexpr int kRate = SharedVoice::kRate;
+    // 17.4 ms a buffer: an effect reaches the sound server about 22 ms after its request, and
+    // the server spends less than half of what it spends on 512 frames (an effect in 17 ms);
+    // on 1024 it would spend less still, but an effect would take 28 ms.
+    static constexpr int kBufferFrames = 768;
 
-    // who: the program's name at the start of warnings ("velnor", "brumo ch1").
+    // who: the program's name, on its stream and at the start of warnings ("velnor").
     AudioOutput(std::string who, int voices);
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     bool IsOpen() const { return open_; }
-    // Closes the device until Resume: while it is open SDL wakes for every buffer, even of
-    // silence. Loaded waves stay loaded. A device that records into a file stays open.
-    void Suspend();
-    // Opens the device again after Suspend; when it will not open, everything stays silent.
-    void Resume();
+    // Mixes these voices of other programs into the stream, over SDL2_mixer's own, from now on
+    // until the output closes. The voices stay where they are until then.
+    void MixShared(std::vector<SharedVoice>& voices);
     // Prints one warning line, starting with the program's name.
     void Warn(const std::string& what) const;
 
   private:
     bool Open();
-    void Close();
+    static void MixVoices(void* voices, unsigned char* stream, int bytes);
 
     std::string who_;
     int voices_;
     bool open_ = false;
-    bool suspended_ = false;
 };
 
 // Waves on one voice: a new wave cuts the one playing. Each file is loaded on first use and
@@ -65,7 +69,6 @@ class WaveVoice {
     Mix_Chunk* Load(const std::string& path);
     const AudioOutput& output_;
     int voice_;
-    int volume_ = 100; // per cent
     std::map<std::string, Mix_Chunk*> chunks_; // null where the file would not load
 };
 

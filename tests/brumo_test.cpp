@@ -1,12 +1,16 @@
-// The channel program as a real process: it follows its item of a real link and plays through
-// SDL's disk audio driver, whose output file shows which waves really played.
+// The channel program as a real process: it follows its item of a real link and writes its
+// waves into the voice the link hands it, which the test plays as the game's mixer would, so that
+// what it hears shows which waves really played, and how loud.
+#include "common/shared_voice.h"
 #include "platform/process.h"
 #include "sound/link_server.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,9 +26,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Test waves hold one constant value each, so every frame in the output tells its source.
+// Test waves hold one constant value each, so every frame heard tells its source.
 constexpr int16_t kChime = 1000, kShot = 2000, kTrap = 3000;
 constexpr uint32_t kChimeFrames = 2000, kShotFrames = 3000;
+
+// The game's mixer in small: pulls the voice's frames a buffer at a time, as the game's stream
+// does, and keeps the left sample of every frame.
+struct Ear {
+    SharedVoice voice;
+    std::vector<int16_t> heard;
+    Ear() {
+        std::string why;
+        voice = SharedVoice::Create(why);
+        EXPECT_TRUE(voice.IsValid()) << why;
+    }
+    void Listen() {
+        std::array<int16_t, 2 * 512> buffer{};
+        voice.MixInto(buffer.data(), 512);
+        for (size_t i = 0; i < buffer.size(); i += 2) heard.push_back(buffer[i]);
+    }
+    size_t Count(int16_t value) const { return CountBetween(value, value); }
+    size_t CountBetween(int16_t low, int16_t high) const {
+        return static_cast<size_t>(std::count_if(heard.begin(), heard.end(),
+                                                 [&](int16_t v) { return v >= low && v <= high; }));
+    }
+};
 
 template <class Done> bool Eventually(Done done) {
     for (int i = 0; i < 1000; ++i) {
@@ -32,6 +58,14 @@ template <class Done> bool Eventually(Done done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return done();
+}
+
+// Listens until done() holds.
+template <class Done> bool Hears(Ear& ear, Done done) {
+    return Eventually([&] {
+        ear.Listen();
+        return done();
+    });
 }
 
 void Put(std::ofstream& out, uint32_t v, int bytes) {
@@ -73,32 +107,13 @@ struct SoundFolder {
     }
     ~SoundFolder() { fs::remove_all(dir); }
 
-    // Starts brumo for item, linked to server, playing into the file out.
-    pid_t Start(ChildProcesses& children, LinkServer& server, const std::string& out,
+    // Starts brumo for item, linked to server.
+    pid_t Start(ChildProcesses& children, LinkServer& server,
                 const std::string& item = "ch1") const {
-        const pid_t pid =
-            children.Start((dir / "brumo").string(), {item},
-                           {"VELNOR_LINK=" + server.SocketPath(), "SDL_AUDIODRIVER=disk",
-                            "SDL_DISKAUDIOFILE=" + (dir / out).string(), "SDL_DISKAUDIODELAY=1"});
+        const pid_t pid = children.Start((dir / "brumo").string(), {item},
+                                         {"VELNOR_LINK=" + server.SocketPath()});
         server.Admit(pid);
         return pid;
-    }
-
-    // Frames of the output whose left sample is value.
-    size_t Count(const std::string& out, int16_t value) const {
-        return CountBetween(out, value, value);
-    }
-    // Frames of the output whose left sample lies in low..high.
-    size_t CountBetween(const std::string& out, int16_t low, int16_t high) const {
-        std::ifstream in(dir / out, std::ios::binary);
-        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
-        size_t n = 0;
-        for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-            int16_t left = static_cast<int16_t>(static_cast<uint8_t>(bytes[i]) |
-                                                static_cast<uint8_t>(bytes[i + 1]) << 8);
-            n += left >= low && left <= high;
-        }
-        return n;
     }
 };
 
@@ -126,11 +141,15 @@ struct BrumoTest : ::testing::Test {
     fs::path tmp = folder.dir / "run";
     ChildProcesses children;
     std::unique_ptr<LinkServer> server;
+    std::array<Ear, 5> ears; // [1..4], one a channel
 
     void SetUp() override {
         fs::create_directory(tmp);
         server = std::make_unique<LinkServer>("", tmp.string());
-        for (int i = 1; i <= 4; ++i) server->SetItem(i, "0");
+        for (int i = 1; i <= 4; ++i) {
+            server->SetItem(i, "0");
+            server->SetItemDescriptor(i, ears[i].voice.Fd());
+        }
     }
     void TearDown() override {
         for (pid_t pid : children.Running()) kill(pid, SIGKILL);
@@ -140,33 +159,71 @@ struct BrumoTest : ::testing::Test {
 } // namespace
 
 TEST_F(BrumoTest, PlaysTheChimeAtStartAndEveryRequestEvenTheSameTwice) {
-    pid_t pid = folder.Start(children, *server, "out.raw");
+    Ear& ear = ears[1];
+    pid_t pid = folder.Start(children, *server);
     ASSERT_TRUE(Subscribed(*server, 1));
-    ASSERT_TRUE(Eventually([&] { return folder.Count("out.raw", kChime) >= kChimeFrames; }));
+    ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kChime) >= kChimeFrames; }));
     for (size_t plays = 1; plays <= 2; ++plays) {
         server->SetItem(1, "15");
         server->SetItem(1, "");
-        ASSERT_TRUE(
-            Eventually([&] { return folder.Count("out.raw", kShot) >= plays * kShotFrames; }));
+        ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kShot) >= plays * kShotFrames; }));
     }
     server->SetItem(1, "END");
     EXPECT_EQ(ExitStatus(pid), 0);
-    EXPECT_EQ(folder.Count("out.raw", kShot), 2 * kShotFrames);
+    for (int i = 0; i < 10; ++i) ear.Listen();
+    EXPECT_EQ(ear.Count(kShot), 2 * kShotFrames);
     // At start, and once more for the item's current "0" (which may cut the first short).
-    EXPECT_LE(folder.Count("out.raw", kChime), 2 * kChimeFrames);
+    EXPECT_LE(ear.Count(kChime), 2 * kChimeFrames);
+}
+
+// A new wave cuts off the one playing on its channel, at the mixer's next buffer.
+TEST_F(BrumoTest, ANewWaveCutsOffTheOneBefore) {
+    Ear& ear = ears[1];
+    folder.Start(children, *server);
+    ASSERT_TRUE(Subscribed(*server, 1));
+    ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kChime) >= kChimeFrames; }));
+    server->SetItem(1, "15");
+    server->SetItem(1, "");
+    ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kShot) > 0; }));
+    server->SetItem(1, "0");
+    server->SetItem(1, "");
+    ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kChime) >= 2 * kChimeFrames; }));
+    const size_t shot = ear.Count(kShot);
+    EXPECT_LT(shot, kShotFrames);
+    for (int i = 0; i < 10; ++i) ear.Listen();
+    EXPECT_EQ(ear.Count(kShot), shot);
 }
 
 TEST_F(BrumoTest, EndStopsAtOnceAndWhatFollowsIsNeverPlayed) {
-    pid_t pid = folder.Start(children, *server, "out.raw");
+    pid_t pid = folder.Start(children, *server);
     ASSERT_TRUE(Subscribed(*server, 1));
     server->SetItem(1, "END");
     server->SetItem(1, "15");
     EXPECT_EQ(ExitStatus(pid), 0);
-    EXPECT_EQ(folder.Count("out.raw", kShot), 0u);
+    for (int i = 0; i < 20; ++i) ears[1].Listen();
+    EXPECT_EQ(ears[1].Count(kShot), 0u);
+}
+
+// Sends bytes as the game does, the voice's descriptor with them.
+void SendWithDescriptor(int socket, const std::string& bytes, int fd) {
+    iovec data{const_cast<char*>(bytes.data()), bytes.size()};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* c = CMSG_FIRSTHDR(&message);
+    c->cmsg_level = SOL_SOCKET;
+    c->cmsg_type = SCM_RIGHTS;
+    c->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+    ASSERT_EQ(sendmsg(socket, &message, MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
 }
 
 // What a broken game could send: the test plays the game's end of the link byte by byte.
 TEST_F(BrumoTest, TextsThatAreNotCodesPlayNothingTouchNoFileAndTheChannelLivesOn) {
+    Ear& ear = ears[1];
     const std::string path = (tmp / "raw").string();
     int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un addr{};
@@ -174,27 +231,29 @@ TEST_F(BrumoTest, TextsThatAreNotCodesPlayNothingTouchNoFileAndTheChannelLivesOn
     path.copy(addr.sun_path, sizeof addr.sun_path - 1);
     ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(listen(listener, 1), 0);
-    pid_t pid = children.Start((folder.dir / "brumo").string(), {"ch1"},
-                               {"VELNOR_LINK=" + path, "SDL_AUDIODRIVER=disk",
-                                "SDL_DISKAUDIOFILE=" + (folder.dir / "out.raw").string(),
-                                "SDL_DISKAUDIODELAY=1"});
+    pid_t pid = children.Start((folder.dir / "brumo").string(), {"ch1"}, {"VELNOR_LINK=" + path});
     pollfd waiting{listener, POLLIN, 0};
     ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "brumo never connected";
     int game = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    const std::string bad =
-        "../x\n7a\n9999\n 15\n-1\n\xef\xbc\x91\n" + std::string(1 << 20, '1') + "\n15\n";
+    SendWithDescriptor(game, "../x\n", ear.voice.Fd());
+    // A second descriptor is a stray: closed, and the voice stays the first.
+    Ear stray;
+    SendWithDescriptor(game, "7a\n", stray.voice.Fd());
+    const std::string bad = "9999\n 15\n-1\n\xef\xbc\x91\n" + std::string(1 << 20, '1') + "\n15\n";
     ASSERT_EQ(send(game, bad.data(), bad.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bad.size()));
-    ASSERT_TRUE(Eventually([&] { return folder.Count("out.raw", kShot) >= kShotFrames; }));
+    ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kShot) >= kShotFrames; }));
     EXPECT_TRUE(Running(pid));
-    EXPECT_EQ(folder.Count("out.raw", kShot), kShotFrames);
-    EXPECT_EQ(folder.Count("out.raw", kTrap), 0u);
+    EXPECT_EQ(ear.Count(kShot), kShotFrames);
+    EXPECT_EQ(ear.Count(kTrap), 0u);
+    for (int i = 0; i < 20; ++i) stray.Listen();
+    EXPECT_EQ(stray.CountBetween(1, 32767), 0u);
     close(game);
     close(listener);
     EXPECT_EQ(ExitStatus(pid), 0);
 }
 
 TEST_F(BrumoTest, EndsByItselfWhenTheGameGoes) {
-    pid_t pid = folder.Start(children, *server, "out.raw");
+    pid_t pid = folder.Start(children, *server);
     ASSERT_TRUE(Subscribed(*server, 1));
     server.reset();
     EXPECT_EQ(ExitStatus(pid), 0);
@@ -204,58 +263,85 @@ TEST_F(BrumoTest, TwoGamesKeepTheirOwnChannels) {
     fs::path otherTmp = folder.dir / "other";
     fs::create_directory(otherTmp);
     LinkServer other("", otherTmp.string());
-    folder.Start(children, *server, "a.raw");
-    folder.Start(children, other, "b.raw");
+    Ear otherEar;
+    other.SetItemDescriptor(1, otherEar.voice.Fd());
+    folder.Start(children, *server);
+    folder.Start(children, other);
     ASSERT_TRUE(Subscribed(*server, 1));
     ASSERT_TRUE(Subscribed(other, 1));
     server->SetItem(1, "15");
-    ASSERT_TRUE(Eventually([&] { return folder.Count("a.raw", kShot) >= kShotFrames; }));
-    EXPECT_EQ(folder.Count("b.raw", kShot), 0u);
+    ASSERT_TRUE(Hears(ears[1], [&] { return ears[1].Count(kShot) >= kShotFrames; }));
+    for (int i = 0; i < 20; ++i) otherEar.Listen();
+    EXPECT_EQ(otherEar.Count(kShot), 0u);
     other.SetItem(1, "15");
-    ASSERT_TRUE(Eventually([&] { return folder.Count("b.raw", kShot) >= kShotFrames; }));
-    EXPECT_EQ(folder.Count("a.raw", kShot), kShotFrames);
+    ASSERT_TRUE(Hears(otherEar, [&] { return otherEar.Count(kShot) >= kShotFrames; }));
+    for (int i = 0; i < 20; ++i) ears[1].Listen();
+    EXPECT_EQ(ears[1].Count(kShot), kShotFrames);
 }
+
+// The shot at 70 % of full volume, as the game's mixer scales it.
+constexpr int16_t kShotAt70 =
+    kShot * (70 * SharedVoice::kFullVolume / 100) / SharedVoice::kFullVolume;
 
 // The effects' volume reaches every channel, also those that link after it was set; a text
 // that only looks like a volume changes nothing; full volume plays the wave as it is.
 TEST_F(BrumoTest, AVolumeReachesAllFourChannelsAndForeignTextsAreIgnored) {
     server->SetSharedText(link::VolumeText(70));
-    for (int item = 1; item <= 4; ++item)
-        folder.Start(children, *server, "out" + std::to_string(item) + ".raw",
-                     link::ItemName(item));
+    for (int item = 1; item <= 4; ++item) folder.Start(children, *server, link::ItemName(item));
     for (int item = 1; item <= 4; ++item) ASSERT_TRUE(Subscribed(*server, item));
-    // The shot at 70 % lies between the chime's value and its own.
-    auto quieter = [&](int item) {
-        return folder.CountBetween("out" + std::to_string(item) + ".raw", kChime + 1, kShot - 1);
-    };
     for (int item = 1; item <= 4; ++item) {
         server->SetItem(item, "15");
         server->SetItem(item, "");
-        ASSERT_TRUE(Eventually([&] { return quieter(item) >= kShotFrames; })) << item;
+        Ear& ear = ears[item];
+        ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kShotAt70) >= kShotFrames; })) << item;
     }
     for (const char* foreign :
          {"VOLUME 7O", "volume 100", "VOLUME 101", "VOLUME  100", "VOLUME 100 ", "VOLUME", "100%"})
         server->SetItem(1, foreign);
     server->SetItem(1, "15");
     server->SetItem(1, "");
-    ASSERT_TRUE(Eventually([&] { return quieter(1) >= 2 * kShotFrames; }));
+    Ear& ear = ears[1];
+    ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kShotAt70) >= 2 * kShotFrames; }));
     server->SetSharedText(link::VolumeText(100));
     server->SetItem(1, "15");
     server->SetItem(1, "");
-    ASSERT_TRUE(Eventually([&] { return folder.Count("out1.raw", kShot) >= kShotFrames; }));
+    ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kShot) >= kShotFrames; }));
     server->SetItem(1, "END");
-    for (int item = 1; item <= 4; ++item)
-        EXPECT_EQ(folder.Count("out" + std::to_string(item) + ".raw", kShot),
-                  item == 1 ? kShotFrames : 0u)
-            << item;
+    for (int item = 1; item <= 4; ++item) {
+        for (int i = 0; i < 10; ++i) ears[item].Listen();
+        EXPECT_EQ(ears[item].Count(kShot), item == 1 ? kShotFrames : 0u) << item;
+    }
 }
 
-TEST_F(BrumoTest, WithoutASoundDeviceItWarnsOnceAndStillFollowsTheLink) {
+// The volume keys' setting holds through any quiet spell: a quiet second once brought the
+// effects back at full volume.
+TEST_F(BrumoTest, TheVolumeHoldsAfterAQuietSpell) {
+    Ear& ear = ears[1];
+    server->SetSharedText(link::VolumeText(70));
+    folder.Start(children, *server);
+    ASSERT_TRUE(Subscribed(*server, 1));
+    for (size_t plays = 1; plays <= 2; ++plays) {
+        server->SetItem(1, "15");
+        server->SetItem(1, "");
+        ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kShotAt70) >= plays * kShotFrames; }));
+        // A second and a half of nothing, heard as the game would hear it.
+        for (int i = 0; i < 150; ++i) {
+            ear.Listen();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    EXPECT_EQ(ear.Count(kShot), 0u);
+}
+
+// Without a voice from the game (it has no sound device) the channel says so in one line and
+// follows the link all the same.
+TEST_F(BrumoTest, WithoutAVoiceItWarnsOnceAndStillFollowsTheLink) {
     const fs::path err = folder.dir / "err.txt";
+    server->SetItemDescriptor(2, -1);
     pid_t pid = children.Start(
         "/bin/sh",
         {"-c", "exec \"$0\" ch2 2>\"$1\"", (folder.dir / "brumo").string(), err.string()},
-        {"VELNOR_LINK=" + server->SocketPath(), "SDL_AUDIODRIVER=none"});
+        {"VELNOR_LINK=" + server->SocketPath()});
     server->Admit(pid);
     ASSERT_TRUE(Subscribed(*server, 2));
     server->SetItem(2, "15");
@@ -266,27 +352,6 @@ TEST_F(BrumoTest, WithoutASoundDeviceItWarnsOnceAndStillFollowsTheLink) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("brumo ch2: no sound device"), std::string::npos) << lines[0];
-}
-
-// A quiet channel closes its sound device, whose thread would wake for every buffer of
-// silence, and opens it again at the next code.
-TEST_F(BrumoTest, ClosesTheDeviceWhileQuietAndOpensItAtTheNextCode) {
-    pid_t pid = children.Start((folder.dir / "brumo").string(), {"ch1"},
-                               {"VELNOR_LINK=" + server->SocketPath(), "SDL_AUDIODRIVER=dummy"});
-    server->Admit(pid);
-    ASSERT_TRUE(Subscribed(*server, 1));
-    auto threads = [pid] {
-        size_t n = 0;
-        for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
-            n += entry.is_directory();
-        return n;
-    };
-    ASSERT_TRUE(Eventually([&] { return threads() == 1; })) << "the device stays open";
-    server->SetItem(1, "15");
-    ASSERT_TRUE(Eventually([&] { return threads() > 1; })) << "the code opened no device";
-    ASSERT_TRUE(Eventually([&] { return threads() == 1; })) << "the device stays open";
-    server->SetItem(1, "END");
-    EXPECT_EQ(ExitStatus(pid), 0);
 }
 
 // Started by hand it says in one line why it ends, with a status for scripts; started by a

@@ -1,5 +1,6 @@
 // The game's side of sound with real channel programs: started in order and linked, told to
-// end at the unload in its order, and nothing but one line when they cannot run.
+// end at the unload in its order, their waves in the game's own stream, and nothing but one line
+// when they cannot run.
 #include "core/sound_requests.h"
 #include "game/main_loop.h"
 #include "sound/game_sound.h"
@@ -7,11 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace velnor;
 namespace fs = std::filesystem;
@@ -153,6 +157,83 @@ TEST(GameSound, HeldChannelProgramsStartInOrderWhenReleased) {
         sound.Service();
         return sound.ChannelPrograms().empty();
     }));
+}
+
+namespace {
+
+void Put(std::ofstream& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+// A stereo 44.1 kHz 16-bit wave of the given samples (left and right the same).
+void WriteWave(const fs::path& path, const std::vector<int16_t>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    const auto bytes = static_cast<uint32_t>(samples.size() * 4);
+    out << "RIFF";
+    Put(out, 36 + bytes, 4);
+    out << "WAVEfmt ";
+    for (auto [v, n] :
+         {std::pair{16u, 4}, {1u, 2}, {2u, 2}, {44100u, 4}, {44100u * 4, 4}, {4u, 2}, {16u, 2}})
+        Put(out, v, n);
+    out << "data";
+    Put(out, bytes, 4);
+    for (int16_t s : samples) {
+        Put(out, static_cast<uint16_t>(s), 2);
+        Put(out, static_cast<uint16_t>(s), 2);
+    }
+}
+
+// The left samples of a recording in the game's format.
+std::vector<int16_t> LeftSamples(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<int16_t> left;
+    for (int16_t frame[2]; in.read(reinterpret_cast<char*>(frame), sizeof frame);)
+        left.push_back(frame[0]);
+    return left;
+}
+
+} // namespace
+
+// What the player hears of a channel: its wave in the game's one stream, sample for sample,
+// scaled by the effects' volume as the game's own waves are.
+TEST(GameSound, AChannelsWavePlaysInTheGamesStreamAtTheEffectsVolume) {
+    GameFolder folder(true);
+    const fs::path out = folder.dir / "stream.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+    fs::remove(folder.dir / "brumo" / "se00.wav");
+    WriteWave(folder.dir / "brumo" / "se00.wav", std::vector<int16_t>(100, 0));
+    std::vector<int16_t> ramp;
+    for (int i = 0; i < 2000; ++i) ramp.push_back(static_cast<int16_t>(100 + i * 10));
+    WriteWave(folder.dir / "brumo" / "se15.wav", ramp);
+    std::vector<int16_t> expected;
+    for (int16_t s : ramp) expected.push_back(static_cast<int16_t>(s * 64 / 128));
+    {
+        GameSound sound(folder.dir.string(), "", (folder.dir / "run").string(), folder.Brumo());
+        sound.SetEffectsVolume(50);
+        sound.StartChannelProgram(3);
+        sound.SetChannelText(3, "0");
+        auto heard = [&] {
+            const std::vector<int16_t> left = LeftSamples(out);
+            return std::search(left.begin(), left.end(), expected.begin(), expected.end()) !=
+                   left.end();
+        };
+        // Asked for again, once the last has had time to play, until the channel has linked.
+        bool played = false;
+        for (int tries = 0; tries < 100 && !played; ++tries) {
+            sound.SetChannelText(3, "15");
+            sound.SetChannelText(3, "");
+            for (int i = 0; i < 10; ++i) {
+                sound.Service();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            played = heard();
+        }
+        EXPECT_TRUE(played);
+        sound.SetChannelText(3, "END");
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_DISKAUDIOFILE");
 }
 
 TEST(GameSound, WithoutTheChannelProgramNoEffectsAndOneLine) {

@@ -42,12 +42,29 @@ bool GameSound::OpenLink() {
     if (link_ || effectsOff_) return !effectsOff_;
     try {
         link_ = std::make_unique<LinkServer>(runtimeDir_, tmpDir_);
+        MakeVoices();
         // At full volume the channel programs need not be told.
         if (effectsVolume_ != 100 || held_) SendVolume();
     } catch (const std::exception& e) {
         EffectsOff(e.what());
     }
-    return link_ != nullptr;
+    return !effectsOff_;
+}
+
+// A channel program that gets no voice plays nothing: without a sound device there is nowhere
+// for its waves to go.
+void GameSound::MakeVoices() {
+    if (!output_.IsOpen()) return;
+    std::vector<SharedVoice> voices;
+    for (int item = 1; item <= link::kItems; ++item) {
+        std::string why;
+        voices.push_back(SharedVoice::Create(why));
+        if (!voices.back().IsValid()) return EffectsOff(why);
+    }
+    voices_ = std::move(voices);
+    for (int item = 1; item <= link::kItems; ++item)
+        link_->SetItemDescriptor(item, voices_[static_cast<size_t>(item - 1)].Fd());
+    output_.MixShared(voices_);
 }
 
 void GameSound::StartChannelProgram(int channel) {

@@ -1,5 +1,6 @@
 // The game's sound in the window: the four channel programs and their link, the direct waves
-// and the stage music.
+// and the stage music, all in the game's one stream: each channel program writes its waves into
+// a voice the game gives it over the link, and the game mixes the four voices into its stream.
 #pragma once
 
 #include "common/mixer.h"
@@ -63,6 +64,7 @@ class GameSound {
 
   private:
     bool OpenLink();
+    void MakeVoices();
     void SendVolume();
     void EffectsOff(const std::string& why);
     void Spawn(int channel);
@@ -80,6 +82,8 @@ class GameSound {
     // the time for the next look.
     uint64_t linksEnded_ = 0;
     std::chrono::steady_clock::time_point nextCollect_{};
+    // The channels' voices, one a channel, mixed from the stream's thread until it closes.
+    std::vector<SharedVoice> voices_;
     // Before the players, so that it closes only after they are gone.
     AudioOutput output_;
     WaveVoice voice_;

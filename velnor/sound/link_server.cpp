@@ -151,6 +151,7 @@ void RemoveLeftLinkFolders(int rootFd, const std::string& root) {
 
 LinkServer::LinkServer(const std::string& runtimeDir, const std::string& tmpDir) {
     texts_.fill("0");
+    descriptors_.fill(-1);
     int error = ENOENT;
     for (const bool own : {true, false}) {
         const std::string& root = own ? runtimeDir : tmpDir;
@@ -229,13 +230,32 @@ void LinkServer::SetSharedText(std::string_view text) {
     if (dropped) ForgetDropped();
 }
 
-bool LinkServer::Send(Client& c, std::string_view text) {
+void LinkServer::SetItemDescriptor(int item, int fd) {
+    if (item < 1 || item > link::kItems)
+        throw std::invalid_argument("no link item " + std::to_string(item));
+    descriptors_[static_cast<size_t>(item)] = fd;
+}
+
+bool LinkServer::Send(Client& c, std::string_view text, int fd) {
     char frame[link::kMaxText + 1];
     std::memcpy(frame, text.data(), text.size());
     frame[text.size()] = '\n';
     const ssize_t size = static_cast<ssize_t>(text.size() + 1);
-    if (send(c.fd, frame, static_cast<size_t>(size), MSG_DONTWAIT | MSG_NOSIGNAL) == size)
-        return true;
+    iovec bytes{frame, static_cast<size_t>(size)};
+    msghdr message{};
+    message.msg_iov = &bytes;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
+    if (fd >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* passed = CMSG_FIRSTHDR(&message);
+        passed->cmsg_level = SOL_SOCKET;
+        passed->cmsg_type = SCM_RIGHTS;
+        passed->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(passed), &fd, sizeof fd);
+    }
+    if (sendmsg(c.fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL) == size) return true;
     Drop(c);
     return false;
 }
@@ -307,8 +327,11 @@ void LinkServer::ReadClient(Client& c) {
     if (outcome == link::Greeting::Outcome::Refused) {
         Drop(c);
     } else if (outcome == link::Greeting::Outcome::Named) {
-        if (sharedText_.empty() || Send(c, sharedText_))
-            Send(c, texts_[static_cast<size_t>(c.greeting.Item())]);
+        // The item's descriptor goes with the first text.
+        const auto item = static_cast<size_t>(c.greeting.Item());
+        const int fd = descriptors_[item];
+        const bool shared = !sharedText_.empty();
+        if (!shared || Send(c, sharedText_, fd)) Send(c, texts_[item], shared ? -1 : fd);
     }
 }
 

@@ -37,6 +37,9 @@ class LinkServer {
     // A text for every subscriber whatever its item (the effects' volume): sent now to each,
     // and to each that subscribes later before its item's text.
     void SetSharedText(std::string_view text);
+    // A descriptor for item 1..4 (its voice's memory), handed to each client as it names the
+    // item, with the first text it gets. The server never closes it.
+    void SetItemDescriptor(int item, int fd);
     // Accepts new clients, reads the item each one names and sends it the item's current text;
     // drops clients that hang up or misbehave. Never blocks. However many clients connect,
     // the link holds a bounded number: at most kMaxUnnamed that have not named their item
@@ -63,7 +66,8 @@ class LinkServer {
     bool ReadReadyClients(size_t first, bool listening);
     void AcceptClients();
     void ReadClient(Client& c);
-    bool Send(Client& c, std::string_view text);
+    // With fd ≥ 0, the descriptor goes along with the text.
+    bool Send(Client& c, std::string_view text, int fd = -1);
     void Drop(Client& c);
     // Drops the oldest clients on `item` beyond `most`, and with `before`, the unnamed ones
     // accepted before it.
@@ -85,6 +89,7 @@ class LinkServer {
     std::vector<pollfd> polls_; // kept between passes, so servicing allocates nothing
     std::array<std::string, link::kItems + 1> texts_; // [1..4]
     std::string sharedText_;
+    std::array<int, link::kItems + 1> descriptors_; // [1..4], -1 for none
     uint64_t ended_ = 0;
     std::vector<pid_t> peers_;
 };
