@@ -391,8 +391,17 @@ struct PausingPlayer {
         const Game& g = *f->game;
         const Surface& picture = g.canvas.surface;
         if (g.passNumber == pass) {
+            if (resumed && !Queued(SDL_SCANCODE_P)) {
+                ADD_FAILURE() << "P did not end the pause";
+                resumed = false;
+                return Close();
+            }
             if (!asked || Queued(SDL_SCANCODE_P)) return; // not paused yet
-            ASSERT_TRUE(f->shown && ShowsPaused(f->shown, picture)) << "no PAUSED at " << pass;
+            if (!f->shown || !ShowsPaused(f->shown, picture)) {
+                ADD_FAILURE() << "no PAUSED after pass " << pass;
+                asked = false;
+                return Close();
+            }
             EXPECT_TRUE(Mix_PlayingMusic() && Mix_PausedMusic()) << "the music plays under PAUSED";
             const auto now = std::tuple(g.passNumber, StateDigest(g), g.Seed);
             if (looks++ == 0) frozen = now;
