@@ -132,6 +132,14 @@ void Close() {
     SDL_PushEvent(&e);
 }
 
+// What a test sets up the game in the window with.
+struct Setup {
+    OwnSettings own{};            // velnor.conf as read at the start
+    std::string renderer{};       // SDL_RENDER_DRIVER
+    int gameScreenSize = 1;       // 1: 320×240, 2: 640×480
+    std::function<void()> look{}; // the player's eyes and hand, when the test has a player
+};
+
 // The game in the window as the game program sets it up, with its velnor.conf in a fresh folder
 // and the window's own services.
 struct Frontend {
@@ -148,13 +156,16 @@ struct Frontend {
     std::unique_ptr<Game> game = std::make_unique<Game>();
     SdlServices services;
 
-    explicit Frontend(OwnSettings own = {}, const std::string& renderer = "",
-                      std::function<void()> look = {})
-        : dir("frontend" + renderer), drivers(renderer), window(Watch(WindowModePlan(1)), own.zoom),
+    int gameScreenSize;
+
+    explicit Frontend(Setup setup)
+        : dir("frontend" + setup.renderer), drivers(setup.renderer),
+          window(Watch(WindowModePlan(setup.gameScreenSize)), setup.own.zoom),
           settings(dir.File(), ""), services(window, input, inputState, DistFolder(), settings,
-                                             *game, {.settings = own, .path = Conf()}) {
-        if (look) hand = std::make_unique<Hand>(std::move(look));
-        input.SetKeys(InputKeys(own));
+                                             *game, {.settings = setup.own, .path = Conf()}),
+          gameScreenSize(setup.gameScreenSize) {
+        if (setup.look) hand = std::make_unique<Hand>(std::move(setup.look));
+        input.SetKeys(InputKeys(setup.own));
         InitJoystick(inputState, input, kJoystickDeadZone);
     }
     ~Frontend() { SDL_DelEventWatch(NoteWindow, this); }
@@ -165,6 +176,7 @@ struct Frontend {
     void Start(Services& through) {
         game->services = &through;
         LaunchChoices choices;
+        choices.GameScreenSize = gameScreenSize;
         choices.NoSE = true;
         font = StartGame(*game, choices, {.data = VELNOR_DATA_DIR});
     }
@@ -181,7 +193,7 @@ struct Frontend {
     }
 
     // Paints the rows given afresh, every pixel, and marks them as the game's drawing does.
-    void Paint(uint32_t seed, int first = 0, int count = 240) {
+    void Paint(uint32_t seed, int first, int count) {
         Surface& s = game->canvas.surface;
         for (int y = first; y < first + count; ++y)
             for (int x = 0; x < s.Width(); ++x) {
@@ -236,12 +248,12 @@ bool ShowsPaused(SDL_Window* window, const Surface& picture) {
     for (uint32_t& p : dimmed.Pixels()) p = (p >> 1) & 0x7F7F7F;
     SDL_Surface* w = SDL_GetWindowSurface(window);
     const Placement at = Place(w, picture);
-    const int middle = picture.Height() / 2;
+    const int middle = picture.Height() / 2, band = 20 * picture.Width() / 320;
     bool text = false;
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x) {
             const uint32_t p = WindowPixel(w, at.left + x * at.zoom, at.top + y * at.zoom);
-            if (std::abs(y - middle) < 20)
+            if (std::abs(y - middle) < band)
                 text |= p == 0xFFFFFF;
             else if (p != dimmed.Row(y)[x])
                 return false;
@@ -289,7 +301,7 @@ TEST(WindowVolume, EachKeyStepsItsOwnVolumeWhatSoundsAndWhatTheFileHolds) {
         own.musicVolume = c.music;
         own.effectsVolume = c.effects;
         own.Key(KeyAction::MusicUp) = c.musicUpKey;
-        Frontend f(own);
+        Frontend f({.own = own});
         f.Start(f.services);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.music * kMixerFull / 100);
         PressKey(c.key);
@@ -305,26 +317,37 @@ TEST(WindowVolume, EachKeyStepsItsOwnVolumeWhatSoundsAndWhatTheFileHolds) {
 
 // Every row of the picture reaches the window at every whole zoom, whether the picture is new,
 // only some rows were drawn on, or a banner has just gone from over it; around it, black.
-class WindowRows : public ::testing::TestWithParam<const char*> {};
+struct Way {
+    const char* name;
+    const char* renderer;
+    int gameScreenSize;
+    int zooms; // tried down to 1
+
+    friend void PrintTo(const Way& way, std::ostream* out) { *out << way.name; }
+};
+
+class WindowRows : public ::testing::TestWithParam<Way> {};
 
 TEST_P(WindowRows, EveryRowReachesTheWindowAtEveryZoomAndNoBannerIsLeftOver) {
-    Frontend f({}, GetParam());
+    Frontend f({.renderer = GetParam().renderer, .gameScreenSize = GetParam().gameScreenSize});
     f.Start(f.services);
     Surface& picture = f.game->canvas.surface;
+    const int w = picture.Width(), h = picture.Height();
     f.services.Present(picture);
     ASSERT_NE(f.shown, nullptr);
-    ASSERT_EQ(picture.Width(), 320);
-    for (int zoom = 1; zoom <= 5; ++zoom) {
+    // From the largest down, so that each is a new zoom.
+    for (int zoom = GetParam().zooms; zoom >= 1; --zoom) {
         SCOPED_TRACE("zoom " + std::to_string(zoom));
-        // The player drags the window to this size; the zoom is kept for the next start.
-        SDL_SetWindowSize(f.shown, 320 * zoom, 240 * zoom + 7);
+        // The player drags the window to this size; the zoom (of a 320×240 picture) is kept for
+        // the next start.
+        SDL_SetWindowSize(f.shown, w * zoom, h * zoom + 7);
         EXPECT_FALSE(f.services.DoEvents());
-        EXPECT_EQ(ConfValue(f.Conf(), "zoom"), zoom);
-        f.Paint(static_cast<uint32_t>(zoom));
+        EXPECT_EQ(ConfValue(f.Conf(), "zoom"), zoom * w / 320);
+        f.Paint(static_cast<uint32_t>(zoom), 0, h);
         f.services.Present(picture);
         ASSERT_EQ(Differs(f.shown, picture), "") << "a new picture";
         // The first, a middle and the last row drawn on.
-        for (int y : {0, 131, 239}) f.Paint(static_cast<uint32_t>(y * zoom + 1), y, 1);
+        for (int y : {0, h / 2 + 11, h - 1}) f.Paint(static_cast<uint32_t>(y * zoom + 1), y, 1);
         f.services.Present(picture);
         ASSERT_EQ(Differs(f.shown, picture), "") << "some rows drawn on";
         // Paused and on again.
@@ -336,7 +359,7 @@ TEST_P(WindowRows, EveryRowReachesTheWindowAtEveryZoomAndNoBannerIsLeftOver) {
         f.services.DoEvents();
         f.services.Present(picture);
         ASSERT_EQ(Differs(f.shown, picture), "") << "after the pause";
-        f.Paint(static_cast<uint32_t>(zoom + 99), 239, 1);
+        f.Paint(static_cast<uint32_t>(zoom + 99), h - 1, 1);
         f.services.Present(picture);
         ASSERT_EQ(Differs(f.shown, picture), "") << "the last row drawn on after the pause";
     }
@@ -351,10 +374,13 @@ TEST_P(WindowRows, EveryRowReachesTheWindowAtEveryZoomAndNoBannerIsLeftOver) {
 }
 
 // Without a GPU the window draws straight into its own pixels; the renderer is what a GPU or a
-// player's SDL_RENDER_DRIVER gives.
-INSTANTIATE_TEST_SUITE_P(, WindowRows, ::testing::Values("", "software"), [](const auto& info) {
-    return std::string(info.param[0] ? "Renderer" : "OwnPixels");
-});
+// player's SDL_RENDER_DRIVER gives. The 640×480 game is drawn at double size.
+INSTANTIATE_TEST_SUITE_P(, WindowRows,
+                         ::testing::Values(Way{"OwnPixels", "", 1, 5},
+                                           Way{"Renderer", "software", 1, 5},
+                                           Way{"OwnPixels640", "", 2, 3},
+                                           Way{"Renderer640", "software", 2, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The player pauses the game in the window now and then. While "PAUSED" shows no pass runs:
 // the game, its random numbers and its pass count stand, the picture stands dimmed under the
@@ -447,7 +473,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 }
 
 std::string PlayAndRecord(const fs::path& file, PausingPlayer& player) {
-    Frontend f({}, "", [&player] { player.Look(); });
+    Frontend f({.look = [&player] { player.Look(); }});
     player.f = &f;
     {
         WindowReplay replay({.record = file.string(), .replay = ""});
