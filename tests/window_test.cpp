@@ -1,11 +1,13 @@
 // The window frontend as the game drives it, headless: SDL's offscreen video and dummy sound, the
 // player's keys as SDL events, and what the window shows read back from its own pixels.
+#include "platform/data_files.h"
 #include "platform/own_settings.h"
 #include "platform/settings_store.h"
 #include "platform/start_game.h"
 #include "replay/state_dump.h"
 #include "settings_dir.h"
 #include "window/key_map.h"
+#include "window/sdl_display_modes.h"
 #include "window/sdl_input.h"
 #include "window/sdl_services.h"
 #include "window/sdl_window.h"
@@ -136,6 +138,7 @@ void Close() {
 struct Setup {
     OwnSettings own{};            // velnor.conf as read at the start
     std::string renderer{};       // SDL_RENDER_DRIVER
+    int screenMode = 3;           // 1, 2: full screen 320×240, 640×480; 3: a window
     int gameScreenSize = 1;       // 1: 320×240, 2: 640×480
     std::function<void()> look{}; // the player's eyes and hand, when the test has a player
 };
@@ -156,14 +159,14 @@ struct Frontend {
     std::unique_ptr<Game> game = std::make_unique<Game>();
     SdlServices services;
 
-    int gameScreenSize;
+    int screenMode, gameScreenSize;
 
     explicit Frontend(Setup setup)
         : dir("frontend" + setup.renderer), drivers(setup.renderer),
           window(Watch(WindowModePlan(setup.gameScreenSize)), setup.own.zoom),
           settings(dir.File(), ""), services(window, input, inputState, DistFolder(), settings,
                                              *game, {.settings = setup.own, .path = Conf()}),
-          gameScreenSize(setup.gameScreenSize) {
+          screenMode(setup.screenMode), gameScreenSize(setup.gameScreenSize) {
         if (setup.look) hand = std::make_unique<Hand>(std::move(setup.look));
         input.SetKeys(InputKeys(setup.own));
         InitJoystick(inputState, input, kJoystickDeadZone);
@@ -176,6 +179,7 @@ struct Frontend {
     void Start(Services& through) {
         game->services = &through;
         LaunchChoices choices;
+        choices.ScreenMode = screenMode;
         choices.GameScreenSize = gameScreenSize;
         choices.NoSE = true;
         font = StartGame(*game, choices, {.data = VELNOR_DATA_DIR});
@@ -381,6 +385,47 @@ INSTANTIATE_TEST_SUITE_P(, WindowRows,
                                            Way{"OwnPixels640", "", 2, 3},
                                            Way{"Renderer640", "software", 2, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Full screen 640×480 with the 320×240 game: the game's picture sits on the backdrop, and keeps
+// its place on it in the window F11 makes of it, at every zoom.
+class WindowBackdrop : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowBackdrop, TheGameOnItsBackdropReachesTheWindowInFullScreenAndAtEveryZoom) {
+    Frontend f({.renderer = GetParam(), .screenMode = 2});
+    f.Start(f.services);
+    Surface& picture = f.game->canvas.surface;
+    SdlDisplayModes modes;
+    const GameWindowPlan plan = ApplyDisplayMode(2, 1, modes);
+    ASSERT_TRUE(plan.backdrop);
+    // What the player's screen shows: the backdrop, the game's picture on it.
+    auto screen = [&] {
+        Surface s = LoadBackdrop(DistFolder() + "/data");
+        for (int y = 0; y < picture.Height(); ++y)
+            std::copy_n(picture.Row(y), picture.Width(), s.Row(plan.gameY + y) + plan.gameX);
+        return s;
+    };
+    f.Paint(1, 0, 240);
+    f.services.Present(picture);
+    ASSERT_NE(f.shown, nullptr);
+    ASSERT_EQ(Differs(f.shown, screen()), "") << "full screen";
+    PressKey(SDL_SCANCODE_F11);
+    f.services.DoEvents();
+    for (int zoom = 3; zoom >= 1; --zoom) {
+        SCOPED_TRACE("zoom " + std::to_string(zoom));
+        SDL_SetWindowSize(f.shown, 640 * zoom, 480 * zoom + 7);
+        f.services.DoEvents();
+        f.Paint(static_cast<uint32_t>(zoom), 0, 240);
+        f.services.Present(picture);
+        ASSERT_EQ(Differs(f.shown, screen()), "") << "a new picture";
+        for (int y : {0, 131, 239}) f.Paint(static_cast<uint32_t>(y * zoom + 1), y, 1);
+        f.services.Present(picture);
+        ASSERT_EQ(Differs(f.shown, screen()), "") << "some rows drawn on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, WindowBackdrop, ::testing::Values("", "software"), [](const auto& info) {
+    return std::string(*info.param ? "Renderer" : "OwnPixels");
+});
 
 // The player pauses the game in the window now and then. While "PAUSED" shows no pass runs:
 // the game, its random numbers and its pass count stand, the picture stands dimmed under the
