@@ -434,14 +434,14 @@ INSTANTIATE_TEST_SUITE_P(, WindowBackdrop, ::testing::Values("", "software"), []
 constexpr int64_t kPasses = 600;
 
 struct PausingPlayer {
-    std::set<int64_t> pauseAt;
+    std::set<int64_t> pauseAt{};
     Frontend* f = nullptr;
     int64_t pass = -1;  // the pass seen last
     bool asked = false; // P pressed to pause
     bool resumed = false;
     int looks = 0; // at the paused window
     int pauses = 0;
-    std::tuple<int64_t, uint64_t, float> frozen; // pass, state, random seed
+    std::tuple<int64_t, uint64_t, float> frozen{}; // pass, state, random seed
 
     // The keys of a pass, the same in every game.
     static void PlayKeys(int64_t pass) {
