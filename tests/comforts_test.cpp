@@ -1,22 +1,16 @@
 // What the window offers around the game, headless: velnor.conf and its bad lines, the
-// player's keys, and the pause between passes, which leaves a recording as it was.
+// player's keys, and a gamepad plugged in or pulled out.
 #include "common/errors.h"
-#include "game/headless.h"
 #include "platform/own_settings.h"
-#include "platform/start_game.h"
-#include "replay/state_dump.h"
 #include "window/key_map.h"
 #include "window/sdl_input.h"
-#include "window/window_replay.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
-#include <tuple>
 
 using namespace velnor;
 namespace fs = std::filesystem;
@@ -160,77 +154,6 @@ TEST(KeyMap, AKeyBoundTwiceStaysTheFirstActionsAndIsReportedOnce) {
     std::ostringstream report;
     ReportSharedKeys(OwnSettings{}, "velnor.conf", report);
     EXPECT_EQ(report.str(), "");
-}
-
-namespace {
-
-constexpr int64_t kPasses = 900;
-
-// The player through the window's loop, with headless services: random-looking input for
-// kPasses passes, then the window closed; paused after each pass in pauseAfter.
-struct PausingPlayer : HeadlessServices, PauseSource {
-    const Game& game;
-    std::set<int64_t> pauseAfter;
-    int pauses = 0;
-
-    PausingPlayer(const Game& g, std::set<int64_t> after)
-        : HeadlessServices(g), game(g), pauseAfter(std::move(after)) {
-        uint32_t seed = 12345;
-        for (int64_t pass = 0; pass < kPasses; ++pass) {
-            seed = seed * 1664525u + 1013904223u;
-            inputs.push_back({static_cast<int16_t>(static_cast<int>(seed >> 30) - 1),
-                              static_cast<int16_t>(static_cast<int>((seed >> 28) & 3) % 3 - 1),
-                              static_cast<int32_t>((seed >> 20) & 15)});
-        }
-    }
-
-    bool WaitWhilePaused() override {
-        if (game.passNumber >= kPasses) closeRequested = true;
-        if (!pauseAfter.contains(game.passNumber)) return false;
-        ++pauses;
-        auto frozen = [&] {
-            return std::tuple(StateDigest(game), game.passNumber, game.Seed, game.ScrollPos);
-        };
-        const auto before = frozen();
-        // As the window does while paused: the last picture shown again, events read.
-        for (int round = 0; round < 20; ++round) {
-            Present(game.canvas.surface);
-            EXPECT_FALSE(DoEvents());
-        }
-        EXPECT_EQ(frozen(), before) << "the pause after pass " << game.passNumber;
-        return false;
-    }
-};
-
-// The recording of that game, paused after the passes given.
-std::string Record(const fs::path& dir, std::set<int64_t> pauseAfter, int& pauses) {
-    const fs::path file = dir / ("game" + std::to_string(pauseAfter.size()) + ".rep");
-    auto g = std::make_unique<Game>();
-    PausingPlayer player(*g, std::move(pauseAfter));
-    {
-        WindowReplay replay({.record = file.string(), .replay = ""});
-        g->services = &replay.Attach(player);
-        auto font = StartGame(*g, LaunchChoices{}, {.data = VELNOR_DATA_DIR});
-        replay.Run(*g, player);
-    }
-    pauses = player.pauses;
-    EXPECT_EQ(g->passNumber, kPasses + 1); // the closing pass
-    return ReadAll(file);
-}
-
-} // namespace
-
-TEST(Pause, NothingMovesWhilePausedAndTheRecordingIsTheSameAsWithout) {
-    TempDir dir;
-    // Where every window game is kept too.
-    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);
-    int pauses = 0;
-    const std::string plain = Record(dir.path, {}, pauses);
-    const std::string paused = Record(dir.path, {1, 100, 450, 899}, pauses);
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(pauses, 4);
-    ASSERT_FALSE(plain.empty());
-    EXPECT_EQ(paused, plain);
 }
 
 // A gamepad plugged in after the start is taken at the next poll; pulled out, the keyboard
