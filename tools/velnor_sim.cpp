@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -83,10 +84,7 @@ CLI::Validator WholeNumber(long lo, long hi) {
 // A stage id as the game reads it (a number within 32 bits), kept as written.
 const CLI::Validator kStageId(
     [](std::string& text) {
-        auto v = ParseNumber(text);
-        if (!v || !(*v > -2147483648.5 && *v < 2147483647.5))
-            return "needs a stage number, not " + QuotedText(text);
-        return std::string();
+        return IsStageId(text) ? std::string() : "needs a stage number, not " + QuotedText(text);
     },
     "");
 
@@ -373,6 +371,10 @@ int RunReplay(const Options& o) {
     ReplayFile file = ReadReplay(o.replay);
     RequireThisVersion(file, o.replay);
     RequirePassesWithin(file, o.replay, o.maxPasses, "--max-passes");
+    // A check that compares nothing must not pass for one that found everything alike.
+    if (o.check && file.checks.empty() && file.trace.empty())
+        throw GameError(o.replay + " holds no checks and no trace: there is nothing to check it "
+                                   "against");
     HeadlessReplay r(o, file, {.compare = o.check});
     const long passes = o.passesGiven ? o.passes : static_cast<long>(file.passes);
     for (long pass = 0; pass < passes && !r.session.Finished(); ++pass) {
@@ -447,6 +449,8 @@ int Run(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Stopped from outside in the middle of a long run, it leaves no temporary behind.
+    RemoveTemporariesOnSignals({SIGINT, SIGTERM, SIGHUP});
     Options o;
     CLI::App app;
     DescribeOptions(app, o);

@@ -1,8 +1,8 @@
 // Replay files: what a run started from, its input pass by pass and what it should give.
 #pragma once
 
-#include "replay/running_check.h"
 #include "game/startup.h"
+#include "replay/running_check.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +60,9 @@ struct ReplayFile {
     // Count more passes with this input (a run of its own, or the last run grown).
     void AddInput(const InputRecord& in, int64_t count = 1);
 };
+
+// Whether `text` is a stage id as the game reads it: a number within 32 bits.
+bool IsStageId(const std::string& text);
 
 // Reads a replay's text; a line it does not understand, a format it does not know or a file
 // cut short is a GameError in one line that names the file (and the line).
