@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= 2
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev \
 	libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev fonts-ipafont-gothic libgtk-3-dev libvorbis-dev \
-	libinih-dev gettext locales \
+	libinih-dev libcli11-dev nlohmann-json3-dev libebur128-dev gettext locales \
 	libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils x11-xkb-utils \
 	imagemagick openbox weston libx11-dev dbus-daemon dbus-bin pulseaudio pulseaudio-utils \
 	clang libclang-rt-14-dev lintian desktop-file-utils appstream dpkg-dev man-db

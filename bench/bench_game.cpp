@@ -2,9 +2,7 @@
 #include "bench_game.h"
 
 #include "common/errors.h"
-#include "game/main_loop.h"
 #include "platform/data_files.h"
-#include "platform/start_game.h"
 
 #include <sstream>
 
@@ -24,18 +22,6 @@ const std::vector<InputRecord>& StageOneReplay() {
         return out;
     }();
     return replay;
-}
-
-BenchGame::BenchGame(int scale, const std::string& stage) {
-    g.services = &services;
-    services.inputs = StageOneReplay();
-    font = StartGame(g, {.GameScreenSize = scale}, {.data = VELNOR_DATA_DIR});
-    g.StageId = stage;
-    ActivateMainLoop(g);
-}
-
-void BenchGame::RunTo(int64_t pass) {
-    while (g.passNumber < pass) RunPass(g);
 }
 
 void ReportFrameShare(benchmark::State& state, double passesPerIteration) {

@@ -6,6 +6,7 @@
 #include "sound/game_sound.h"
 
 #include "../bench/alloc_counter.h"
+#include "../bench/quiet_game.h"
 
 #include <gtest/gtest.h>
 
@@ -28,33 +29,13 @@ InputRecord Weave(int64_t pass) {
             static_cast<int16_t>((pass / 150) % 3 - 1), 4};
 }
 
-// Sound requests are dropped rather than logged: a log grows by its nature.
-class QuietServices : public HeadlessServices {
-  public:
-    using HeadlessServices::HeadlessServices;
-    void SetChannelText(int, std::string_view) override {}
-    void StartChannelProgram(int) override {}
-    void PlayWave(std::string_view, bool) override {}
-    void PlayMusic(std::string_view) override {}
-    void DisableMusic() override {}
-    void PauseMusic() override {}
-};
-
-struct Play {
-    std::unique_ptr<Game> owned = std::make_unique<Game>();
-    Game& g = *owned;
-    QuietServices services{g};
-    std::unique_ptr<Font> font;
-
-    explicit Play(int scale) {
-        g.services = &services;
-        for (int64_t pass = 1; pass <= kEnd; ++pass) services.inputs.push_back(Weave(pass));
-        font = StartGame(g, {.GameScreenSize = scale}, {.data = VELNOR_DATA_DIR});
-        g.StageId = "1";
-        ActivateMainLoop(g);
-    }
-    void RunTo(int64_t pass) {
-        while (g.passNumber < pass) RunPass(g);
+// The game weaving from pass 1 to kEnd.
+struct Play : QuietGame {
+    explicit Play(int scale) : QuietGame(scale, "1", Woven()) {}
+    static std::vector<InputRecord> Woven() {
+        std::vector<InputRecord> inputs;
+        for (int64_t pass = 1; pass <= kEnd; ++pass) inputs.push_back(Weave(pass));
+        return inputs;
     }
 };
 

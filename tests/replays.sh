@@ -34,6 +34,14 @@ head -n -1 "$sample" > "$work/cut.rep"
 refused "a file cut short" "$work/cut.rep" "cut.rep: is cut short"
 sed 's/^velnor-replay 1/velnor-replay 7/' "$sample" > "$work/format.rep"
 refused "another format" "$work/format.rep" "replay format 7 is not the one"
+stage=$(grep -n '^stage' "$sample" | cut -d: -f1)
+sed "${stage}s/.*/stage 1e20/" "$sample" > "$work/stage.rep"
+refused "a stage the game cannot start" "$work/stage.rep" \
+    "stage.rep, line $stage: the stage must be a number within 32 bits, not \"1e20\""
+# A check that compares nothing fails.
+grep -v '^check\|^trace' "$sample" > "$work/nothing.rep"
+refused "a replay with nothing to check" "$work/nothing.rep" \
+    "nothing.rep holds no checks and no trace: there is nothing to check it against"
 
 # One expected trace entry changed: caught at its pass, then re-recorded back.
 awk '/^trace 289 / { $3 = (substr($3, 1, 1) == "A" ? "B" : "A") substr($3, 2) } { print }' \

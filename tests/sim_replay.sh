@@ -49,4 +49,25 @@ if "$sim" --data "$work/empty" --passes 1 2> "$work/err.txt"; then
     echo "missing data was accepted"; exit 1
 fi
 grep -q "chip.png" "$work/err.txt"
+# Stopped by a signal in the middle of a long run, it leaves no temporary behind, and ends as
+# that signal ends a program.
+set -m # background runs take Ctrl-C's signal as a foreground one would
+for signal in INT TERM; do
+    mkdir "$work/stopped-$signal"
+    "$sim" --stage 1 --passes 100000000 --no-draw --sound-log "$work/stopped-$signal/sound.log" &
+    pid=$!
+    for ((tries = 0; tries < 600; tries++)); do
+        [ -n "$(ls -A "$work/stopped-$signal")" ] && break
+        sleep 0.05
+    done
+    [ -n "$(ls -A "$work/stopped-$signal")" ] || { echo "no temporary while writing"; exit 1; }
+    kill -"$signal" "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq $((128 + $(kill -l "$signal"))) ] || { echo "SIG$signal: status $status"; exit 1; }
+    left=$(ls -A "$work/stopped-$signal")
+    [ -z "$left" ] || { echo "SIG$signal left $left"; exit 1; }
+done
+set +m
+
 echo "sim replay checks passed"

@@ -16,27 +16,8 @@ if [ "${2:-}" != --inside-x ]; then
     exit
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "window_replay: $*"
-    echo "--- game's error output:"
-    cat "$work/stderr" 2>/dev/null
-    exit 1
-}
-
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+. "$(dirname "$0")/window_game.sh" window_replay
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-# A private copy of the program folder whose stored choice is window mode.
-cp -r "$build/dist" "$work/dist"
-printf '\x01\x00' >"$work/dist/config.cfg"
-game="$work/dist/velnor"
 
 # Starts the game with the arguments given and waits for its window (sets pid and wid).
 start() {

@@ -14,27 +14,7 @@ if [ "${2:-}" != --inside-x ]; then
     exit
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "window_smoke: $*"
-    echo "--- game's error output:"
-    cat "$work/stderr"
-    exit 1
-}
-
-# In a sanitizer build, the display and bus libraries keep allocations until exit; the game's
-# own memory is leak-checked by the headless tests.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-# A private copy of the program folder whose stored choice is window mode.
-cp -r "$build/dist" "$work/dist"
-printf '\x01\x00' >"$work/dist/config.cfg"
+. "$(dirname "$0")/window_game.sh" window_smoke
 SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config" "$work/dist/velnor" --no-launcher 2>"$work/stderr" &
 pid=$!
 

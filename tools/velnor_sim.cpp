@@ -4,8 +4,6 @@
 #include "core/text_fields.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
-#include "replay/replay_session.h"
-#include "replay/state_dump.h"
 #include "platform/data_files.h"
 #include "platform/png_file.h"
 #include "platform/program_main.h"
@@ -13,9 +11,14 @@
 #include "platform/safe_file.h"
 #include "platform/settings_store.h"
 #include "platform/start_game.h"
+#include "replay/replay_session.h"
+#include "replay/state_dump.h"
+
+#include <CLI/CLI.hpp>
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -27,8 +30,8 @@ using namespace velnor;
 
 namespace {
 
-const char* kUsage =
-    "usage: velnor-sim [--stage ID] [--passes N] [--input FILE] [--config FILE]\n"
+const char* kSynopsis =
+    "velnor-sim [--stage ID] [--passes N] [--input FILE] [--config FILE]\n"
     "                  [--script ID=FILE]...\n"
     "                  [--scale 1|2] [--frameskip 1|2] [--set NAME=VALUE]...\n"
     "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n"
@@ -37,9 +40,10 @@ const char* kUsage =
     "                  [--dump-json FILE] [--png FILE] [--sound-log FILE] [--data DIR]\n"
     "                  [--max-passes N]\n"
     "       velnor-sim --check FILE [--data DIR] [--max-passes N]\n"
-    "       velnor-sim --regolden FILE... [--data DIR] [--max-passes N]\n"
+    "       velnor-sim --regolden FILE... [--data DIR] [--max-passes N]\n";
+const char* kDescription =
     "A replay longer than a day of play (5270400 passes) is refused unless --max-passes\n"
-    "allows it.\n";
+    "allows it.";
 
 struct Options {
     std::string stage = "0";
@@ -56,118 +60,56 @@ struct Options {
     long every = 1;
     long maxPasses = kDayOfPasses;
     std::vector<std::string> regolden;
-    // Options that a replay sets itself.
-    std::vector<std::string> startOptions;
+    // The first option given that a replay sets itself, if any.
+    std::string startOption;
 };
 
-[[noreturn]] void Usage(const std::string& why) {
-    throw GameError(why + " (velnor-sim --help lists the options)");
-}
-
-// Checked against the range before it is converted: no text can overflow the conversion.
-long WholeNumber(const std::string& option, const std::string& text, long lo, long hi) {
-    auto v = ParseNumber(text);
-    if (!v || !(*v >= static_cast<double>(lo) && *v <= static_cast<double>(hi)) ||
-        *v != std::floor(*v))
-        Usage(option + " needs a whole number from " + std::to_string(lo) + " to " +
-              std::to_string(hi) + ", not " + QuotedText(text));
-    return static_cast<long>(*v);
+// A whole number within lo..hi, as the game reads numbers ("1e3" is 1000), checked against
+// the range before it is converted: no text can overflow the conversion. It leaves the
+// number in its plain form for the conversion to read.
+CLI::Validator WholeNumber(long lo, long hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) {
+            auto v = ParseNumber(text);
+            if (!v || !(*v >= static_cast<double>(lo) && *v <= static_cast<double>(hi)) ||
+                *v != std::floor(*v))
+                return "needs a whole number from " + std::to_string(lo) + " to " +
+                       std::to_string(hi) + ", not " + QuotedText(text);
+            text = std::to_string(static_cast<long>(*v));
+            return std::string();
+        },
+        "");
 }
 
 // A stage id as the game reads it (a number within 32 bits), kept as written.
-std::string StageId(const std::string& option, const std::string& text) {
-    auto v = ParseNumber(text);
-    if (!v || !(*v > -2147483648.5 && *v < 2147483647.5))
-        Usage(option + " needs a stage number, not " + QuotedText(text));
-    return text;
-}
+const CLI::Validator kStageId(
+    [](std::string& text) {
+        return IsStageId(text) ? std::string() : "needs a stage number, not " + QuotedText(text);
+    },
+    "");
 
-std::pair<std::string, std::string> NameValue(const std::string& option, const std::string& s) {
+std::pair<std::string, std::string> NameValue(const std::string& s) {
     size_t eq = s.find('=');
     if (eq == std::string::npos || eq == 0)
-        Usage(option + " needs NAME=VALUE, not " + QuotedText(s));
+        throw CLI::ValidationError("needs NAME=VALUE, not " + QuotedText(s));
     return {s.substr(0, eq), s.substr(eq + 1)};
 }
 
-// The options of a plain run's start; a replay brings its own.
-bool IsStartOption(const std::string& a) {
-    return a == "--stage" || a == "--input" || a == "--config" || a == "--scale" ||
-           a == "--frameskip" || a == "--set" || a == "--script";
+// Each given NAME=VALUE of an option, with the option's name on a bad one.
+template <typename Take> CLI::Validator EachNameValue(Take take) {
+    return CLI::Validator(
+        [take](std::string& text) {
+            try {
+                take(NameValue(text));
+            } catch (const CLI::ValidationError& e) {
+                return std::string(e.what());
+            }
+            return std::string();
+        },
+        "");
 }
 
-void TakeValue(Options& o, const std::string& a, const std::string& v) {
-    if (a == "--stage")
-        o.stage = StageId(a, v);
-    else if (a == "--passes") {
-        o.passes = WholeNumber(a, v, 1, 100000000);
-        o.passesGiven = true;
-    } else if (a == "--replay")
-        o.replay = v;
-    else if (a == "--check") {
-        o.replay = v;
-        o.check = true;
-    } else if (a == "--frames")
-        o.frames = v;
-    else if (a == "--every")
-        o.every = WholeNumber(a, v, 1, 100000000);
-    else if (a == "--max-passes")
-        o.maxPasses = WholeNumber(a, v, 1, 1000000000000000);
-    else if (a == "--input")
-        o.input = v;
-    else if (a == "--config")
-        o.config = v;
-    else if (a == "--scale")
-        o.scale = static_cast<int>(WholeNumber(a, v, 1, 2));
-    else if (a == "--frameskip")
-        o.frameSkip = static_cast<int>(WholeNumber(a, v, 1, 2));
-    else if (a == "--dump-json")
-        o.dumpJson = v;
-    else if (a == "--png")
-        o.png = v;
-    else if (a == "--sound-log")
-        o.soundLog = v;
-    else if (a == "--data")
-        o.data = v;
-    else if (a == "--set")
-        o.sets.push_back(NameValue(a, v));
-    else if (a == "--script") {
-        auto [id, file] = NameValue(a, v);
-        o.scripts.emplace_back(static_cast<int>(WholeNumber(a, id, 0, 32767)), file);
-    } else
-        Usage("unknown option " + QuotedText(a));
-}
-
-Options ParseOptions(int argc, char** argv) {
-    Options o;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
-            std::exit(0);
-        }
-        if (a == "--check" && (i + 1 >= argc || std::string(argv[i + 1]).starts_with("--"))) {
-            o.check = true;
-            continue;
-        }
-        if (a == "--no-draw") {
-            o.draw = false;
-            continue;
-        }
-        if (a == "--regolden") {
-            while (i + 1 < argc && !std::string(argv[i + 1]).starts_with("--"))
-                o.regolden.push_back(argv[++i]);
-            if (o.regolden.empty()) Usage("--regolden needs the replay files to re-record");
-            continue;
-        }
-        if (i + 1 >= argc) Usage("missing value after " + ShownPath(a));
-        std::string v = argv[++i];
-        if (IsStartOption(a)) o.startOptions.push_back(a);
-        TakeValue(o, a, v);
-    }
-    if (!o.draw && !o.png.empty()) Usage("--png needs the pictures that --no-draw leaves out");
-    return o;
-}
-
+// The launcher's variable NAME set to VALUE.
 void ApplySetting(LaunchChoices& c, const std::string& name, const std::string& value) {
     bool* flags[] = {&c.NoEffectPictures, &c.NoRealtimeEffects, &c.SimpleMultiplier, &c.NoSE,
                      &c.NoBGM};
@@ -176,13 +118,111 @@ void ApplySetting(LaunchChoices& c, const std::string& name, const std::string& 
     for (size_t i = 0; i < std::size(names); ++i) {
         if (name != names[i]) continue;
         auto b = ParseBoolean(value);
-        if (!b) Usage("--set " + name + " needs true, false or a number, not " + QuotedText(value));
+        if (!b)
+            throw CLI::ValidationError(name + " needs true, false or a number, not " +
+                                       QuotedText(value));
         *flags[i] = *b;
         return;
     }
-    Usage("--set knows NoEffectPictures, NoRealtimeEffects, SimpleMultiplier, NoSE and NoBGM, "
-          "not " +
-          QuotedText(name));
+    throw CLI::ValidationError(
+        "knows NoEffectPictures, NoRealtimeEffects, SimpleMultiplier, NoSE and NoBGM, not " +
+        QuotedText(name));
+}
+
+// The program's options, read into `o`; what only the whole command line can say (options a
+// replay sets itself, options that leave each other nothing to do) is checked at the end.
+void DescribeOptions(CLI::App& app, Options& o) {
+    SetSynopsis(app, kSynopsis);
+    app.description(kDescription);
+    app.set_help_flag("-h,--help", "show this help and exit");
+    auto file = [&app](const char* name, std::string& into, const char* what) {
+        return app.add_option(name, into, what)->option_text("FILE")->type_name("FILE");
+    };
+    auto number = [&app](const char* name, auto& into, long lo, long hi, const char* what) {
+        return app.add_option(name, into, what)
+            ->transform(WholeNumber(lo, hi))
+            ->option_text("N")
+            ->type_name("N");
+    };
+    CLI::Option* stage =
+        app.add_option("--stage", o.stage, "the stage to start on (0, the title, unless given)")
+            ->check(kStageId)
+            ->option_text("ID")
+            ->type_name("ID");
+    number("--passes", o.passes, 1, 100000000, "how many passes to run (a replay: all of them)")
+        ->each([&o](const std::string&) { o.passesGiven = true; });
+    CLI::Option* input = file("--input", o.input, "one line per pass: InputX InputY InputButtons");
+    CLI::Option* config = file("--config", o.config,
+                               "the settings file, read and written as the game treats its own");
+    CLI::Option* script =
+        app.add_option("--script", "the script of stage ID is read from FILE")
+            ->check(EachNameValue([&o](const std::pair<std::string, std::string>& idFile) {
+                std::string id = idFile.first;
+                if (!WholeNumber(0, 32767)(id).empty())
+                    throw CLI::ValidationError("needs a whole number from 0 to 32767, not " +
+                                               QuotedText(idFile.first));
+                o.scripts.emplace_back(std::stoi(id), idFile.second);
+            }))
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->option_text("ID=FILE")
+            ->type_name("ID=FILE");
+    CLI::Option* scale =
+        number("--scale", o.scale, 1, 2, "1, or 2 for the 640x480 game")->option_text("1|2");
+    CLI::Option* frameSkip =
+        number("--frameskip", o.frameSkip, 1, 2, "1, or 2 to draw every other pass")
+            ->option_text("1|2");
+    CLI::Option* set =
+        app.add_option("--set", "one of the launcher's variables")
+            ->check(EachNameValue([&o](const std::pair<std::string, std::string>& nameValue) {
+                LaunchChoices ignored;
+                ApplySetting(ignored, nameValue.first, nameValue.second);
+                o.sets.push_back(nameValue);
+            }))
+            ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+            ->option_text("NAME=VALUE")
+            ->type_name("NAME=VALUE");
+    file("--dump-json", o.dumpJson, "the state after the last pass, as JSON");
+    file("--png", o.png, "the last picture");
+    file("--sound-log", o.soundLog, "every sound request with its pass");
+    app.add_option("--data", o.data, "the data folder")->option_text("DIR")->type_name("DIR");
+    app.add_flag_callback(
+        "--no-draw", [&o] { o.draw = false; }, "the state and sounds without a picture");
+    file("--replay", o.replay, "play a replay");
+    std::string checked;
+    app.add_option("--check", checked, "compare a replay's checks and trace with this game")
+        ->expected(0, 1)
+        ->each([&o](const std::string& file) {
+            if (!file.empty()) o.replay = file;
+        })
+        ->option_text("[FILE]")
+        ->type_name("FILE");
+    app.add_option("--frames", o.frames, "a replay's pictures into DIR")
+        ->option_text("DIR")
+        ->type_name("DIR");
+    number("--every", o.every, 1, 100000000, "with --frames: every Nth pass");
+    number("--max-passes", o.maxPasses, 1, 1000000000000000, "a longer replay is refused");
+    app.add_option("--regolden", o.regolden, "re-record the expected digests of replays")
+        ->option_text("FILE...")
+        ->type_name("FILE");
+    app.final_callback([&app, &o, stage, input, config, script, scale, frameSkip, set] {
+        o.check = app.count("--check") > 0;
+        for (const CLI::Option* given : app.parse_order())
+            if (given == stage || given == input || given == config || given == script ||
+                given == scale || given == frameSkip || given == set) {
+                o.startOption = given->get_name();
+                break;
+            }
+        if (!o.draw && !o.png.empty())
+            throw CLI::ValidationError("--png needs the pictures that --no-draw leaves out");
+        // A replay's checks and frames are made of its pictures.
+        if (!o.draw && (!o.regolden.empty() || !o.replay.empty()))
+            throw CLI::ValidationError("--no-draw is for plain runs: a replay checks its pictures");
+        if (!o.regolden.empty() && (!o.startOption.empty() || !o.replay.empty()))
+            throw CLI::ValidationError("--regolden takes only replay files (and --data)");
+        if (!o.replay.empty() && !o.startOption.empty())
+            throw CLI::ValidationError(o.startOption + " is set by the replay");
+        if (o.check && o.replay.empty()) throw CLI::ValidationError("--check needs a replay file");
+    });
 }
 
 // One field of an input line: a whole number within lo..hi.
@@ -329,10 +369,13 @@ void SaveFrame(const Options& o, const HeadlessReplay& r) {
 }
 
 int RunReplay(const Options& o) {
-    if (!o.startOptions.empty()) Usage(o.startOptions[0] + " is set by the replay");
     if (!o.frames.empty()) std::filesystem::create_directories(o.frames);
     ReplayFile file = ReadReplay(o.replay, {o.maxPasses, "--max-passes"});
     RequireThisVersion(file, o.replay);
+    // A check that compares nothing must not pass for one that found everything alike.
+    if (o.check && file.checks.empty() && file.trace.empty())
+        throw GameError(o.replay + " holds no checks and no trace: there is nothing to check it "
+                                   "against");
     HeadlessReplay r(o, file, {.compare = o.check});
     const long passes = o.passesGiven ? o.passes : static_cast<long>(file.passes);
     for (long pass = 0; pass < passes && !r.session.Finished(); ++pass) {
@@ -386,8 +429,6 @@ void Regolden(const Options& o, const std::string& path) {
 }
 
 int RunRegolden(const Options& o) {
-    if (!o.startOptions.empty() || !o.replay.empty())
-        Usage("--regolden takes only replay files (and --data)");
     // Every replay gets its turn; one that cannot be re-recorded is told and leaves the rest.
     int status = 0;
     for (const std::string& path : o.regolden) {
@@ -401,19 +442,19 @@ int RunRegolden(const Options& o) {
     return status;
 }
 
-int Run(int argc, char** argv) {
-    Options o = ParseOptions(argc, argv);
-    // A replay's checks and frames are made of its pictures.
-    if (!o.draw && (!o.regolden.empty() || !o.replay.empty()))
-        Usage("--no-draw is for plain runs: a replay checks its pictures");
+int Run(const Options& o) {
     if (!o.regolden.empty()) return RunRegolden(o);
     if (!o.replay.empty()) return RunReplay(o);
-    if (o.check) Usage("--check needs a replay file");
     return RunPlain(o);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    return RunProgram("velnor-sim", [&] { return Run(argc, argv); });
+    // Stopped from outside in the middle of a long run, it leaves no temporary behind.
+    RemoveTemporariesOnSignals({SIGINT, SIGTERM, SIGHUP});
+    Options o;
+    CLI::App app;
+    DescribeOptions(app, o);
+    return RunProgram("velnor-sim", app, argc, argv, 1, [&] { return Run(o); });
 }

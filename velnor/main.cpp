@@ -11,17 +11,18 @@
 #include "platform/png_file.h"
 #include "platform/program_main.h"
 #include "platform/settings_store.h"
+#include "platform/start_game.h"
 #include "window/key_map.h"
-#include "window/window_replay.h"
 #include "window/sdl_input.h"
 #include "window/sdl_services.h"
 #include "window/sdl_window.h"
-#include "platform/start_game.h"
+#include "window/window_replay.h"
 
+#include <CLI/CLI.hpp>
 #include <malloc.h>
 
-#include <filesystem>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -30,93 +31,67 @@
 #include <vector>
 
 namespace {
-constexpr const char* kUsage = R"(Usage: velnor [--no-launcher] [--record FILE | --replay FILE [--max-passes N]]
-              [--music-volume N] [--effects-volume N]
-A vertical-scrolling shooting game. Without options it opens the launcher, where the screen
-mode, the game size and the performance and sound options are chosen, then the game.
 
-  --no-launcher       start the game at once with the choices stored at the last launch
-  --record FILE       keep the game in FILE too (every game is kept in
-                      ~/.local/share/velnor/replays/last.rep)
-  --replay FILE       watch a recorded game again (F2 pauses, F3 goes on a pass at a time)
-  --max-passes N      watch a replay longer than a day of play (5270400 passes)
-  --music-volume N    music at N per cent for this run (0 to 100 in steps of 10)
-  --effects-volume N  sound effects at N per cent for this run (0 to 100 in steps of 10)
-  --help              show this help and exit
-  --version           show the version and exit
-
+constexpr const char* kSynopsis =
+    R"(velnor [--no-launcher] [--record FILE | --replay FILE [--max-passes N]]
+              [--music-volume N] [--effects-volume N] [--developer]
+)";
+constexpr const char* kDescription =
+    R"(A vertical-scrolling shooting game. Without options it opens the launcher, where the screen
+mode, the game size and the performance and sound options are chosen, then the game.)";
+constexpr const char* kFooter = R"(
 In play: P, Pause or a gamepad's Start pauses and goes on (so does leaving the window);
 F5 and F6 turn the music down and up, F7 and F8 the effects; Alt+Enter or F11 switches
-between the window and full screen.
+between the window and full screen. With --developer, F1 shows the developer overlay, F2
+pauses and F3 goes on a pass at a time while paused.
 
 The choices, the button assignment and the best score are kept in config.cfg beside the
 program, or in ~/.config/velnor/config.cfg when the game is installed or that folder cannot be
 written. The volumes,
 the keys and the window's zoom are kept in ~/.config/velnor/velnor.conf (the keys by their
-SDL names; the defaults are the arrows, Z, X, C and V).
-)";
+SDL names; the defaults are the arrows, Z, X, C and V).)";
 
 struct Options {
     bool launcher = true;
+    bool developer = false;
     velnor::ReplayOptions replay;
     std::optional<int> musicVolume;
     std::optional<int> effectsVolume;
 };
 
-// The value of a volume option: 0 to 100 in steps of 10.
-std::optional<int> VolumeValue(const std::string& option, const std::string& text) {
-    long value = -1;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !velnor::IsVolume(value)) {
-        std::cerr << "velnor: " << option << " takes 0 to 100 in steps of 10, not "
-                  << velnor::QuotedText(text) << "\nTry 'velnor --help'.\n";
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
-}
+// A volume option's value: 0 to 100 in steps of 10.
+const CLI::Validator kVolume(
+    [](std::string& text) {
+        long value = -1;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size() || !velnor::IsVolume(value))
+            return "takes 0 to 100 in steps of 10, not " + velnor::QuotedText(text);
+        return std::string();
+    },
+    "");
 
-// The options, or the exit status when the command line already said everything.
-std::optional<Options> ParseCommandLine(int argc, char** argv, int& status) {
-    Options options;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    try {
-        options.replay = velnor::TakeReplayOptions(args);
-    } catch (const velnor::GameError& e) {
-        std::cerr << "velnor: " << e.what() << "\nTry 'velnor --help'.\n";
-        status = 2;
-        return std::nullopt;
-    }
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--music-volume" || arg == "--effects-volume") {
-            std::optional<int> volume =
-                VolumeValue(arg, i + 1 < args.size() ? args[++i] : std::string());
-            if (!volume) {
-                status = 2;
-                return std::nullopt;
-            }
-            (arg == "--music-volume" ? options.musicVolume : options.effectsVolume) = volume;
-            continue;
-        }
-        if (arg == "--help" || arg == "-h") {
-            std::cout << kUsage;
-            status = 0;
-            return std::nullopt;
-        }
-        if (arg == "--version") {
-            std::cout << "velnor " << VELNOR_VERSION << '\n';
-            status = 0;
-            return std::nullopt;
-        }
-        if (arg != "--no-launcher") {
-            std::cerr << "velnor: unknown option " << velnor::QuotedText(arg)
-                      << "\nTry 'velnor --help'.\n";
-            status = 2;
-            return std::nullopt;
-        }
-        options.launcher = false;
-    }
-    return options;
+// The game's options, read into `into`.
+void DescribeOptions(CLI::App& app, Options& into) {
+    velnor::SetSynopsis(app, kSynopsis);
+    app.description(kDescription);
+    app.footer(kFooter);
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.set_version_flag("--version", std::string("velnor ") + VELNOR_VERSION,
+                         "show the version and exit");
+    app.add_flag_callback(
+        "--no-launcher", [&into] { into.launcher = false; },
+        "start the game at once with the choices stored at the last launch");
+    velnor::AddReplayOptions(app, into.replay);
+    app.add_option("--music-volume", into.musicVolume,
+                   "music at N per cent for this run (0 to 100 in steps of 10)")
+        ->check(kVolume)
+        ->option_text("N")->type_name("N");
+    app.add_option("--effects-volume", into.effectsVolume,
+                   "sound effects at N per cent for this run (0 to 100 in steps of 10)")
+        ->check(kVolume)
+        ->option_text("N")->type_name("N");
+    app.add_flag("--developer", into.developer,
+                 "the developer's keys in play: F1 overlay, F2 pause, F3 a pass at a time");
 }
 
 // The game's icon, the menu entry's too: in the icon theme tree beside the data, which
@@ -128,8 +103,7 @@ std::string IconPath(const std::string& dataFolder) {
 // The launcher, when asked for, or the stored choice: the choices to start the game with, or
 // nothing when the player left without starting it.
 std::optional<velnor::LaunchChoices> Launch(velnor::SettingsStore& settings,
-                                            const std::string& dataFolder,
-                                            const Options& options) {
+                                            const std::string& dataFolder, const Options& options) {
     using namespace velnor;
     LauncherModel model = LoadLauncher(settings);
     if (options.launcher) {
@@ -194,6 +168,8 @@ void RunGame(const Options& options) {
     InputState inputState;
     InitJoystick(inputState, input, kJoystickDeadZone);
     SdlServices services(window, input, inputState, dataFolder, settings, *g, std::move(comforts));
+    // The developer's keys are for the developer, and for watching a replay.
+    if (options.developer || replay.Watching()) services.AllowDeveloperKeys();
     g->services = &replay.Attach(services);
     auto font = StartGame(*g, *choices, {.data = dataFolder + "/data"});
     // The work sheets are made: the sheets as loaded are not needed again.
@@ -210,11 +186,11 @@ int main(int argc, char** argv) {
     // threshold gives each its own mapping, so that what is freed goes back to the system; the
     // moving one would soon keep them on the heap for good.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    int status = 0;
-    std::optional<Options> options = ParseCommandLine(argc, argv, status);
-    if (!options) return status;
-    return velnor::RunProgram("velnor", [&] {
-        RunGame(*options);
+    Options options;
+    CLI::App app;
+    DescribeOptions(app, options);
+    return velnor::RunProgram("velnor", app, argc, argv, 2, [&] {
+        RunGame(options);
         return 0;
     });
 }

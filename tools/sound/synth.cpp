@@ -1,7 +1,12 @@
 // Building blocks of the sound generator: oscillators, noise, envelopes, filters and levels.
 #include "synth.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace snd {
@@ -140,16 +145,6 @@ Biquad Biquad::HighShelf(double hz, double q, double gainDb) {
     return f;
 }
 
-Biquad Biquad::Coefficients(double b0, double b1, double b2, double a1, double a2) {
-    Biquad f;
-    f.b0_ = b0;
-    f.b1_ = b1;
-    f.b2_ = b2;
-    f.a1_ = a1;
-    f.a2_ = a2;
-    return f;
-}
-
 float Biquad::Run(float x) {
     double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
     x2_ = x1_;
@@ -200,48 +195,108 @@ void Scale(Mono& x, float gain) {
 
 namespace {
 
-// The two stages of K-weighting, designed for our rate from the meters' analog prototypes:
-// a +4 dB shelf above 1.7 kHz (the head's presence) and a low cut at 38 Hz.
-std::pair<Biquad, Biquad> KWeighting() {
-    double k = std::tan(std::numbers::pi * 1681.974450955533 / kRate), q = 0.7071752369554196;
-    double vh = std::pow(10.0, 3.999843853973347 / 20.0), vb = std::pow(vh, 0.4996667741545416);
-    double a0 = 1.0 + k / q + k * k;
-    Biquad shelf = Biquad::Coefficients((vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0,
-                                        (vh - vb * k / q + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
-                                        (1.0 - k / q + k * k) / a0);
-    k = std::tan(std::numbers::pi * 38.13547087602444 / kRate);
-    q = 0.5003270373238773;
-    a0 = 1.0 + k / q + k * k;
-    Biquad lowCut =
-        Biquad::Coefficients(1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0);
-    return {shelf, lowCut};
+// libebur128's meter over the given channels, holding at least the last windowMs
+// milliseconds.
+class Meter {
+  public:
+    Meter(size_t channels, unsigned long windowMs)
+        : meter_(ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(kRate),
+                              EBUR128_MODE_M)),
+          channels_(channels) {
+        const int set = meter_ ? ebur128_set_max_window(meter_, std::max(windowMs, 400ul))
+                               : EBUR128_ERROR_NOMEM;
+        if (set != EBUR128_SUCCESS && set != EBUR128_ERROR_NO_CHANGE)
+            throw std::runtime_error("the loudness meter cannot hold a window of " +
+                                     std::to_string(windowMs) + " ms");
+    }
+    Meter(const Meter&) = delete;
+    Meter& operator=(const Meter&) = delete;
+    ~Meter() { ebur128_destroy(&meter_); }
+
+    // Samples from..to of each channel, or silence past their end.
+    void Add(const std::vector<const Mono*>& channels, size_t from, size_t to) {
+        frames_.resize((to - from) * channels_);
+        for (size_t i = from; i < to; ++i)
+            for (size_t c = 0; c < channels_; ++c)
+                frames_[(i - from) * channels_ + c] =
+                    i < channels[c]->size() ? (*channels[c])[i] : 0.0f;
+        ebur128_add_frames_float(meter_, frames_.data(), to - from);
+    }
+    // The K-weighted mean square of the last windowMs milliseconds, summed over the channels.
+    double MeanSquare(unsigned long windowMs) const {
+        double lufs = -HUGE_VAL;
+        ebur128_loudness_window(meter_, windowMs, &lufs);
+        return std::isfinite(lufs) ? std::pow(10.0, (lufs + 0.691) / 10.0) : 0.0;
+    }
+
+  private:
+    ebur128_state* meter_;
+    size_t channels_;
+    std::vector<float> frames_;
+};
+
+// The mean over the whole signal, read in as few windows as the meter holds: 10 s ones, then
+// 10 ms ones (the shortest window of whole milliseconds that is also a whole number of
+// samples) for the rest, the last read with silence after the signal.
+double WholeMeanSquare(const std::vector<const Mono*>& channels, size_t n) {
+    constexpr unsigned long kLongMs = 10000, kShortMs = 10;
+    constexpr size_t kLong = 441000, kShort = 441;
+    Meter meter(channels.size(), kLongMs);
+    double sum = 0;
+    size_t at = 0;
+    for (; at + kLong <= n; at += kLong) {
+        meter.Add(channels, at, at + kLong);
+        sum += meter.MeanSquare(kLongMs) * kLong;
+    }
+    for (; at < n; at += kShort) {
+        meter.Add(channels, at, at + kShort);
+        sum += meter.MeanSquare(kShortMs) * kShort;
+    }
+    return sum / static_cast<double>(std::max<size_t>(n, 1));
+}
+
+// The loudest whole window of ms milliseconds (window samples) among those ending at first,
+// first + step, … up to last; the meter hears the signal from its start, as it would whole.
+struct Window {
+    double meanSquare;
+    size_t end;
+};
+Window LoudestEnding(const std::vector<const Mono*>& channels, unsigned long ms, size_t first,
+                     size_t last, size_t step) {
+    Meter meter(channels.size(), ms);
+    meter.Add(channels, 0, first);
+    Window loudest{0, first};
+    for (size_t end = first;;) {
+        const double meanSquare = meter.MeanSquare(ms);
+        if (meanSquare > loudest.meanSquare) loudest = {meanSquare, end};
+        if (end >= last) return loudest;
+        const size_t next = std::min(end + step, last);
+        meter.Add(channels, end, next);
+        end = next;
+    }
 }
 
 } // namespace
 
 Loudness LoudestWindow(const std::vector<const Mono*>& channels, double windowSeconds) {
     const size_t n = channels.empty() ? 0 : channels.front()->size();
-    std::vector<double> squares(n);
-    for (const Mono* c : channels) {
-        auto [shelf, lowCut] = KWeighting();
-        for (size_t i = 0; i < n; ++i) {
-            double w = lowCut.Run(shelf.Run((*c)[i]));
-            squares[i] += w * w;
-        }
+    const unsigned long ms = std::max(std::lround(windowSeconds * 1000.0), 1l);
+    const size_t window = ms * static_cast<size_t>(kRate) / 1000;
+    if (window >= n) {
+        const double meanSquare = WholeMeanSquare(channels, n);
+        return {meanSquare > 1e-7 ? -0.691 + 10.0 * std::log10(meanSquare) : -70.0, 0};
     }
-    const size_t window = std::max<size_t>(std::min(Samples(windowSeconds), n), 1);
-    double sum = 0, loudest = 0;
-    size_t start = 0;
-    for (size_t i = 0; i < n; ++i) {
-        sum += squares[i];
-        if (i >= window) sum -= squares[i - window];
-        if (i + 1 >= window && sum > loudest) {
-            loudest = sum;
-            start = i + 1 - window;
-        }
-    }
-    double meanSquare = loudest / static_cast<double>(window);
-    return {meanSquare > 1e-7 ? -0.691 + 10.0 * std::log10(meanSquare) : -70.0, start};
+    // Each reading sums the whole window. Up to the meter's own window (400 ms) every sample
+    // is read; a longer window first in steps of a hundredth of it, then sample by sample
+    // around the loudest of those.
+    const size_t step = ms <= 400 ? 1 : window / 100;
+    Window loudest = LoudestEnding(channels, ms, window, n, step);
+    if (step > 1)
+        loudest = LoudestEnding(channels, ms,
+                                std::max(window, loudest.end - std::min(loudest.end, 2 * step)),
+                                std::min(n, loudest.end + 2 * step), 1);
+    return {loudest.meanSquare > 1e-7 ? -0.691 + 10.0 * std::log10(loudest.meanSquare) : -70.0,
+            loudest.end - window};
 }
 
 double MomentaryLufs(const Mono& x) {

@@ -67,8 +67,6 @@ class Biquad {
     static Biquad HighPass(double hz, double q);
     static Biquad LowPass(double hz, double q);
     static Biquad HighShelf(double hz, double q, double gainDb);
-    // Any response, from coefficients normalised to a0 = 1.
-    static Biquad Coefficients(double b0, double b1, double b2, double a1, double a2);
     float Run(float x);
 
   private:
@@ -88,10 +86,11 @@ void MixInto(Mono& dst, const Mono& src, size_t at, float gain);
 float Peak(const Mono& x);
 void Scale(Mono& x, float gain);
 
-// A loudness meter: K-weighting (a low cut at 38 Hz and a +4 dB lift above 1.7 kHz, as broadcast
-// meters weight what they hear), then the mean square over a sliding window of the given length,
-// summed over the channels, in LUFS. Finds the loudest window; a window as long as the signal
-// (or longer) reads its mean loudness. A mono wave reads 3 dB under itself played on both sides.
+// A loudness meter (libebur128): K-weighting (a low cut at 38 Hz and a +4 dB lift above 1.7 kHz,
+// as broadcast meters weight what they hear), then the mean square over a window of the given
+// length (whole milliseconds, at most about 30 s), summed over the channels, in LUFS. Finds the
+// loudest window to the sample; a window as long as the signal (or longer) reads its mean
+// loudness. A mono wave reads 3 dB under itself played on both sides.
 struct Loudness {
     double lufs;  // −70 for silence
     size_t start; // the first sample of the loudest window

@@ -5,19 +5,31 @@
 #include "common/errors.h"
 #include "core/text_fields.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 #include <tuple>
+#include <utility>
 
 namespace velnor {
+
+// The temporaries open now, for a signal handler to remove: slots claimed and given back
+// without a lock, each name written before its folder is published.
+struct OpenTemporary {
+    std::atomic<bool> claimed{false};
+    std::atomic<int> folder{-1};
+    char name[NAME_MAX + 1] = {};
+};
 
 namespace {
 
@@ -89,7 +101,54 @@ std::pair<std::string, std::string> FolderAndName(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+OpenTemporary gOpen[32];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The slot now naming the temporary, or nothing when all are taken (that temporary is then
+// left to the system, as without the handler).
+OpenTemporary* Publish(int folder, const std::string& name) {
+    if (name.size() > NAME_MAX) return nullptr;
+    for (OpenTemporary& t : gOpen) {
+        if (t.claimed.exchange(true)) continue;
+        std::memcpy(t.name, name.c_str(), name.size() + 1);
+        t.folder.store(folder, std::memory_order_release);
+        return &t;
+    }
+    return nullptr;
+}
+
+void Withdraw(OpenTemporary* t) {
+    if (!t) return;
+    t->folder.store(-1, std::memory_order_release);
+    t->claimed.store(false);
+}
+
+extern "C" void RemoveTemporariesAndEnd(int signal) {
+    const int saved = errno;
+    for (OpenTemporary& t : gOpen) {
+        const int folder = t.folder.load(std::memory_order_acquire);
+        if (folder >= 0) ::unlinkat(folder, t.name, 0);
+    }
+    errno = saved;
+    // The handler was reset on entry: the signal, raised again, ends the program as usual
+    // once this returns.
+    ::raise(signal);
+}
+
 } // namespace
+
+void RemoveTemporariesOnSignals(std::initializer_list<int> signals) {
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : signals) {
+        // A signal the program was started to ignore (nohup) stays ignored.
+        struct sigaction old {};
+        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        ::sigaction(signal, &action, nullptr);
+    }
+}
 
 SafeFileWriter::SafeFileWriter(const std::string& path, const WriteCalls& calls)
     : calls_(calls), where_("cannot write " + ShownPath(path) + ": ") {
@@ -112,6 +171,7 @@ SafeFileWriter::SafeFileWriter(const std::string& path, const WriteCalls& calls)
             if (file_ < 0 && (errno != EEXIST || tries == 16))
                 throw GameError(where_ + std::strerror(errno));
         }
+        published_ = Publish(folder_, temporary_);
         // The new file keeps the permissions and, where allowed, the owner of the one it
         // replaces.
         if (replaces) {
@@ -128,6 +188,7 @@ SafeFileWriter::SafeFileWriter(const std::string& path, const WriteCalls& calls)
 }
 
 SafeFileWriter::~SafeFileWriter() {
+    Withdraw(published_);
     if (file_ >= 0) ::close(file_);
     if (!committed_ && file_ >= 0) ::unlinkat(folder_, temporary_.c_str(), 0);
     ::close(folder_);
@@ -155,6 +216,7 @@ void SafeFileWriter::Commit() {
     if (calls_.renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
         throw GameError(where_ + std::strerror(errno));
     committed_ = true;
+    Withdraw(std::exchange(published_, nullptr));
     // Some file systems cannot flush a folder; the rename stands all the same.
     if (calls_.fsync(folder_) != 0 && errno != EINVAL)
         throw GameError(where_ + "its folder could not be flushed: " + std::strerror(errno));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ struct WriteCalls {
     int (*fsync)(int fd) = ::fsync;
     int (*renameat)(int fromFolder, const char* from, int toFolder, const char* to) = ::renameat;
 };
+
+struct OpenTemporary;
 
 // A file written piece by piece into a fresh temporary beside the target, and put in its
 // place whole by Commit, as WriteFileSafely does. Without Commit nothing of it remains.
@@ -47,7 +50,15 @@ class SafeFileWriter {
     int file_ = -1;
     std::string buffer_;
     bool committed_ = false;
+    OpenTemporary* published_ = nullptr; // for RemoveTemporariesOnSignals
 };
+
+// Makes each of the given signals (SIGINT, SIGTERM…) remove the temporaries of every writer
+// still open before it ends the program as it would have: a program stopped in the middle of a
+// long write leaves nothing behind. The handler calls nothing but unlinkat and raise; a signal
+// ignored from the start stays ignored. Without this call, a signal ends the program as the
+// system does.
+void RemoveTemporariesOnSignals(std::initializer_list<int> signals);
 
 // Makes `bytes` the whole content of `path`: written to a fresh temporary beside it (created
 // exclusively under a random name, never through a link), flushed to the disk, renamed over

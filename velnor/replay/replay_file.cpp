@@ -14,6 +14,7 @@
 #include "replay/replay_file.h"
 
 #include "common/errors.h"
+#include "core/numbers.h"
 #include "core/text_fields.h"
 
 #include <algorithm>
@@ -291,9 +292,12 @@ void ParseHeaderLine(const Reader& in, const std::vector<std::string>& w, Replay
         r.channelProgram = Flag(in, w[2], "channelProgram");
     } else if (key == "settings")
         ParseSettings(in, w, r);
-    else if (key == "stage" && w.size() == 2)
+    else if (key == "stage" && w.size() == 2) {
+        // Checked here, so that a stage the game cannot start names this line.
+        if (!IsStageId(w[1]))
+            in.Fail("the stage must be a number within 32 bits, not " + QuotedText(w[1]));
         r.stage = w[1];
-    else
+    } else
         in.Fail("the " + key + " line is not complete");
 }
 
@@ -315,6 +319,11 @@ bool ParseBodyLine(const Reader& in, const std::vector<std::string>& w, ReplayFi
 }
 
 } // namespace
+
+bool IsStageId(const std::string& text) {
+    auto v = ParseNumber(text);
+    return v && *v > -2147483648.5 && *v < 2147483647.5;
+}
 
 ReplayFile ParseReplay(std::string_view text, const std::string& name, const PassBound& bound) {
     Reader in(text, name);

@@ -71,6 +71,9 @@ struct PassBound {
     std::string option;
 };
 
+// Whether `text` is a stage id as the game reads it: a number within 32 bits.
+bool IsStageId(const std::string& text);
+
 // Reads a replay's text; a line it does not understand, a format it does not know or a file
 // cut short is a GameError in one line that names the file (and the line). A replay longer
 // than bound.most is refused in one line naming its length, from its end line, before its

@@ -4,26 +4,19 @@
 #include "game/kinds.h"
 #include "replay/running_check.h"
 
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 #include <cstdio>
 
 namespace velnor {
 
 namespace {
 
+// Texts go through the JSON library, which escapes them; bytes that are not UTF-8 come out
+// as U+FFFD, so the dump stays valid JSON whatever a script put in a text.
 std::string JsonText(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else
-            out += static_cast<char>(c);
-    }
-    return out + "\"";
+    return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string JsonValue(bool v) {
@@ -35,15 +28,21 @@ std::string JsonValue(int32_t v) {
 std::string JsonValue(const std::string& v) {
     return JsonText(v);
 }
-std::string JsonValue(double v) {
+// Numbers keep every digit they need to read back as the same value (the library would
+// write the shortest such form, and every stored dump would change). JSON has no NaN or
+// infinity: they are the texts "NaN", "Infinity" and "-Infinity".
+std::string JsonNumber(double v, const char* format) {
+    if (std::isnan(v)) return JsonText("NaN");
+    if (std::isinf(v)) return JsonText(v > 0 ? "Infinity" : "-Infinity");
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v); // reads back as the same double
+    std::snprintf(buf, sizeof buf, format, v);
     return buf;
 }
+std::string JsonValue(double v) {
+    return JsonNumber(v, "%.17g"); // reads back as the same double
+}
 std::string JsonValue(float v) {
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-    return buf;
+    return JsonNumber(static_cast<double>(v), "%.9g"); // reads back as the same float
 }
 
 } // namespace

@@ -25,7 +25,9 @@ template <typename Visitor> void ForEachGlobal(const Game& g, Visitor&& v) {
 }
 
 // {"pass": N, "globals": {...}, "slots": [{"slot": k, "active": true, ...}, ...], "digest": "…"}
-// with every active slot and all 33 fields by their names.
+// with every active slot and all 33 fields by their names. Always valid JSON: a NaN or an
+// infinity is the text "NaN", "Infinity" or "-Infinity", and a text's bytes that are not UTF-8
+// are each shown as U+FFFD.
 std::string DumpJson(const Game& g);
 // A 64-bit hash of the state: every global a pass carries on, and every live slot field by
 // field (the digest of SketchState).

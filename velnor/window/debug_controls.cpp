@@ -1,4 +1,5 @@
-// The developer's keys in the window: F1 overlay, F2 pause, F3 one pass while paused.
+// The developer's keys in the window: F1 overlay, F2 pause, F3 one pass while paused, once
+// allowed.
 #include "window/debug_controls.h"
 
 #include "window/debug_overlay.h"
@@ -6,6 +7,7 @@
 namespace velnor {
 
 bool DebugControls::HandleKey(SDL_Keycode key) {
+    if (!allowed_) return false;
     switch (key) {
     case SDLK_F1: overlay_ = !overlay_; return true;
     case SDLK_F2: paused_ = !paused_; return true;

@@ -1,4 +1,6 @@
-// The developer's keys in the window: F1 overlay, F2 pause, F3 one pass while paused.
+// The developer's keys in the window: F1 overlay, F2 pause, F3 one pass while paused. They
+// answer only once allowed (the game started with --developer, or a replay being watched): in
+// normal play every key but the game's own does nothing.
 #pragma once
 
 #include "core/game.h"
@@ -10,7 +12,8 @@ namespace velnor {
 class DebugControls {
   public:
     explicit DebugControls(const Game& g) : game_(g) {}
-    // Takes F1, F2 and F3; false for every other key.
+    void Allow() { allowed_ = true; }
+    // Takes F1, F2 and F3 once allowed; false for every other key, and for these before.
     bool HandleKey(SDL_Keycode key);
     bool Paused() const { return paused_ && !step_; }
     // While paused: the window's events are read here until F2, F3 or a close (returns true).
@@ -23,6 +26,7 @@ class DebugControls {
   private:
     const Game& game_;
     Surface overlaid_;
+    bool allowed_ = false;
     bool overlay_ = false;
     bool paused_ = false;
     bool step_ = false;

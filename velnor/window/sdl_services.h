@@ -48,6 +48,8 @@ class SdlServices : public Services, public PauseSource {
     void WriteSettings(size_t count, const SettingsEdit& edit) override {
         settings_.Write(count, edit);
     }
+    // The developer's keys (F1 to F3) answer from now on.
+    void AllowDeveloperKeys() { debug_.Allow(); }
     // The player's pause: the last picture with PAUSED over it, sound held, the window's
     // events read as they come.
     bool WaitWhilePaused() override;

@@ -8,6 +8,8 @@
 #include "platform/replay_files.h"
 #include "platform/safe_file.h"
 
+#include <CLI/CLI.hpp>
+
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -16,36 +18,41 @@ namespace velnor {
 
 namespace {
 
-int64_t PassCount(const std::string& option, const std::string& text) {
-    int64_t n = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1)
-        throw GameError(option + " needs a whole number of passes from 1, not " + QuotedText(text));
-    return n;
-}
+// A file the option names: never an empty name.
+const CLI::Validator kFileName(
+    [](std::string& text) { return text.empty() ? std::string("needs a file name") : ""; }, "");
+
+// A count of passes: a whole number from 1.
+const CLI::Validator kPassCount(
+    [](std::string& text) {
+        int64_t n = 0;
+        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+            return "needs a whole number of passes from 1, not " + QuotedText(text);
+        return std::string();
+    },
+    "");
 
 } // namespace
 
-ReplayOptions TakeReplayOptions(std::vector<std::string>& args) {
-    ReplayOptions o;
-    std::vector<std::string> rest;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a != "--record" && a != "--replay" && a != "--max-passes") {
-            rest.push_back(a);
-            continue;
-        }
-        if (a == "--max-passes") {
-            o.maxPasses = PassCount(a, i + 1 < args.size() ? args[++i] : "");
-            continue;
-        }
-        if (i + 1 >= args.size() || args[i + 1].empty()) throw GameError(a + " needs a file name");
-        (a == "--record" ? o.record : o.replay) = args[++i];
-    }
-    if (!o.record.empty() && !o.replay.empty())
-        throw GameError("--record and --replay cannot go together");
-    args = rest;
-    return o;
+void AddReplayOptions(CLI::App& options, ReplayOptions& into) {
+    CLI::Option* record = options
+                              .add_option("--record", into.record,
+                                          "keep the game in FILE too (every game is kept in\n"
+                                          "~/.local/share/velnor/replays/last.rep)")
+                              ->check(kFileName)
+                              ->option_text("FILE")->type_name("FILE");
+    options
+        .add_option("--replay", into.replay,
+                    "watch a recorded game again (F2 pauses, F3 goes on a pass at a time)")
+        ->check(kFileName)
+        ->option_text("FILE")->type_name("FILE")
+        ->excludes(record);
+    options
+        .add_option("--max-passes", into.maxPasses,
+                    "watch a replay longer than a day of play (5270400 passes)")
+        ->check(kPassCount)
+        ->option_text("N")->type_name("N");
 }
 
 WindowReplay::WindowReplay(ReplayOptions options) : options_(std::move(options)) {

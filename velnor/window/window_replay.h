@@ -7,7 +7,10 @@
 
 #include <memory>
 #include <string>
-#include <vector>
+
+namespace CLI {
+class App;
+}
 
 namespace velnor {
 
@@ -26,9 +29,8 @@ class PauseSource {
     virtual bool WaitWhilePaused() = 0;
 };
 
-// Takes --record FILE, --replay FILE and --max-passes N out of args and leaves every other
-// argument.
-ReplayOptions TakeReplayOptions(std::vector<std::string>& args);
+// Adds --record FILE, --replay FILE and --max-passes N to the program's options, read into `into`.
+void AddReplayOptions(CLI::App& options, ReplayOptions& into);
 
 // The window game with its replay: the last game is always kept in last.rep (and in the
 // --record file), or a replay is watched at normal speed with the window's own keys.
