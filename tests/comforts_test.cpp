@@ -31,11 +31,6 @@ std::string Write(const fs::path& path, const std::string& text) {
     return path.string();
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 TEST(OwnSettings, EachBadLineIsReportedOnceWithItsLineAndKeepsItsDefault) {
