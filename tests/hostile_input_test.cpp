@@ -201,25 +201,27 @@ TEST(HostileInput, CommandLine) {
     struct Bad {
         std::string args, message;
     } cases[] = {
-        {"--passes 1e300", "--passes needs a whole number from 1 to 100000000, not \"1e300\""},
+        {"--passes 1e300", "--passes: needs a whole number from 1 to 100000000, not \"1e300\""},
         {"--passes -1", "not \"-1\""},
         {"--passes 2.5", "not \"2.5\""},
         {"--passes nan", "not \"nan\""},
-        {"--scale 3", "--scale needs a whole number from 1 to 2, not \"3\""},
-        {"--script 1e300=x.txt", "--script needs a whole number from 0 to 32767"},
-        {"--script x.txt", "--script needs NAME=VALUE, not \"x.txt\""},
-        {"--set NoSE=maybe", "--set NoSE needs true, false or a number, not \"maybe\""},
+        {"--scale 3", "--scale: needs a whole number from 1 to 2, not \"3\""},
+        {"--script 1e300=x.txt", "--script: needs a whole number from 0 to 32767"},
+        {"--script x.txt", "--script: needs NAME=VALUE, not \"x.txt\""},
+        {"--set NoSE=maybe", "--set: NoSE needs true, false or a number, not \"maybe\""},
         {"--set Speed=9", "not \"Speed\""},
-        {"--turbo 1", "unknown option \"--turbo\""},
-        {"--passes", "missing value after --passes"},
+        {"--turbo 1", "not expected: 1 --turbo"},
+        {"--passes", "--passes: 1 required N missing"},
     };
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.args);
         WorkDir w;
         Outcome o = RunSim(w, c.args);
         EXPECT_EQ(o.status, 1);
-        ASSERT_EQ(o.lines.size(), 1u);
+        // The refusal, then where to look.
+        ASSERT_EQ(o.lines.size(), 2u);
         EXPECT_NE(o.lines[0].find(c.message), std::string::npos) << o.lines[0];
+        EXPECT_EQ(o.lines[1], "Try 'velnor-sim --help'.");
     }
 }
 

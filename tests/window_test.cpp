@@ -38,6 +38,8 @@ struct HeadlessDrivers {
     explicit HeadlessDrivers(const std::string& renderer) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // An offscreen window never has the focus, without which SDL drops a gamepad's presses.
+        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
         if (renderer.empty())
             unsetenv("SDL_RENDER_DRIVER");
         else
@@ -46,6 +48,7 @@ struct HeadlessDrivers {
     ~HeadlessDrivers() {
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
         unsetenv("SDL_RENDER_DRIVER");
     }
 };
@@ -89,18 +92,30 @@ class Hand {
         desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
         desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
         desc.naxes = 2;
-        desc.nbuttons = 4;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1; // each at its own number
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_LEFTX) | (1u << SDL_CONTROLLER_AXIS_LEFTY);
         desc.name = "hand";
         desc.userdata = this;
         desc.Update = [](void* self) { static_cast<Hand*>(self)->look_(); };
         index_ = SDL_JoystickAttachVirtualEx(&desc);
         EXPECT_GE(index_, 0) << SDL_GetError();
     }
-    ~Hand() { SDL_JoystickDetachVirtual(index_); }
+    ~Hand() {
+        if (pad_) SDL_JoystickClose(pad_);
+        SDL_JoystickDetachVirtual(index_);
+    }
+    // Holds a button of the gamepad down, or lets it go: the game sees it when it next reads
+    // its devices.
+    void Hold(SDL_GameControllerButton button, bool down) {
+        if (!pad_) pad_ = SDL_JoystickOpen(index_);
+        SDL_JoystickSetVirtualButton(pad_, button, down);
+    }
 
   private:
     std::function<void()> look_;
     int index_ = -1;
+    SDL_Joystick* pad_ = nullptr;
 };
 
 void PressKey(SDL_Scancode key) {
@@ -426,6 +441,25 @@ TEST_P(WindowBackdrop, TheGameOnItsBackdropReachesTheWindowInFullScreenAndAtEver
 INSTANTIATE_TEST_SUITE_P(, WindowBackdrop, ::testing::Values("", "software"), [](const auto& info) {
     return std::string(*info.param ? "Renderer" : "OwnPixels");
 });
+
+// A gamepad's Start pauses the game and goes on, as P does.
+TEST(WindowPause, AGamepadsStartPausesAndGoesOn) {
+    Frontend f({.look = [] {}});
+    f.Start(f.services);
+    Surface& picture = f.game->canvas.surface;
+    f.Paint(1, 0, picture.Height());
+    for (bool paused : {true, false}) {
+        f.hand->Hold(SDL_CONTROLLER_BUTTON_START, true);
+        EXPECT_FALSE(f.services.DoEvents());
+        f.hand->Hold(SDL_CONTROLLER_BUTTON_START, false);
+        EXPECT_FALSE(f.services.DoEvents());
+        f.services.Present(picture);
+        if (paused)
+            EXPECT_TRUE(ShowsPaused(f.shown, picture)) << "Start did not pause";
+        else
+            EXPECT_EQ(Differs(f.shown, picture), "") << "Start did not go on";
+    }
+}
 
 // The player pauses the game in the window now and then. While "PAUSED" shows no pass runs:
 // the game, its random numbers and its pass count stand, the picture stands dimmed under the

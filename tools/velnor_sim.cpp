@@ -16,6 +16,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <csignal>
@@ -129,32 +130,32 @@ void ApplySetting(LaunchChoices& c, const std::string& name, const std::string& 
         QuotedText(name));
 }
 
-// The program's options, read into `o`; what only the whole command line can say (options a
-// replay sets itself, options that leave each other nothing to do) is checked at the end.
-void DescribeOptions(CLI::App& app, Options& o) {
-    SetSynopsis(app, kSynopsis);
-    app.description(kDescription);
-    app.set_help_flag("-h,--help", "show this help and exit");
-    auto file = [&app](const char* name, std::string& into, const char* what) {
-        return app.add_option(name, into, what)->option_text("FILE")->type_name("FILE");
-    };
-    auto number = [&app](const char* name, auto& into, long lo, long hi, const char* what) {
-        return app.add_option(name, into, what)
-            ->transform(WholeNumber(lo, hi))
-            ->option_text("N")
-            ->type_name("N");
-    };
-    CLI::Option* stage =
+CLI::Option* FileOption(CLI::App& app, const char* name, std::string& into, const char* what) {
+    return app.add_option(name, into, what)->option_text("FILE")->type_name("FILE");
+}
+
+template <typename T>
+CLI::Option* NumberOption(CLI::App& app, const char* name, T& into, long lo, long hi,
+                          const char* what) {
+    return app.add_option(name, into, what)
+        ->transform(WholeNumber(lo, hi))
+        ->option_text("N")
+        ->type_name("N");
+}
+
+// The options of a plain run's start, which a replay brings itself.
+std::vector<const CLI::Option*> AddStartOptions(CLI::App& app, Options& o) {
+    std::vector<const CLI::Option*> start;
+    start.push_back(
         app.add_option("--stage", o.stage, "the stage to start on (0, the title, unless given)")
             ->check(kStageId)
             ->option_text("ID")
-            ->type_name("ID");
-    number("--passes", o.passes, 1, 100000000, "how many passes to run (a replay: all of them)")
-        ->each([&o](const std::string&) { o.passesGiven = true; });
-    CLI::Option* input = file("--input", o.input, "one line per pass: InputX InputY InputButtons");
-    CLI::Option* config = file("--config", o.config,
-                               "the settings file, read and written as the game treats its own");
-    CLI::Option* script =
+            ->type_name("ID"));
+    start.push_back(
+        FileOption(app, "--input", o.input, "one line per pass: InputX InputY InputButtons"));
+    start.push_back(FileOption(app, "--config", o.config,
+                               "the settings file, read and written as the game treats its own"));
+    start.push_back(
         app.add_option("--script", "the script of stage ID is read from FILE")
             ->check(EachNameValue([&o](const std::pair<std::string, std::string>& idFile) {
                 std::string id = idFile.first;
@@ -165,13 +166,13 @@ void DescribeOptions(CLI::App& app, Options& o) {
             }))
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->option_text("ID=FILE")
-            ->type_name("ID=FILE");
-    CLI::Option* scale =
-        number("--scale", o.scale, 1, 2, "1, or 2 for the 640x480 game")->option_text("1|2");
-    CLI::Option* frameSkip =
-        number("--frameskip", o.frameSkip, 1, 2, "1, or 2 to draw every other pass")
-            ->option_text("1|2");
-    CLI::Option* set =
+            ->type_name("ID=FILE"));
+    start.push_back(NumberOption(app, "--scale", o.scale, 1, 2, "1, or 2 for the 640x480 game")
+                        ->option_text("1|2"));
+    start.push_back(
+        NumberOption(app, "--frameskip", o.frameSkip, 1, 2, "1, or 2 to draw every other pass")
+            ->option_text("1|2"));
+    start.push_back(
         app.add_option("--set", "one of the launcher's variables")
             ->check(EachNameValue([&o](const std::pair<std::string, std::string>& nameValue) {
                 LaunchChoices ignored;
@@ -180,16 +181,26 @@ void DescribeOptions(CLI::App& app, Options& o) {
             }))
             ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
             ->option_text("NAME=VALUE")
-            ->type_name("NAME=VALUE");
-    file("--dump-json", o.dumpJson, "the state after the last pass, as JSON");
-    file("--png", o.png, "the last picture");
-    file("--sound-log", o.soundLog, "every sound request with its pass");
+            ->type_name("NAME=VALUE"));
+    return start;
+}
+
+// What a run leaves behind, and how much of it runs.
+void AddRunOptions(CLI::App& app, Options& o) {
+    NumberOption(app, "--passes", o.passes, 1, 100000000,
+                 "how many passes to run (a replay: all of them)")
+        ->each([&o](const std::string&) { o.passesGiven = true; });
+    FileOption(app, "--dump-json", o.dumpJson, "the state after the last pass, as JSON");
+    FileOption(app, "--png", o.png, "the last picture");
+    FileOption(app, "--sound-log", o.soundLog, "every sound request with its pass");
     app.add_option("--data", o.data, "the data folder")->option_text("DIR")->type_name("DIR");
     app.add_flag_callback(
         "--no-draw", [&o] { o.draw = false; }, "the state and sounds without a picture");
-    file("--replay", o.replay, "play a replay");
-    std::string checked;
-    app.add_option("--check", checked, "compare a replay's checks and trace with this game")
+}
+
+void AddReplayOptions(CLI::App& app, Options& o) {
+    FileOption(app, "--replay", o.replay, "play a replay");
+    app.add_option("--check", "compare a replay's checks and trace with this game")
         ->expected(0, 1)
         ->each([&o](const std::string& file) {
             if (!file.empty()) o.replay = file;
@@ -199,30 +210,44 @@ void DescribeOptions(CLI::App& app, Options& o) {
     app.add_option("--frames", o.frames, "a replay's pictures into DIR")
         ->option_text("DIR")
         ->type_name("DIR");
-    number("--every", o.every, 1, 100000000, "with --frames: every Nth pass");
-    number("--max-passes", o.maxPasses, 1, 1000000000000000, "a longer replay is refused");
+    NumberOption(app, "--every", o.every, 1, 100000000, "with --frames: every Nth pass");
+    NumberOption(app, "--max-passes", o.maxPasses, 1, 1000000000000000,
+                 "a longer replay is refused");
     app.add_option("--regolden", o.regolden, "re-record the expected digests of replays")
         ->option_text("FILE...")
         ->type_name("FILE");
-    app.final_callback([&app, &o, stage, input, config, script, scale, frameSkip, set] {
-        o.check = app.count("--check") > 0;
-        for (const CLI::Option* given : app.parse_order())
-            if (given == stage || given == input || given == config || given == script ||
-                given == scale || given == frameSkip || given == set) {
-                o.startOption = given->get_name();
-                break;
-            }
-        if (!o.draw && !o.png.empty())
-            throw CLI::ValidationError("--png needs the pictures that --no-draw leaves out");
-        // A replay's checks and frames are made of its pictures.
-        if (!o.draw && (!o.regolden.empty() || !o.replay.empty()))
-            throw CLI::ValidationError("--no-draw is for plain runs: a replay checks its pictures");
-        if (!o.regolden.empty() && (!o.startOption.empty() || !o.replay.empty()))
-            throw CLI::ValidationError("--regolden takes only replay files (and --data)");
-        if (!o.replay.empty() && !o.startOption.empty())
-            throw CLI::ValidationError(o.startOption + " is set by the replay");
-        if (o.check && o.replay.empty()) throw CLI::ValidationError("--check needs a replay file");
-    });
+}
+
+// What only the whole command line can say: options a replay sets itself, options that leave
+// each other nothing to do.
+void CheckTogether(const CLI::App& app, Options& o, const std::vector<const CLI::Option*>& start) {
+    o.check = app.count("--check") > 0;
+    for (const CLI::Option* given : app.parse_order())
+        if (std::find(start.begin(), start.end(), given) != start.end()) {
+            o.startOption = given->get_name();
+            break;
+        }
+    if (!o.draw && !o.png.empty())
+        throw CLI::ValidationError("--png needs the pictures that --no-draw leaves out");
+    // A replay's checks and frames are made of its pictures.
+    if (!o.draw && (!o.regolden.empty() || !o.replay.empty()))
+        throw CLI::ValidationError("--no-draw is for plain runs: a replay checks its pictures");
+    if (!o.regolden.empty() && (!o.startOption.empty() || !o.replay.empty()))
+        throw CLI::ValidationError("--regolden takes only replay files (and --data)");
+    if (!o.replay.empty() && !o.startOption.empty())
+        throw CLI::ValidationError(o.startOption + " is set by the replay");
+    if (o.check && o.replay.empty()) throw CLI::ValidationError("--check needs a replay file");
+}
+
+// The program's options, read into `o`.
+void DescribeOptions(CLI::App& app, Options& o) {
+    SetSynopsis(app, kSynopsis);
+    app.description(kDescription);
+    app.set_help_flag("-h,--help", "show this help and exit");
+    std::vector<const CLI::Option*> start = AddStartOptions(app, o);
+    AddRunOptions(app, o);
+    AddReplayOptions(app, o);
+    app.final_callback([&app, &o, start] { CheckTogether(app, o, start); });
 }
 
 // One field of an input line: a whole number within lo..hi.

@@ -85,11 +85,13 @@ void DescribeOptions(CLI::App& app, Options& into) {
     app.add_option("--music-volume", into.musicVolume,
                    "music at N per cent for this run (0 to 100 in steps of 10)")
         ->check(kVolume)
-        ->option_text("N")->type_name("N");
+        ->option_text("N")
+        ->type_name("N");
     app.add_option("--effects-volume", into.effectsVolume,
                    "sound effects at N per cent for this run (0 to 100 in steps of 10)")
         ->check(kVolume)
-        ->option_text("N")->type_name("N");
+        ->option_text("N")
+        ->type_name("N");
     app.add_flag("--developer", into.developer,
                  "the developer's keys in play: F1 overlay, F2 pause, F3 a pass at a time");
 }

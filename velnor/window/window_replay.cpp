@@ -41,18 +41,21 @@ void AddReplayOptions(CLI::App& options, ReplayOptions& into) {
                                           "keep the game in FILE too (every game is kept in\n"
                                           "~/.local/share/velnor/replays/last.rep)")
                               ->check(kFileName)
-                              ->option_text("FILE")->type_name("FILE");
+                              ->option_text("FILE")
+                              ->type_name("FILE");
     options
         .add_option("--replay", into.replay,
                     "watch a recorded game again (F2 pauses, F3 goes on a pass at a time)")
         ->check(kFileName)
-        ->option_text("FILE")->type_name("FILE")
+        ->option_text("FILE")
+        ->type_name("FILE")
         ->excludes(record);
     options
         .add_option("--max-passes", into.maxPasses,
                     "watch a replay longer than a day of play (5270400 passes)")
         ->check(kPassCount)
-        ->option_text("N")->type_name("N");
+        ->option_text("N")
+        ->type_name("N");
 }
 
 WindowReplay::WindowReplay(ReplayOptions options) : options_(std::move(options)) {
