@@ -76,10 +76,9 @@ TEST(DrawEntity, MaskKeepsTheBackgroundWhereTransparent) {
 }
 
 TEST(DrawEntity, FlashShowsOnceThenCoolsDownOnDrawnPassesOnly) {
-    TestGame t;
+    TestGame t({.FrameSkip = 2});
     Game& g = t.g;
     RedSmallEnemy(g);
-    g.FrameSkip = 2;
     SpawnEntity(g, 1, {.active = true, .anim = 2, .frame = 1, .tick = 1});
     g.Slot(1).flash = 1;
     g.SkipCounter = 1; // not presented: nothing drawn, flash waits

@@ -3,6 +3,7 @@
 #include "core/anim.h"
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/spawn.h"
 #include "platform/data_files.h"
 #include "player/beam.h"
@@ -29,14 +30,14 @@ struct BeamGame : TestGame {
         g.InputButtons = g.ShotButton;
         for (int i = 0; i < 40 && head == 0; ++i) {
             UpdatePlayerShip(g, 0);
-            head = static_cast<int>(g.Player().realB);
+            head = static_cast<int>(ShipView{g.Player()}.BeamHead());
         }
         g.Player().x = 1440;
         g.Player().y = 1440;
         g.Player().points = 0;
         g.InputButtons = 0;
     }
-    int Segment(int i) const { return BeamSegmentSlot(g.entities[head], i); }
+    int Segment(int i) const { return BeamSegments{g.entities[head]}[i]; }
     std::vector<int> Anims() const {
         std::vector<int> out;
         for (int i = 1; i <= kBeamSegments; ++i) out.push_back(g.entities[Segment(i)].anim);
@@ -157,7 +158,7 @@ TEST(Beam, CutsAtTheTargetWithTheImpactPiece) {
         const Entity& spark = b.g.Slot(sparks[0]);
         EXPECT_EQ(spark.y, c.n >= -2 ? 1440 - 160 * c.n - 280 : 1440);
         EXPECT_EQ(spark.anim, 37);
-        EXPECT_EQ(spark.param, 10);
+        EXPECT_EQ(ParticleView{spark}.Life(), 10);
     }
 }
 
@@ -232,7 +233,6 @@ TEST(Beam, CutBeamOnScreen) {
     BeamGame b;
     LoadGameData(b.g, VELNOR_DATA_DIR);
     PrepareWorkSheets(b.g);
-    b.g.FrameSkip = 1;
     b.g.SkipCounter = 1;
     b.Enemy(30, 1440, 840, 160, 200);
     UpdateBeam(b.g, b.head);

@@ -23,27 +23,15 @@ namespace {
 constexpr uint32_t kBlue = RgbFromBgr(kBgrBlue);
 
 struct BoltGame : TestGame {
-    explicit BoltGame(int scale = 1) : TestGame(scale) {
+    explicit BoltGame(int scale = 1) : BoltGame(LaunchChoices{.GameScreenSize = scale}) {}
+    explicit BoltGame(const LaunchChoices& choices) : TestGame(choices) {
         SpawnPlayer(g);
         g.Player().x = 1440; // centre line 1520
-        g.FrameSkip = 1;
         g.SkipCounter = 1;
     }
     // A bolt as its spawners make it: anchor (x, y), start (vx, vy).
     void Bolt(int slot, int hp, double x, double y, double vx, double vy) {
-        SpawnEntity(g, slot,
-                    {.active = true,
-                     .hp = hp,
-                     .points = 1,
-                     .anim = 0,
-                     .animLoop = true,
-                     .frame = 1,
-                     .tick = 1,
-                     .kind = kKindLightningBolt,
-                     .x = x,
-                     .y = y,
-                     .vx = vx,
-                     .vy = vy});
+        SpawnLightningBolt(g, slot, hp, x, y, vx, vy);
     }
     std::vector<int> Live() const {
         std::vector<int> out;
@@ -90,7 +78,7 @@ TEST(Bolt, ClosedGateNeverGrowsAndEndsOnThe21stUpdate) {
         EXPECT_EQ(updates, 21) << c.what;
         EXPECT_EQ(b.g.Seed, seed) << c.what;
         EXPECT_EQ(b.g.Slot(1).hp, c.hp) << c.what;
-        EXPECT_EQ(b.g.Slot(1).textA, "") << c.what;
+        EXPECT_EQ(LightningView{b.g.Slot(1)}.Trail(), "") << c.what;
         EXPECT_EQ(b.Live().size(), 0u) << c.what;
     }
     // Just inside the gate it grows.
@@ -105,29 +93,31 @@ TEST(Bolt, FirstUpdateWritesTheStartAndTheTrailShiftsNewestFirst) {
     b.Bolt(1, 8, 1520, 150, 1234, 1605);
     UpdateBolt(b.g, 1);
     const Entity& e = b.g.Slot(1);
-    ASSERT_EQ(e.textA.size(), 126u);
+    LightningView bolt{e};
+    ASSERT_EQ(bolt.Trail().size(), 126u);
     EXPECT_EQ(e.vx, 1234); // the previous tip is the start
     EXPECT_EQ(e.vy, 1605);
-    EXPECT_EQ(e.textA.substr(0, 6),
-              FormatDigits(std::abs(e.param) / 10, 3) + FormatDigits(std::abs(e.realA) / 10.0f, 3));
-    EXPECT_EQ(e.textA.substr(6, 6), "123161"); // 160.5 rounds up
-    EXPECT_EQ(e.textA.find_first_not_of('0', 12), std::string::npos);
+    EXPECT_EQ(bolt.Trail().substr(0, 6), FormatDigits(std::abs(bolt.TipX()) / 10, 3) +
+                                             FormatDigits(std::abs(bolt.TipY()) / 10.0f, 3));
+    EXPECT_EQ(bolt.Trail().substr(6, 6), "123161"); // 160.5 rounds up
+    EXPECT_EQ(bolt.Trail().find_first_not_of('0', 12), std::string::npos);
 }
 
 TEST(Bolt, TipNeverGoesBelowFiveTenths) {
     BoltGame b;
     b.Bolt(1, 8, 200, 100, 10, 600);
-    b.g.Slot(1).realB = -1000;
-    b.g.Slot(1).realC = -1000;
+    LightningView{b.g.Slot(1)}.StepX() = -1000;
+    LightningView{b.g.Slot(1)}.StepY() = -1000;
     UpdateBolt(b.g, 1);
     const Entity& e = b.g.Slot(1);
-    EXPECT_EQ(e.param, 5);
-    EXPECT_EQ(e.realA, 5.0f);
-    EXPECT_EQ(e.textA.substr(0, 12), "001001001060");
+    LightningView bolt{e};
+    EXPECT_EQ(bolt.TipX(), 5);
+    EXPECT_EQ(bolt.TipY(), 5.0f);
+    EXPECT_EQ(bolt.Trail().substr(0, 12), "001001001060");
     // One more step from there, then the previous tip is at the floor and the gate closes.
     UpdateBolt(b.g, 1);
     EXPECT_EQ(e.vx, 5);
-    EXPECT_EQ(e.param, 5);
+    EXPECT_EQ(bolt.TipX(), 5);
     float seed = b.g.Seed;
     UpdateBolt(b.g, 1);
     EXPECT_EQ(e.hp, 6);
@@ -140,7 +130,7 @@ TEST(Bolt, NegativeStartEndsInTheFirstUpdate) {
     b.Bolt(1, 15, 0, 150, -30, 1500);
     UpdateBolt(b.g, 1);
     EXPECT_FALSE(b.g.Slot(1).active);
-    EXPECT_EQ(b.g.Slot(1).textA, "");
+    EXPECT_EQ(LightningView{b.g.Slot(1)}.Trail(), "");
     EXPECT_TRUE(b.Blank());
     EXPECT_EQ(b.g.canvas.penWidth, 7);
 }
@@ -154,8 +144,8 @@ TEST(Bolt, ForksBelowTwelveStepsAndAlwaysAtThree) {
     for (const Case& c : cases) {
         BoltGame b;
         b.Bolt(1, c.hp, 1520, 150, 1500, 1600);
-        b.g.Slot(1).realB = 20;
-        b.g.Slot(1).realC = -10;
+        LightningView{b.g.Slot(1)}.StepX() = 20;
+        LightningView{b.g.Slot(1)}.StepY() = -10;
         b.g.Seed =
             SeedWhere(1, [&](const std::vector<float>& r) { return (r[0] > 0.7) == c.forkDraw; });
         UpdateBolt(b.g, 1);
@@ -163,14 +153,15 @@ TEST(Bolt, ForksBelowTwelveStepsAndAlwaysAtThree) {
         ASSERT_EQ(live.size(), c.forkHp ? 2u : 1u) << "hp " << c.hp;
         if (!c.forkHp) continue;
         const Entity& fork = b.g.Slot(live[1]);
+        LightningView bolt{fork};
         EXPECT_EQ(fork.hp, c.forkHp);
         EXPECT_EQ(fork.points, 1);
         EXPECT_EQ(fork.x, 1520);
         EXPECT_EQ(fork.y, 150);
         EXPECT_EQ(fork.vx, 1500); // at the tip before the step
         EXPECT_EQ(fork.vy, 1600);
-        EXPECT_EQ(fork.realB, -10.0f);
-        EXPECT_EQ(fork.realC, -10.0f);
+        EXPECT_EQ(bolt.StepX(), -10.0f);
+        EXPECT_EQ(bolt.StepY(), -10.0f);
     }
 }
 
@@ -200,15 +191,16 @@ TEST(Bolt, BeamBoltGrowsAtMostSevenStepsAndFadesIn21Updates) {
 TEST(Bolt, TipStaysWithin32PixelsOfTheAnchorAndClimbs) {
     BoltGame b;
     b.Bolt(1, 30, 1520, 100, 1520, 2000);
-    b.g.Slot(1).realB = 900; // a wild drift is pulled back
+    LightningView{b.g.Slot(1)}.StepX() = 900; // a wild drift is pulled back
     const Entity& e = b.g.Slot(1);
+    LightningView bolt{e};
     double lastY = 2000;
     while (e.active && e.hp > 1) {
         UpdateBolt(b.g, 1);
-        if (e.param == 0) break;
-        EXPECT_LE(std::abs(e.param - 1520), 320);
-        EXPECT_LE(e.realA, lastY);
-        lastY = e.realA;
+        if (bolt.TipX() == 0) break;
+        EXPECT_LE(std::abs(bolt.TipX() - 1520), 320);
+        EXPECT_LE(bolt.TipY(), lastY);
+        lastY = bolt.TipY();
     }
 }
 
@@ -232,14 +224,14 @@ TEST(Bolt, NewestSegmentIsBlueUnderWhite) {
         BoltGame b(scale);
         b.g.Player().x = 920;
         b.Bolt(1, 13, 1000, 150, 1000, 1000);
-        b.g.Slot(1).realC = -200;
+        LightningView{b.g.Slot(1)}.StepY() = -200;
         // No drift from the sideways draw: floor(r × 70 − 35) = 0.
         b.g.Seed = SeedWhere(2, [](const std::vector<float>& r) {
             return r[1] * 70 - 35 >= 0 && r[1] * 70 - 35 < 1;
         });
         UpdateBolt(b.g, 1);
-        ASSERT_EQ(b.g.Slot(1).param, 1000);
-        ASSERT_LT(b.g.Slot(1).realA, 800.0f);
+        ASSERT_EQ(LightningView{b.g.Slot(1)}.TipX(), 1000);
+        ASSERT_LT(LightningView{b.g.Slot(1)}.TipY(), 800.0f);
         EXPECT_EQ(PensAcrossRow(b.g.canvas.surface, 90 * scale, 90 * scale, 110 * scale),
                   std::make_pair(1, 2));
         EXPECT_EQ(b.g.canvas.penWidth, 1);
@@ -267,7 +259,8 @@ TEST(Bolt, OlderSegmentsThinOutAndTheOldestAreNotDrawn) {
             Entity& e = b.g.Slot(1);
             e.points = 0;
             std::string trail(126, '0');
-            e.textA = trail.replace(6 * (c.point - 2), 12, Point(100, 50) + Point(140, 50));
+            LightningView{e}.Trail() =
+                trail.replace(6 * (c.point - 2), 12, Point(100, 50) + Point(140, 50));
             UpdateBolt(b.g, 1);
             const Surface& s = b.g.canvas.surface;
             int blue = 0, white = 0;
@@ -294,7 +287,8 @@ TEST(Bolt, SlidesWithHalfTheShipsMovement) {
             b.Bolt(1, 1, 1520, 150, 0, 0);
             Entity& e = b.g.Slot(1);
             e.points = 0;
-            e.textA = Point(0, 0) + Point(100, 80) + Point(100, 50) + std::string(108, '0');
+            LightningView{e}.Trail() =
+                Point(0, 0) + Point(100, 80) + Point(100, 50) + std::string(108, '0');
             UpdateBolt(b.g, 1);
             int col = -1;
             for (int x = 0; x < 320 * scale && col < 0; ++x)
@@ -314,9 +308,7 @@ TEST(Bolt, DrawingNeverChangesItsLife) {
     } runs[] = {{false, 1}, {true, 1}, {false, 2}};
     std::vector<std::string> firstRun;
     for (const Run& run : runs) {
-        BoltGame b;
-        b.g.NoRealtimeEffects = run.noRealtime;
-        b.g.FrameSkip = run.frameSkip;
+        BoltGame b({.FrameSkip = run.frameSkip, .NoRealtimeEffects = run.noRealtime});
         b.g.Seed = 0.3333f;
         b.Bolt(1, 15, 1520, 150, 1500, 1600);
         std::vector<std::string> history;
@@ -328,7 +320,7 @@ TEST(Bolt, DrawingNeverChangesItsLife) {
             drawnPasses += !b.Blank();
             mostBolts = std::max(mostBolts, static_cast<int>(b.Live().size()));
             history.push_back(std::to_string(b.g.Seed) + " " + std::to_string(b.Live().size()) +
-                              " " + b.g.Slot(1).textA);
+                              " " + LightningView{b.g.Slot(1)}.Trail());
         }
         EXPECT_GT(mostBolts, 1); // it forked
         EXPECT_TRUE(b.Live().empty());

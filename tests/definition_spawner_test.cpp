@@ -31,13 +31,14 @@ struct SpawnerGame : TestGame {
                      .x = 1000,
                      .y = 500,
                      .vx = 40,
-                     .vy = -30,
-                     .param = 100,
-                     .realA = 50,
-                     .realB = reload,
-                     .textA = a,
-                     .textB = b,
-                     .textC = c});
+                     .vy = -30});
+        DefinitionSpawnerView spawner{g.Slot(1)};
+        spawner.StepX() = 100;
+        spawner.StepY() = 50;
+        spawner.Period() = reload;
+        spawner.Definition(0) = a;
+        spawner.Definition(1) = b;
+        spawner.Definition(2) = c;
     }
     std::vector<int> Children() const {
         std::vector<int> out;
@@ -164,7 +165,8 @@ TEST(DefinitionSpawner, BadDefinitionSkipsItsChildAndIsReportedOnce) {
     SpawnerGame s;
     const std::string shortDef = "true,1,1,0,true,1,1,false,false,9";
     s.Spawner(3, 0, shortDef, kDrop, kDrop);
-    s.g.Slot(1).textC = "true,1,1,0,true,1,1,false,false,9,0,0,0,0,0,zz,0,0,0,0,0,0,0,0,0,0,0,0";
+    DefinitionSpawnerView{s.g.Slot(1)}.Definition(2) =
+        "true,1,1,0,true,1,1,false,false,9,0,0,0,0,0,zz,0,0,0,0,0,0,0,0,0,0,0,0";
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i) UpdateDefinitionSpawner(s.g, 1);
     std::string err = testing::internal::GetCapturedStderr();

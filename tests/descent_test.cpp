@@ -1,6 +1,7 @@
 // The brake-and-retreat descent: braking past its line in single precision, and the turn into
 // a climbing mover.
 #include "behaviours/descent.h"
+#include "behaviours/movers.h"
 #include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "test_game.h"
@@ -27,9 +28,10 @@ void SpawnDescent(Game& g, double y, double vy, float line = 0, double braking =
                  .kind = kKindDescent,
                  .x = 1000,
                  .y = y,
-                 .vy = vy,
-                 .param = braking,
-                 .realA = line});
+                 .vy = vy});
+    DropperView descent{g.Slot(kSlot)};
+    descent.Braking() = braking;
+    descent.BrakeLine() = line;
 }
 
 } // namespace
@@ -56,8 +58,8 @@ TEST(Descent, EntersBrakesFromTheLineAndTurnsIntoAClimbingMover) {
     EXPECT_EQ(e.kind, kKindMover);
     EXPECT_EQ(e.vx, 0);
     EXPECT_EQ(e.vy, 0);
-    EXPECT_EQ(e.realA, -0.2f); // climbs at twice the braking rate
-    EXPECT_EQ(e.param, 0);
+    EXPECT_EQ(MoverView{e}.AccelY(), -0.2f); // climbs at twice the braking rate
+    EXPECT_EQ(MoverView{e}.AccelX(), 0);
     EXPECT_TRUE(e.active);
 }
 

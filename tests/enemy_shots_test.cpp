@@ -1,6 +1,7 @@
 // Enemy shots: speed scaling, aiming, sprite orientation, hold fire, free slots and the sound.
 #include "behaviours/enemy_shots.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "test_game.h"
@@ -59,7 +60,7 @@ TEST(EnemyShot, SpeedIsScaledByRankAndWrittenBack) {
         const Entity& e = s.g.Slot(s.Shots()[0]);
         EXPECT_DOUBLE_EQ(e.vx, c.scaled);
         EXPECT_NEAR(e.vy, 0, 1e-12);
-        EXPECT_EQ(e.textA, c.text);
+        EXPECT_EQ(EnemyShotView{e}.SpeedText(), c.text);
         EXPECT_EQ(s.Sounds(), kShotSound);
     }
 }
@@ -71,6 +72,7 @@ TEST(EnemyShot, AimedShotRecord) {
     FireAimedShot(s.g, speed, 16, kPlayerCx - 300, kPlayerCy - 400, 0);
     ASSERT_EQ(s.Shots(), std::vector<int>{1});
     const Entity& e = s.g.Slot(1);
+    MoverView mover{e};
     EXPECT_EQ(e.x, kPlayerCx - 300 - 80); // row 16 is 16 × 16: centred on the muzzle
     EXPECT_EQ(e.y, kPlayerCy - 400 - 80);
     EXPECT_NEAR(e.vx, 6, 1e-12);
@@ -81,8 +83,8 @@ TEST(EnemyShot, AimedShotRecord) {
     EXPECT_EQ(e.hp, 1);
     EXPECT_EQ(e.points, 1);
     EXPECT_TRUE(e.animLoop);
-    EXPECT_EQ(e.param, 0);
-    EXPECT_EQ(e.realA, 0);
+    EXPECT_EQ(mover.AccelX(), 0);
+    EXPECT_EQ(mover.AccelY(), 0);
 }
 
 TEST(EnemyShot, EqualXFliesDownLeftEvenFromBelow) {
@@ -136,7 +138,7 @@ TEST(EnemyShot, SecondFormFliesAlongItsDirectionNumber) {
     ASSERT_EQ(s.Shots(), (std::vector<int>{1, 2}));
     EXPECT_DOUBLE_EQ(s.g.Slot(1).vx, 20);
     EXPECT_EQ(s.g.Slot(1).vy, 0);
-    EXPECT_EQ(s.g.Slot(1).textA, "20");
+    EXPECT_EQ(EnemyShotView{s.g.Slot(1)}.SpeedText(), "20");
     // 88 / 56.25 is just short of a right angle.
     const Entity& down = s.g.Slot(2);
     EXPECT_NEAR(down.vx, std::cos(88 / 56.25) * 40, 1e-12);

@@ -30,7 +30,6 @@ void SpawnFlash(Game& g, int hp, double tipX, double tipY, double x, double y) {
 
 // Every pass drawn and presented.
 void PresentEveryPass(Game& g) {
-    g.FrameSkip = 1;
     g.SkipCounter = 1;
 }
 
@@ -67,15 +66,16 @@ TEST(Flash, StillTipShiftsItsOnePointOutUndrawn) {
     for (int pass = 1; pass <= 20; ++pass) {
         UpdateFlash(g, 1);
         const Entity& f = g.Slot(1);
+        LightningView flash{f};
         ASSERT_TRUE(f.active) << "pass " << pass;
-        ASSERT_EQ(f.textA.size(), 126u);
+        ASSERT_EQ(flash.Trail().size(), 126u);
         // The starting point moves one place back each pass; the tip itself stays empty.
-        ASSERT_EQ(f.textA.substr(6 * pass, 6), "100080") << "pass " << pass;
-        ASSERT_EQ(f.textA.find_first_not_of('0', 6 * pass + 6), std::string::npos);
+        ASSERT_EQ(flash.Trail().substr(6 * pass, 6), "100080") << "pass " << pass;
+        ASSERT_EQ(flash.Trail().find_first_not_of('0', 6 * pass + 6), std::string::npos);
     }
     UpdateFlash(g, 1);
     EXPECT_FALSE(g.Slot(1).active);
-    EXPECT_EQ(g.Slot(1).textA, "");
+    EXPECT_EQ(LightningView{g.Slot(1)}.Trail(), "");
     EXPECT_EQ(g.Slot(1).hp, 1);
     EXPECT_EQ(g.Seed, seed);
     EXPECT_TRUE(AllBlack(g.canvas.surface));
@@ -86,14 +86,15 @@ TEST(Flash, TipThatLeavesStopsAndTheTrailKeepsItsLayout) {
     Game& g = t.g;
     // A step of 20000 throws the tip far beyond the right edge in one move.
     SpawnFlash(g, 50, 3000, 1000, 3100, 1100);
-    g.Slot(1).realB = 20000;
+    LightningView{g.Slot(1)}.StepX() = 20000;
     UpdateFlash(g, 1);
     const Entity& f = g.Slot(1);
-    EXPECT_GT(f.param, 9990);
+    LightningView flash{f};
+    EXPECT_GT(flash.TipX(), 9990);
     EXPECT_EQ(f.hp, 49);
-    EXPECT_EQ(f.textA.substr(0, 3), "999");
-    EXPECT_EQ(f.textA.substr(6, 6), "300100");
-    EXPECT_EQ(f.textA.size(), 126u);
+    EXPECT_EQ(flash.Trail().substr(0, 3), "999");
+    EXPECT_EQ(flash.Trail().substr(6, 6), "300100");
+    EXPECT_EQ(flash.Trail().size(), 126u);
     // The previous tip was still on screen for one more step; then the tip is off and stops.
     UpdateFlash(g, 1);
     EXPECT_EQ(f.hp, 48);
@@ -106,7 +107,7 @@ TEST(Flash, TipThatLeavesStopsAndTheTrailKeepsItsLayout) {
         ASSERT_EQ(f.hp, 48); // stopped: no more steps, no more random numbers
         ASSERT_EQ(g.Seed, seed);
         if (f.active) {
-            ASSERT_EQ(f.textA.size(), 126u);
+            ASSERT_EQ(flash.Trail().size(), 126u);
         }
     }
     EXPECT_FALSE(f.active);
@@ -115,8 +116,8 @@ TEST(Flash, TipThatLeavesStopsAndTheTrailKeepsItsLayout) {
 
 TEST(Flash, DrawOrderOfForkAndStep) {
     struct Case {
-        float realB, realC;
-        float childB, childC; // across the parent's main direction, at half speed
+        float stepX, stepY;
+        float childStepX, childStepY; // across the parent's main direction, at half speed
     };
     const Case cases[] = {{0, 0, 0, 0}, {40, -10, 20, 5}, {10, -40, -5, -20}};
     for (const Case& c : cases) {
@@ -124,8 +125,8 @@ TEST(Flash, DrawOrderOfForkAndStep) {
         Game& g = t.g;
         g.Seed = 1.0009f; // next draw about 0.9: a fork
         SpawnFlash(g, 10, 1500, 1100, 1600, 1200);
-        g.Slot(1).realB = c.realB;
-        g.Slot(1).realC = c.realC;
+        LightningView{g.Slot(1)}.StepX() = c.stepX;
+        LightningView{g.Slot(1)}.StepY() = c.stepY;
         auto scratch = std::make_unique<Game>();
         scratch->Seed = g.Seed;
         float rFork = NextRandom(*scratch);
@@ -136,17 +137,18 @@ TEST(Flash, DrawOrderOfForkAndStep) {
         UpdateFlash(g, 1);
         EXPECT_EQ(g.Seed, scratch->Seed);
         const Entity& f = g.Slot(1);
-        double param = 1500 + (c.realB + b);
-        float realA = 1100 + (c.realC + cc);
+        LightningView flash{f};
+        double tipX = 1500 + (c.stepX + b);
+        float tipY = 1100 + (c.stepY + cc);
         EXPECT_EQ(f.vx, 1500);
         EXPECT_EQ(f.vy, 1100);
-        EXPECT_EQ(f.param, param);
-        EXPECT_EQ(f.realA, realA);
-        EXPECT_EQ(f.realB, c.realB + b + (param > 1600 ? -30 : 30));
-        EXPECT_EQ(f.realC, c.realC + cc + (1200 >= realA ? 30 : -30));
+        EXPECT_EQ(flash.TipX(), tipX);
+        EXPECT_EQ(flash.TipY(), tipY);
+        EXPECT_EQ(flash.StepX(), c.stepX + b + (tipX > 1600 ? -30 : 30));
+        EXPECT_EQ(flash.StepY(), c.stepY + cc + (1200 >= tipY ? 30 : -30));
         EXPECT_EQ(f.hp, 9);
-        EXPECT_EQ(f.textA.substr(0, 12), FormatDigits(std::abs(param) / 10, 3) +
-                                             FormatDigits(std::abs(realA) / 10, 3) + "150110");
+        EXPECT_EQ(flash.Trail().substr(0, 12), FormatDigits(std::abs(tipX) / 10, 3) +
+                                                   FormatDigits(std::abs(tipY) / 10, 3) + "150110");
 
         const Entity& child = g.Slot(2);
         ASSERT_TRUE(child.active);
@@ -157,8 +159,8 @@ TEST(Flash, DrawOrderOfForkAndStep) {
         EXPECT_EQ(child.y, 1200);
         EXPECT_EQ(child.vx, 1500);
         EXPECT_EQ(child.vy, 1100);
-        EXPECT_EQ(child.realB, c.childB);
-        EXPECT_EQ(child.realC, c.childC);
+        EXPECT_EQ(LightningView{child}.StepX(), c.childStepX);
+        EXPECT_EQ(LightningView{child}.StepY(), c.childStepY);
     }
 }
 
@@ -172,10 +174,8 @@ TEST(Flash, DrawingNeverChangesTheWalk) {
     const Run runs[] = {{false, true}, {true, true}, {false, false}};
     std::vector<std::string> firstRun; // per pass: seed, live flashes and the trail of slot 1
     for (const Run& run : runs) {
-        TestGame t;
+        TestGame t({.NoRealtimeEffects = run.noRealtime});
         Game& g = t.g;
-        g.NoRealtimeEffects = run.noRealtime;
-        g.FrameSkip = 1;
         g.SkipCounter = run.presented ? 1 : 0;
         g.Seed = 0.3333f;
         SpawnFlash(g, 30, 1500, 1100, 1600, 1200);
@@ -187,7 +187,7 @@ TEST(Flash, DrawingNeverChangesTheWalk) {
             mostFlashes = std::max(mostFlashes, CountFlashes(g));
             drew = drew || !AllBlack(g.canvas.surface);
             history.push_back(std::to_string(g.Seed) + " " + std::to_string(CountFlashes(g)) + " " +
-                              g.Slot(1).textA);
+                              LightningView{g.Slot(1)}.Trail());
         }
         EXPECT_GT(mostFlashes, 1); // the walk forked
         EXPECT_EQ(CountFlashes(g), 0);
@@ -224,7 +224,7 @@ TEST(Flash, SegmentWidthAndColoursByPlaceInTheTrail) {
             f.points = 0;
             std::string trail(126, '0');
             trail.replace(6 * (c.point - 2), 12, Point(100, 50) + Point(140, 50));
-            f.textA = trail;
+            LightningView{f}.Trail() = trail;
             UpdateFlash(g, 1);
             EXPECT_EQ(g.canvas.penWidth, c.blueRows + c.whiteRows > 0 ? 1 : 5);
 

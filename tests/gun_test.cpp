@@ -1,6 +1,7 @@
 // Attached guns: burst timing, shot speeds, the muzzle on the parent, and dying with it.
 #include "behaviours/gun.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "game/update.h"
@@ -31,21 +32,13 @@ struct GunGame {
                      .x = 1000,
                      .y = 500});
         SpawnEntity(g, 2,
-                    {.active = true,
-                     .hp = 1,
-                     .anim = 0,
-                     .frame = 1,
-                     .tick = 1,
-                     .hurtsPlayer = true,
-                     .kind = kKindGun,
-                     .vx = 1,
-                     .vy = 3,
-                     .param = 2,
-                     .realA = 2,
-                     .realB = 16,
-                     .textA = "10",
-                     .intA = 100,
-                     .intD = 1});
+                    GunArgs({.parent = 1,
+                             .shotsPerBurst = 3,
+                             .shotInterval = 2,
+                             .speedStep = 2,
+                             .shotRow = 16,
+                             .baseSpeed = "10",
+                             .firing = true}));
     }
     Entity& Gun() { return g.Slot(2); }
     std::vector<int> Shots() const {
@@ -75,7 +68,7 @@ TEST(Gun, BurstTimingAndSpeeds) {
     }
     EXPECT_EQ(firing, (std::vector<int>{2, 4, 6, 108}));
     std::vector<std::string> speeds;
-    for (int k : s.Shots()) speeds.push_back(s.g.Slot(k).textA);
+    for (int k : s.Shots()) speeds.push_back(EnemyShotView{s.g.Slot(k)}.SpeedText());
     // The count restarts with each burst.
     EXPECT_EQ(speeds, (std::vector<std::string>{"10", "12", "14", "10"}));
     EXPECT_TRUE(s.Gun().active);
@@ -83,14 +76,15 @@ TEST(Gun, BurstTimingAndSpeeds) {
 
 TEST(Gun, SpeedStepIsAddedInDoublePrecision) {
     GunGame s;
-    s.Gun().realA = 0.2f;
-    s.Gun().textA = "5";
-    s.Gun().realC = 9999; // fires at once
+    GunView{s.Gun()}.SpeedStep() = 0.2f;
+    GunView{s.Gun()}.BaseSpeed() = "5";
+    GunView{s.Gun()}.SinceShot() = 9999; // fires at once
     UpdateGun(s.g, 2);
     UpdateGun(s.g, 2);
     UpdateGun(s.g, 2);
     ASSERT_EQ(s.Shots().size(), 2u);
-    EXPECT_EQ(s.g.Slot(s.Shots()[1]).textA, NumberText(5 + static_cast<double>(0.2f)));
+    EXPECT_EQ(EnemyShotView{s.g.Slot(s.Shots()[1])}.SpeedText(),
+              NumberText(5 + static_cast<double>(0.2f)));
 }
 
 TEST(Gun, MuzzleFollowsTheParent) {
@@ -98,7 +92,7 @@ TEST(Gun, MuzzleFollowsTheParent) {
     Entity& gun = s.Gun();
     gun.x = -80;
     gun.y = 80;
-    gun.realC = 9999;
+    GunView{gun}.SinceShot() = 9999;
     UpdateGun(s.g, 2);
     // Parent centre (1080, 580) + (−80, 80); the 16 × 16 shot is centred there.
     ASSERT_EQ(s.Shots().size(), 1u);
@@ -122,7 +116,7 @@ TEST(Gun, EndsWithItsParent) {
         GunGame s;
         s.g.Slot(1).active = c.active;
         s.g.Slot(1).hittable = c.hittable;
-        s.Gun().realC = 9999; // a shot is due: it still goes out in this pass
+        GunView{s.Gun()}.SinceShot() = 9999; // a shot is due: it still goes out in this pass
         UpdateGun(s.g, 2);
         EXPECT_EQ(s.Count(kKindGun), 0) << c.what;
         EXPECT_EQ(s.Shots().size(), 1u) << c.what;
@@ -130,7 +124,7 @@ TEST(Gun, EndsWithItsParent) {
     // With the parent still there, the shot takes the slot the gun has just freed.
     GunGame s;
     s.g.Slot(1).hittable = false;
-    s.Gun().realC = 9999;
+    GunView{s.Gun()}.SinceShot() = 9999;
     UpdateGun(s.g, 2);
     EXPECT_EQ(s.Shots(), std::vector<int>{2});
     // Not due: it just goes.
@@ -143,27 +137,28 @@ TEST(Gun, EndsWithItsParent) {
 
 TEST(Gun, CountsShotsHeldWhileThePlayerRecovers) {
     GunGame s;
-    s.g.Player().vx = 50;
+    ShipView{s.g.Player()}.DamageTimer() = 50;
     for (int pass = 1; pass <= 6; ++pass) UpdateGun(s.g, 2);
     EXPECT_TRUE(s.Shots().empty());
-    EXPECT_EQ(s.Gun().intD, 0); // the burst is over all the same
-    EXPECT_EQ(s.Gun().intC, 0);
+    EXPECT_EQ(GunView{s.Gun()}.Firing(), 0); // the burst is over all the same
+    EXPECT_EQ(GunView{s.Gun()}.ShotsFired(), 0);
 }
 
 TEST(Gun, WaitsBackToBackWithNoWaitingLength) {
     GunGame s;
     Entity& gun = s.Gun();
-    gun.intD = 0;
-    gun.intA = 0;
+    GunView state{gun};
+    state.Firing() = 0;
+    state.Pause() = 0;
     UpdateGun(s.g, 2);
-    EXPECT_EQ(gun.intD, 1);
-    EXPECT_EQ(gun.intB, 0);
+    EXPECT_EQ(state.Firing(), 1);
+    EXPECT_EQ(state.Paused(), 0);
 }
 
 TEST(Gun, SpeedThatIsNotANumberIsAnError) {
     GunGame s;
-    s.Gun().textA = "fast";
-    s.Gun().realC = 9999;
+    GunView{s.Gun()}.BaseSpeed() = "fast";
+    GunView{s.Gun()}.SinceShot() = 9999;
     try {
         UpdateEntity(s.g, 2); // the update names the slot and the kind
         FAIL() << "no error";

@@ -2,12 +2,13 @@
 // one line naming the file, line and column, and status 1; pictures are refused from their
 // header; the developer overlay copes with any entity.
 #include "common/errors.h"
-#include "replay/replay_file.h"
+#include "core/kind_views.h"
 #include "platform/data_files.h"
-#include "window/debug_overlay.h"
 #include "platform/png_file.h"
 #include "platform/replay_files.h"
+#include "replay/replay_file.h"
 #include "test_game.h"
+#include "window/debug_overlay.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -522,8 +523,8 @@ TEST(DebugOverlay, AnyEntityDrawsQuickly) {
     Surface picture(320, 240);
     for (int k = 1; k <= 6; ++k) t.g.Slot(k) = {.active = true, .hittable = k > 3};
     t.g.Slot(1).hurtsPlayer = t.g.Slot(2).hurtsPlayer = t.g.Slot(3).hurtsPlayer = true;
-    t.g.Slot(1).textA = std::string(400, '9');
-    t.g.Slot(2).textA = "1" + std::string(300, '0');
+    EnemyShotView{t.g.Slot(1)}.SpeedText() = std::string(400, '9');
+    EnemyShotView{t.g.Slot(2)}.SpeedText() = "1" + std::string(300, '0');
     t.g.Slot(3).x = 1e300;
     t.g.Slot(4).x = -1e300;
     t.g.Slot(5).y = std::numeric_limits<double>::infinity();

@@ -30,13 +30,13 @@ void SpawnLabel(Game& g, int m) {
                  .kind = kKindMultiplierLabel,
                  .x = 1600,
                  .y = 1200});
-    Entity& e = g.Slot(kSlot);
-    e.vx = m == 100 ? 15 : static_cast<int>(m / 16) + 7;
-    e.vy = m == 100 ? 50 : 20;
-    e.param = m == 100 ? -3 : -2;
-    e.realB = m == 100 ? 1.0f : 0.0f;
-    e.textA = "x" + std::to_string(m);
-    e.realA = 0;
+    MultiplierLabelView label{g.Slot(kSlot)};
+    label.FinalSize() = m == 100 ? 15 : static_cast<int>(m / 16) + 7;
+    label.StartSize() = m == 100 ? 50 : 20;
+    label.Growth() = m == 100 ? -3 : -2;
+    label.Italic() = m == 100 ? 1.0f : 0.0f;
+    label.Text() = "x" + std::to_string(m);
+    label.Age() = 0;
 }
 
 struct Label : ::testing::Test {
@@ -108,10 +108,9 @@ TEST_F(Label, DoublesItsPositionOnTheLargeScreen) {
 }
 
 TEST_F(Label, UnpresentedPassPrintsNothingButMovesAndAges) {
-    TestGame t;
+    TestGame t({.FrameSkip = 2});
     t.g.canvas.font = &font;
     SpawnLabel(t.g, 37);
-    t.g.FrameSkip = 2;
     t.g.SkipCounter = 1;
     UpdateMultiplierLabel(t.g, kSlot);
     EXPECT_TRUE(font.printed.empty());
@@ -159,8 +158,7 @@ TEST(SimpleMultiplier, GlyphsSixPixelsApart) {
         {100, {{79, 1, 0, 0}}},
     };
     for (const Case& c : cases) {
-        TestGame t;
-        t.g.SimpleMultiplier = true;
+        TestGame t({.SimpleMultiplier = true});
         SpawnPlayer(t.g);
         SpawnEntity(t.g, 10,
                     {.active = true,
@@ -218,7 +216,7 @@ TEST(SimpleMultiplier, NoFreeSlotDropsOnlyThatGlyph) {
     t.g.Slot(1400).active = false;
     SpawnEntity(t.g, 1500,
                 {.active = true, .hp = 100, .kind = kKindSimpleLabel, .x = 100, .y = 100});
-    t.g.Slot(1500).textA = "x42";
+    MultiplierLabelView{t.g.Slot(1500)}.Text() = "x42";
     UpdateSimpleMultiplier(t.g, 1500);
     EXPECT_EQ(t.g.Slot(1400).kind, kKindGlyph);
     EXPECT_EQ(t.g.Slot(1400).frame, 11);

@@ -49,10 +49,9 @@ const std::vector<std::string> kUnloadSteps = {"present",        "restore displa
 
 TEST(Lifecycle, UnloadRunsItsStepsInOrderWithOrWithoutSoundEffects) {
     for (bool noSE : {false, true}) {
-        TestGame t;
+        TestGame t({.NoSE = noSE});
         StepServices steps(t.g);
         t.g.services = &steps;
-        t.g.NoSE = noSE;
         UnloadGame(t.g);
         std::vector<std::string> want = kUnloadSteps;
         if (noSE) std::erase(want, "brumo/se00.wav");

@@ -1,4 +1,5 @@
 // Movers, droppers and drifters: acceleration, leaving the field, braking, bouncing, guns.
+#include "behaviours/gun.h"
 #include "behaviours/movers.h"
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
@@ -16,8 +17,7 @@ using namespace velnor;
 namespace {
 
 // Spawns kind `kind` with sprite row 16 (a 160 × 160 box) into slot 1.
-Entity& Place(Game& g, int kind, double x, double y, double vx, double vy, double param = 0,
-              float realA = 0) {
+Entity& Place(Game& g, int kind, double x, double y, double vx, double vy) {
     SpawnEntity(g, 1,
                 {.active = true,
                  .hp = 1,
@@ -31,10 +31,27 @@ Entity& Place(Game& g, int kind, double x, double y, double vx, double vy, doubl
                  .x = x,
                  .y = y,
                  .vx = vx,
-                 .vy = vy,
-                 .param = param,
-                 .realA = realA});
+                 .vy = vy});
     return g.Slot(1);
+}
+
+// A mover that accelerates by (accelX, accelY) a pass.
+Entity& PlaceMover(Game& g, double x, double y, double vx, double vy, double accelX, float accelY) {
+    Entity& e = Place(g, kKindMover, x, y, vx, vy);
+    MoverView mover{e};
+    mover.AccelX() = accelX;
+    mover.AccelY() = accelY;
+    return e;
+}
+
+// A dropper that brakes by `braking` a pass below its brake line (in pixels).
+Entity& PlaceDropper(Game& g, double x, double y, double vx, double vy, double braking,
+                     float brakeLine) {
+    Entity& e = Place(g, kKindDropper, x, y, vx, vy);
+    DropperView dropper{e};
+    dropper.Braking() = braking;
+    dropper.BrakeLine() = brakeLine;
+    return e;
 }
 
 int CountKind(const Game& g, int kind) {
@@ -56,7 +73,7 @@ void PeekRandoms(const Game& g, float& r1, float& r2) {
 
 TEST(Mover, AcceleratesAcrossAndDown) {
     TestGame t;
-    Entity& e = Place(t.g, kKindMover, 1000, 1000, 1, 2, 0.5, -0.25f);
+    Entity& e = PlaceMover(t.g, 1000, 1000, 1, 2, 0.5, -0.25f);
     for (int i = 0; i < 3; ++i) UpdateMover(t.g, 1);
     EXPECT_EQ(e.x, 1000 + 1 + 1.5 + 2);
     EXPECT_EQ(e.y, 1000 + 2 + 1.75 + 1.5);
@@ -95,7 +112,7 @@ TEST(Mover, FreedOnlyWhenWhollyOutsideAndStillMoves) {
 
 TEST(Dropper, BrakesBelowItsLineThenLeavesAsAMover) {
     TestGame t;
-    Entity& e = Place(t.g, kKindDropper, 1000, 0, 0, 8, 0.5, 10); // brake line y = 100
+    Entity& e = PlaceDropper(t.g, 1000, 0, 0, 8, 0.5, 10); // brake line y = 100
     int pass = 0;
     while (e.kind == kKindDropper && pass < 100) {
         UpdateDropper(t.g, 1);
@@ -113,8 +130,8 @@ TEST(Dropper, BrakesBelowItsLineThenLeavesAsAMover) {
     EXPECT_EQ(e.y, 164);
     EXPECT_EQ(e.vx, 0);
     EXPECT_EQ(e.vy, 0);
-    EXPECT_EQ(e.param, 1);
-    EXPECT_EQ(e.realA, 0);
+    EXPECT_EQ(MoverView{e}.AccelX(), 1);
+    EXPECT_EQ(MoverView{e}.AccelY(), 0);
     UpdateMover(t.g, 1);
     EXPECT_DOUBLE_EQ(e.x, 1000.1);
     EXPECT_DOUBLE_EQ(e.vx, 1.1);
@@ -123,17 +140,17 @@ TEST(Dropper, BrakesBelowItsLineThenLeavesAsAMover) {
 TEST(Dropper, LeavesTowardsTheNearerSide) {
     for (double x : {1600.0, 1600.5}) {
         TestGame t;
-        Entity& e = Place(t.g, kKindDropper, x, 500, 0.05, 0, 0.1, 0);
+        Entity& e = PlaceDropper(t.g, x, 500, 0.05, 0, 0.1, 0);
         UpdateDropper(t.g, 1);
         EXPECT_EQ(e.kind, kKindMover);
-        EXPECT_DOUBLE_EQ(e.param, x > 1600 ? -0.2 : 0.2) << x;
+        EXPECT_DOUBLE_EQ(MoverView{e}.AccelX(), x > 1600 ? -0.2 : 0.2) << x;
     }
 }
 
 TEST(Dropper, BrakeLineComparedInSinglePrecision) {
     // 0.1f × 10 is 1.0000000149 in double but exactly 1 in single precision.
     TestGame t;
-    Entity& e = Place(t.g, kKindDropper, 1000, 0.5, 0, 0.5, 0.25, 0.1f);
+    Entity& e = PlaceDropper(t.g, 1000, 0.5, 0, 0.5, 0.25, 0.1f);
     UpdateDropper(t.g, 1);
     EXPECT_EQ(e.y, 1);
     EXPECT_EQ(e.vy, 0.25);
@@ -144,7 +161,8 @@ TEST(Drifter, BouncesOffTheSideAndTheTop) {
     Game& g = t.g;
     SpawnPlayer(g); // below and to the right: steering adds 0.1 to both
     Entity& e = Place(g, kKindDrifter, -1, -5, -0.5, -3);
-    e.realA = 100;
+    DrifterView drifter{e};
+    drifter.GunCountdown() = 100;
     float r1, r2;
     PeekRandoms(g, r1, r2);
     UpdateDrifter(g, 1);
@@ -152,7 +170,7 @@ TEST(Drifter, BouncesOffTheSideAndTheTop) {
     EXPECT_DOUBLE_EQ(e.y, 2.9); // put back to 0, then moved by the reversed speed
     EXPECT_DOUBLE_EQ(e.vx, r1 * 0.01 + 0.4 * 0.999);
     EXPECT_DOUBLE_EQ(e.vy, r2 * 0.01 + 2.9 * 0.999);
-    EXPECT_EQ(e.realA, 99);
+    EXPECT_EQ(drifter.GunCountdown(), 99);
     EXPECT_TRUE(e.active);
 }
 
@@ -166,7 +184,7 @@ TEST(Drifter, SteersTowardsThePlayer) {
     // The drifter's centre is 80 right of and below its corner.
     for (Case c : {Case{1440, 1440, 0.1, 0.1}, Case{1440.5, 1440.5, -0.1, -0.1}}) {
         Entity& e = Place(g, kKindDrifter, c.x, c.y, 1, 1);
-        e.realA = 100;
+        DrifterView{e}.GunCountdown() = 100;
         float r1, r2;
         PeekRandoms(g, r1, r2);
         UpdateDrifter(g, 1);
@@ -180,20 +198,22 @@ TEST(Drifter, AttachesAGunEvery3000Passes) {
     Game& g = t.g;
     SpawnPlayer(g);
     Entity& e = Place(g, kKindDrifter, 1000, 500, 1, 1);
-    e.realA = 1;
-    e.textA = "18";
+    DrifterView drifter{e};
+    drifter.GunCountdown() = 1;
+    drifter.ShotRow() = "18";
     UpdateDrifter(g, 1);
     ASSERT_EQ(CountKind(g, kKindGun), 1);
-    EXPECT_EQ(e.realA, 3000);
+    EXPECT_EQ(drifter.GunCountdown(), 3000);
     const Entity& gun = g.Slot(2);
+    GunView aimed{gun};
     EXPECT_EQ(gun.kind, kKindGun);
     EXPECT_EQ(gun.vx, 1);
     EXPECT_EQ(gun.vy, 10);
-    EXPECT_EQ(gun.param, 10);
-    EXPECT_EQ(gun.realA, 1);
-    EXPECT_EQ(gun.realB, 18);
-    EXPECT_EQ(gun.realC, 9999);
-    EXPECT_EQ(gun.textA, "15");
+    EXPECT_EQ(aimed.ShotInterval(), 10);
+    EXPECT_EQ(aimed.SpeedStep(), 1);
+    EXPECT_EQ(aimed.ShotRow(), 18);
+    EXPECT_EQ(aimed.SinceShot(), 9999);
+    EXPECT_EQ(aimed.BaseSpeed(), "15");
     EXPECT_EQ(gun.hp, 1);
     EXPECT_FALSE(gun.hurtsPlayer);
     EXPECT_FALSE(gun.hittable);
@@ -210,8 +230,9 @@ TEST(Drifter, BelowTheFieldIsFreedButStillMovesAndArms) {
     Game& g = t.g;
     SpawnPlayer(g);
     Entity& e = Place(g, kKindDrifter, 1000, 2401, 1, 1);
-    e.realA = 2;
-    e.textA = "16";
+    DrifterView drifter{e};
+    drifter.GunCountdown() = 2;
+    drifter.ShotRow() = "16";
     UpdateDrifter(g, 1);
     EXPECT_FALSE(e.active);
     EXPECT_DOUBLE_EQ(e.y, 2401 + 0.9);
@@ -227,8 +248,9 @@ TEST(Drifter, ShotRowThatIsNotANumberIsAnError) {
     Game& g = t.g;
     SpawnPlayer(g);
     Entity& e = Place(g, kKindDrifter, 1000, 500, 1, 1);
-    e.realA = 1;
-    e.textA = "big";
+    DrifterView drifter{e};
+    drifter.GunCountdown() = 1;
+    drifter.ShotRow() = "big";
     try {
         UpdateEntity(g, 1); // the update names the slot and the kind
         FAIL() << "no error";

@@ -16,7 +16,7 @@ using namespace velnor;
 namespace {
 
 void SpawnEmitter(Game& g, int slot, int kind, double count, double spread, double life,
-                  float rowBase = 0, float rowShift = 0) {
+                  float rowSpread = 0, float firstRow = 0) {
     SpawnEntity(g, slot,
                 {.active = true,
                  .hp = 1,
@@ -27,12 +27,18 @@ void SpawnEmitter(Game& g, int slot, int kind, double count, double spread, doub
                  .kind = kind,
                  .x = 1000,
                  .y = 800});
-    Entity& e = g.Slot(slot);
-    e.vx = count;
-    e.vy = spread;
-    e.param = life;
-    e.realA = rowBase;
-    e.realB = rowShift;
+    if (kind == kKindExplosionEmitter) {
+        ExplosionEmitterView emitter{g.Slot(slot)};
+        emitter.Count() = count;
+        emitter.Spread() = spread;
+        return;
+    }
+    SparkEmitterView emitter{g.Slot(slot)};
+    emitter.Count() = count;
+    emitter.Spread() = spread;
+    emitter.ParticleLife() = life;
+    emitter.RowSpread() = rowSpread;
+    emitter.FirstRow() = firstRow;
 }
 
 int CountParticles(const Game& g) {
@@ -99,7 +105,7 @@ TEST(SparkEmitter, DrawsRowFrameAndVelocityInThatOrder) {
     EXPECT_EQ(p.frame, static_cast<int>(Int(r2 * 5)));
     EXPECT_EQ(p.vx, Int(r3 * 50.0) - 25);
     EXPECT_EQ(p.vy, Int(r4 * 50.0) - 25);
-    EXPECT_EQ(p.param, 20);
+    EXPECT_EQ(ParticleView{p}.Life(), 20);
     EXPECT_EQ(p.x, 1000);
     EXPECT_EQ(p.y, 800);
     EXPECT_EQ(p.hitW, 10 * g.Anim(p.anim).w);
@@ -110,7 +116,7 @@ TEST(SparkEmitter, DrawsRowFrameAndVelocityInThatOrder) {
 
 TEST(SparkEmitter, SpriteRowRule) {
     struct Case {
-        float realA, realB, seed;
+        float rowSpread, firstRow, seed;
         int row;
     };
     // 1.00005 and 1.0005 make the next draw about 0.05 and 0.5; halves go to the even row.
@@ -125,9 +131,9 @@ TEST(SparkEmitter, SpriteRowRule) {
         float unused = 0;
         float r1 = NextRandoms(c.seed, 1, unused)[0];
         ASSERT_EQ(c.seed == 1.00005f, r1 < 0.1f) << "seed " << c.seed << " gives " << r1;
-        SpawnEmitter(g, 1, kKindSparkEmitter, 1, 50, 20, c.realA, c.realB);
+        SpawnEmitter(g, 1, kKindSparkEmitter, 1, 50, 20, c.rowSpread, c.firstRow);
         UpdateSparkEmitter(g, 1);
-        EXPECT_EQ(g.Slot(2).anim, c.row) << c.realA << " + " << c.realB << ", r1 " << r1;
+        EXPECT_EQ(g.Slot(2).anim, c.row) << c.rowSpread << " + " << c.firstRow << ", r1 " << r1;
     }
 }
 
@@ -151,7 +157,7 @@ TEST(ExplosionEmitter, FullTableKeepsCountingIntoSlotMinusOne) {
         UpdateExplosionEmitter(g, 1);
         ASSERT_TRUE(g.Slot(1).active);
         EXPECT_EQ(g.Slot(1).vx, 3 - pass);
-        EXPECT_EQ(g.Slot(-1).param, 28);
+        EXPECT_EQ(ParticleView{g.Slot(-1)}.Life(), 28);
         EXPECT_FALSE(g.Slot(-1).active);
     }
     UpdateExplosionEmitter(g, 1);
@@ -176,7 +182,7 @@ TEST(ExplosionEmitter, ExpandingCirclesSpreadBothWays) {
     EXPECT_EQ(p.y, 640);
     EXPECT_EQ(p.vx, Int(200 * double(rx)) - 100);
     EXPECT_EQ(p.vy, Int(200 * double(ry)) - 100);
-    EXPECT_EQ(p.param, 28);
+    EXPECT_EQ(ParticleView{p}.Life(), 28);
 }
 
 TEST(Particle, LifeOfTwentyMovesTwentyOneTimes) {
@@ -191,8 +197,8 @@ TEST(Particle, LifeOfTwentyMovesTwentyOneTimes) {
                  .x = 100,
                  .y = 200,
                  .vx = 3,
-                 .vy = -2,
-                 .param = 20});
+                 .vy = -2});
+    ParticleView{g.Slot(5)}.Life() = 20;
     int passes = 0;
     while (g.Slot(5).active && passes < 100) {
         UpdateParticle(g, 5);

@@ -1,6 +1,8 @@
 // Enemy shots against the ship: the circle test, surviving and fatal hits, the shake, and
 // the game-over screen that follows.
+#include "behaviours/enemy_shots.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/spawn.h"
 #include "game/player_hit.h"
 #include "game/update.h"
@@ -20,16 +22,9 @@ struct HitGame : TestGame {
     HitGame() { SpawnPlayer(g); } // ship centre at (1520, 1600)
     // An enemy shot of row 15 (16 × 16) centred at the given distance right of the ship.
     int Shot(double distance, const std::string& size, int slot = 5) {
-        SpawnEntity(g, slot,
-                    {.active = true,
-                     .hp = 1,
-                     .points = 1,
-                     .anim = 15,
-                     .hurtsPlayer = true,
-                     .kind = kKindMover,
-                     .x = 1520 + distance - 80,
-                     .y = 1600 - 80,
-                     .textA = size});
+        SpawnArgs shot = EnemyShotArgs(15, 1520 + distance - 80, 1600 - 80);
+        EnemyShotView{shot}.SpeedText() = size;
+        SpawnEntity(g, slot, shot);
         return slot;
     }
     int Count(int kind) {
@@ -108,7 +103,7 @@ TEST(PlayerHit, FatalHitDestroysTheShipOnce) {
     EXPECT_TRUE(h.Logged("0 ch3 \"11\""));
     EXPECT_TRUE(h.Logged("0 wave brumo/se12.wav"));
     EXPECT_TRUE(h.Logged("0 music pause"));
-    h.g.NoSE = true;
+    h.g.effectsOff = true;
     h.services.soundLog.clear();
     h.g.Player() = {};
     SpawnPlayer(h.g);
@@ -159,7 +154,7 @@ TEST(GameOver, ShowsAfterThePauseAndReturnsOnRelease) {
     pass(0);
     for (int i = 0; i < 178; ++i) pass(1);
     EXPECT_EQ(g.Slot(4).vx, 180);
-    EXPECT_EQ(g.Slot(4).textA, "0");
+    EXPECT_EQ(GameOverView{g.Slot(4)}.ButtonHeld(), "0");
     pass(1); // shown, held from before
     pass(2); // other buttons do nothing: counts as a release of button 1
     EXPECT_EQ(g.StageId, "0");

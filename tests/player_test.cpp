@@ -1,6 +1,8 @@
 // The player ship's movement and fire control, its volleys, and its shots' hits.
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/spawn.h"
+#include "player/beam.h"
 #include "player/ship.h"
 #include "player/shot.h"
 #include "player/volleys.h"
@@ -71,7 +73,7 @@ TEST(PlayerShip, SpeedsByCombatTypeAfterAStillFirstUpdate) {
 
 TEST(PlayerShip, StaysWithinItsBounds) {
     ShipGame s(2);
-    s.g.Player().param = 1;
+    ShipView{s.g.Player()}.SpeedFactor() = 1;
     s.g.Player().x = -75;
     s.g.Player().y = 2190;
     s.Pass(-1, 1, 0);
@@ -107,21 +109,23 @@ TEST(PlayerShip, HoldingShotFiresThenChargesTheSword) {
     EXPECT_EQ(s.PassesWith("wave brumo/se20.wav loop"), (std::vector<int64_t>{30}));
     EXPECT_EQ(s.PassesWith("ch2 \"19\""), (std::vector<int64_t>{30}));
     const Entity& ship = s.g.Player();
-    EXPECT_LT(ship.param, 1.0);
-    int head = static_cast<int>(ship.realB);
+    ShipView state{ship};
+    EXPECT_LT(state.SpeedFactor(), 1.0);
+    int head = static_cast<int>(state.BeamHead());
     ASSERT_GT(head, 0);
     EXPECT_EQ(s.g.Slot(head).kind, kKindBeam);
     EXPECT_EQ(s.g.Slot(head).anim, 89);
     // The head keeps its fifteen segments' slots, texts included.
-    EXPECT_EQ(s.g.Slot(static_cast<int>(s.g.Slot(head).vx)).anim, 88);
-    EXPECT_EQ(s.g.Slot(std::stoi(s.g.Slot(head).textC)).anim, 88);
-    EXPECT_EQ(s.g.Slot(s.g.Slot(head).intF).anim, 88);
+    BeamSegments segments{s.g.Slot(head)};
+    EXPECT_EQ(s.g.Slot(segments[1]).anim, 88);
+    EXPECT_EQ(s.g.Slot(segments[9]).anim, 88);
+    EXPECT_EQ(s.g.Slot(segments[15]).anim, 88);
     // Release: the beam is told to go and se21 plays once.
     s.Pass(0, 0, 0);
     s.Pass(0, 0, 0);
     EXPECT_EQ(s.PassesWith("wave brumo/se21.wav"), (std::vector<int64_t>{46}));
-    EXPECT_EQ(s.g.Player().realB, 0.0f);
-    EXPECT_EQ(s.g.Player().param, 1.0);
+    EXPECT_EQ(ShipView{s.g.Player()}.BeamHead(), 0.0f);
+    EXPECT_EQ(ShipView{s.g.Player()}.SpeedFactor(), 1.0);
 }
 
 TEST(PlayerShip, ArrowChargeFiresEveryThirteenPasses) {
@@ -132,7 +136,7 @@ TEST(PlayerShip, ArrowChargeFiresEveryThirteenPasses) {
     const Entity& arrow = s.g.Slot(s.LiveShots().back());
     EXPECT_EQ(arrow.anim, 96);
     EXPECT_EQ(arrow.vx, 100);
-    EXPECT_EQ(arrow.param, 10);
+    EXPECT_EQ(PlayerShotView{arrow}.Damage(), 10);
     EXPECT_GE(arrow.vy, -2);
     EXPECT_LT(arrow.vy, 2);
 }
@@ -221,7 +225,7 @@ struct HitGame : ShipGame {
         g.Player().points = power;
         SpawnEntity(g, 1,
                     {.active = true, .anim = 90, .kind = kKindPlayerShot, .x = 1000, .y = 1000});
-        g.Slot(1).param = damage;
+        PlayerShotView{g.Slot(1)}.Damage() = damage;
         SpawnEntity(g, 2,
                     {.active = true, .hp = 1, .anim = 2, .hittable = true, .x = 1000, .y = 1000});
         g.Slot(2).hp = hp;
@@ -246,13 +250,14 @@ TEST(PlayerShot, SurvivingTargetTurnsTheShotIntoSparks) {
     EXPECT_EQ(h.g.Player().hp, 2000); // shield capped
     EXPECT_EQ(h.g.Slot(2).hp, 2);
     const Entity& s = h.g.Slot(1);
+    SparkEmitterView emitter{s};
     EXPECT_EQ(s.kind, kKindSparkEmitter);
     EXPECT_EQ(s.anim, 0);
     EXPECT_TRUE(s.vx == 0 || s.vx == 1);
     EXPECT_EQ(s.vy, 50);
-    EXPECT_EQ(s.param, 20);
-    EXPECT_EQ(s.realA, 0.9f);
-    EXPECT_EQ(s.realB, 7.0f);
+    EXPECT_EQ(emitter.ParticleLife(), 20);
+    EXPECT_EQ(emitter.RowSpread(), 0.9f);
+    EXPECT_EQ(emitter.FirstRow(), 7.0f);
 }
 
 TEST(PlayerShot, ArrowHitThrowsLightningAndARing) {
@@ -274,7 +279,7 @@ TEST(PlayerShot, ArrowHitThrowsLightningAndARing) {
 TEST(PlayerShot, LeavingTheTopStillHitsThisPass) {
     ShipGame s;
     SpawnEntity(s.g, 1, {.active = true, .anim = 90, .kind = kKindPlayerShot, .x = 0, .y = -330});
-    s.g.Slot(1).param = 1;
+    PlayerShotView{s.g.Slot(1)}.Damage() = 1;
     SpawnEntity(s.g, 2, {.active = true, .hp = 5, .anim = 2, .hittable = true, .x = 0, .y = -330});
     UpdatePlayerShot(s.g, 1);
     EXPECT_FALSE(s.g.Slot(1).active);

@@ -21,8 +21,8 @@ constexpr uint32_t kBlue = RgbFromBgr(kBgrBlue);
 constexpr uint32_t kCyan = RgbFromBgr(kBgrCyan);
 
 struct RingGame : TestGame {
-    explicit RingGame(int scale = 1) : TestGame(scale) {
-        g.FrameSkip = 1;
+    explicit RingGame(int scale = 1) : RingGame(LaunchChoices{.GameScreenSize = scale}) {}
+    explicit RingGame(const LaunchChoices& choices) : TestGame(choices) {
         g.SkipCounter = 1; // every pass presented
         g.canvas.drawMode = DrawMode::Merge;
         SpawnPlayer(g);
@@ -108,16 +108,14 @@ TEST(Rings, DeathRingsGrowAndWidenFrameByFrame) {
 
 TEST(Rings, StartDelayWidensWithoutDrawing) {
     RingGame r;
-    SpawnEntity(r.g, 3,
-                {.active = true,
-                 .hp = 2,
-                 .points = 4,
-                 .kind = kKindExpandingRing,
-                 .x = 1600,
-                 .y = 1200,
-                 .param = 10.0,
-                 .realA = 5.0f,
-                 .realC = 2.0f});
+    SpawnArgs a = DeathRingArgs(1600, 1200);
+    a.hp = 2;
+    a.points = 4;
+    ExpandingRingView ring{a};
+    ring.Radius() = 10.0;
+    ring.Growth() = 5.0f;
+    ring.Delay() = 2.0f;
+    SpawnEntity(r.g, 3, a);
     for (int pass = 1; pass <= 2; ++pass) UpdateExpandingRing(r.g, 3);
     EXPECT_EQ(Across(r.g.canvas.surface, 160, 120, kWhite), std::vector<int>{});
     EXPECT_EQ(r.g.Slot(3).points, 6);
@@ -157,22 +155,11 @@ TEST(Rings, BlastRingOnlyAbove640AndLivesItsLife) {
 // width 9 and radius (2/40/10 + 0.9) × 11.95; the ellipse is half as tall as wide.
 TEST(Rings, BlastRingFirstCircles) {
     RingGame r;
-    SpawnEntity(r.g, 3,
-                {.active = true,
-                 .hp = 40,
-                 .points = 1,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindBlastRing,
-                 .x = 1600,
-                 .y = 1200,
-                 .vx = 10,
-                 .vy = 0.5,
-                 .realB = 50});
+    SpawnEntity(r.g, 3, BlastRingArgs(1600, 1200, 40, 0, 0));
     UpdateBlastRing(r.g, 3);
     const Entity& ring = r.g.Slot(3);
     EXPECT_EQ(ring.x, 160);
-    EXPECT_EQ(ring.realC, 40.0f);
+    EXPECT_EQ(BlastRingView{ring}.Life(), 40.0f);
     EXPECT_DOUBLE_EQ(ring.vx, 11.95);
     const double inner = (2.0 / 40 / 10 + 0.9) * 11.95;
     const Surface& s = r.g.canvas.surface;
@@ -191,8 +178,7 @@ TEST(Rings, BlastRingFirstCircles) {
 }
 
 TEST(Rings, WithoutRealtimeEffectsRingsNeitherDrawNorAge) {
-    RingGame r;
-    r.g.NoRealtimeEffects = true;
+    RingGame r({.NoRealtimeEffects = true});
     r.DestroyShip();
     r.KillLarge(1280, 1600, 1200);
     std::vector<int> rings = r.Live(kKindExpandingRing);

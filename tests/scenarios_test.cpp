@@ -2,10 +2,11 @@
 // play every part of the game they are there for, and all through them the form marks every
 // row that changes on screen. (tests/replays.sh checks their digests.)
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "game/headless.h"
-#include "replay/replay_session.h"
 #include "platform/replay_files.h"
 #include "platform/start_game.h"
+#include "replay/replay_session.h"
 
 #include <gtest/gtest.h>
 
@@ -117,11 +118,11 @@ std::vector<std::string> Play(const std::string& path, std::set<std::string>& se
     LaunchChoices choices = session.PlayedChoices();
     auto font = StartGame(g, choices, {.data = VELNOR_DATA_DIR});
     session.Begin(g);
-    bool charged = false; // the ship holds a beam (realB names its head)
+    bool charged = false; // the ship holds a beam
     while (session.RunPasses(g, 1) && !session.Finished()) {
         Observe(g, seen);
-        if (charged && g.Player().realB == 0) seen.insert("sword charge released");
-        charged = g.Player().active && g.Player().realB != 0;
+        if (charged && ShipView{g.Player()}.BeamHead() == 0) seen.insert("sword charge released");
+        charged = g.Player().active && ShipView{g.Player()}.BeamHead() != 0;
     }
     EXPECT_EQ(session.Passes(), file.passes) << path << ": the game ended early";
     return headless.unmarked;

@@ -3,6 +3,7 @@
 #include "behaviours/scenery.h"
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "test_game.h"
@@ -40,12 +41,13 @@ void SpawnGenerator(Game& g, double interval, double shrink, double lowRow, floa
                  .kind = kKindSceneryGenerator,
                  .x = -5000,
                  .vx = interval,
-                 .vy = shrink,
-                 .param = lowRow,
-                 .realA = highRow,
-                 .realB = lowSpeed,
-                 .realC = highSpeed,
-                 .textA = layer});
+                 .vy = shrink});
+    SceneryGeneratorView gen{g.Slot(kGen)};
+    gen.FirstRow() = lowRow;
+    gen.LastRow() = highRow;
+    gen.SlowSpeed() = lowSpeed;
+    gen.FastSpeed() = highSpeed;
+    gen.Layer() = layer;
 }
 
 int CountObjects(const Game& g) {
@@ -71,7 +73,7 @@ TEST(Scenery, SingleRowRangeGivesThatRowJustAboveTheTop) {
         EXPECT_EQ(o.kind, kKindMover);
         EXPECT_EQ(o.anim, c.row);
         EXPECT_EQ(o.y, c.y);
-        EXPECT_EQ(o.textA, c.layer);
+        EXPECT_EQ(LayerView{o}.Layer(), c.layer);
         EXPECT_FALSE(o.hittable);
         EXPECT_FALSE(o.hurtsPlayer);
     }
@@ -89,8 +91,8 @@ TEST(Scenery, DrawsRowThenColumnThenSpeed) {
     EXPECT_EQ(o.x, Int(r[1] * 3200.0f));
     EXPECT_EQ(o.vy, (50.0f - 5.5f) * r[2] + 5.5f); // single precision
     EXPECT_EQ(o.vx, 0);
-    EXPECT_EQ(o.param, 0);
-    EXPECT_EQ(o.realA, 0);
+    EXPECT_EQ(MoverView{o}.AccelX(), 0);
+    EXPECT_EQ(MoverView{o}.AccelY(), 0);
     EXPECT_EQ(o.realB, 0);
     EXPECT_EQ(o.realC, 0);
     EXPECT_EQ(g.Seed, seedAfter);

@@ -29,7 +29,7 @@ struct Selection : ::testing::Test {
                      .kind = kKindSelectionCursor,
                      .x = 500,
                      .y = 750});
-        Cursor().textA = "\"BB\"";
+        SelectionCursorView{Cursor()}.Input() = "\"BB\"";
         g.ScrollPos = 480;
         g.ScrollSpeed = 0;
     }
@@ -52,7 +52,7 @@ TEST_F(Selection, FirstUpdateNeverActs) {
     for (int buttons : {0, 1}) {
         for (int y : {-1, 0, 1}) {
             SCOPED_TRACE(testing::Message() << y << "," << buttons);
-            Cursor().textA = "\"BB\"";
+            SelectionCursorView{Cursor()}.Input() = "\"BB\"";
             Pass(y, buttons);
             EXPECT_EQ(Cursor().vy, 0);
             EXPECT_EQ(Cursor().y, 750);
@@ -90,7 +90,7 @@ TEST_F(Selection, InputSymbols) {
         SCOPED_TRACE(testing::Message() << c.y << "," << c.buttons);
         Cursor().vy = 0;
         Cursor().y = 750;
-        Cursor().textA = "0";
+        SelectionCursorView{Cursor()}.Input() = "0";
         g.loadout = {};
         Pass(c.y, c.buttons);
         EXPECT_EQ(Cursor().vy, c.page);

@@ -18,11 +18,9 @@ namespace {
 
 // An arrow in slot 1 hits a target in slot 2 that survives: sparks in 3 and 4, ring in 5.
 struct ImpactGame : TestGame {
-    ImpactGame() {
+    explicit ImpactGame(const LaunchChoices& choices = {}) : TestGame(choices) {
         SpawnPlayer(g);
-        SpawnEntity(g, 1,
-                    {.active = true, .anim = 96, .kind = kKindPlayerShot, .x = 1000, .y = 1000});
-        g.Slot(1).param = 10;
+        SpawnEntity(g, 1, PlayerShotArgs(96, 2, 1000, 1000, 0, 0, 10)); // a still arrow
         SpawnEntity(g, 2,
                     {.active = true,
                      .hp = 100,
@@ -48,12 +46,10 @@ TEST(LightningSpark, DrawsTwentyNinePassesAndDrawsTheSameNumbersUndrawn) {
     } runs[] = {{false, 1}, {true, 1}, {false, 2}};
     std::vector<float> firstSeeds;
     for (const Run& run : runs) {
-        ImpactGame t;
+        ImpactGame t({.FrameSkip = run.frameSkip, .NoRealtimeEffects = run.noRealtime});
         Game& g = t.g;
         ASSERT_EQ(g.Slot(3).kind, kKindLightningSpark);
         ASSERT_EQ(g.Slot(3).hp, 30);
-        g.NoRealtimeEffects = run.noRealtime;
-        g.FrameSkip = run.frameSkip;
         std::vector<float> seeds;
         int drawn = 0, passes = 0;
         while (g.Slot(3).active) {
@@ -126,8 +122,8 @@ TEST(ImpactRing, HurtsEveryOverlapWhileYoungThenDriftsAndGoes) {
         double x = g.Slot(ring).x, y = g.Slot(ring).y;
         UpdateImpactRing(g, ring);
         ++passes;
-        EXPECT_DOUBLE_EQ(g.Slot(ring).x, x + g.Slot(ring).realA);
-        EXPECT_DOUBLE_EQ(g.Slot(ring).y, y + g.Slot(ring).realB);
+        EXPECT_DOUBLE_EQ(g.Slot(ring).x, x + ImpactRingView{g.Slot(ring)}.DriftX());
+        EXPECT_DOUBLE_EQ(g.Slot(ring).y, y + ImpactRingView{g.Slot(ring)}.DriftY());
         hpOf10.push_back(g.Slot(10).hp);
     }
     EXPECT_EQ(passes, 26);
@@ -158,8 +154,9 @@ TEST(ImpactRing, CreditsOnlyTheDamageDealt) {
         g.Player().points = c.power;
         SpawnEntity(g, 1,
                     {.active = true, .hp = 1, .anim = 13, .kind = kKindImpactRing, .x = 0, .y = 0});
-        g.Slot(1).vx = 24;
-        g.Slot(1).param = 1;
+        ImpactRingView ring{g.Slot(1)};
+        ring.Life() = 24;
+        ring.Damage() = 1;
         SpawnEntity(g, 2,
                     {.active = true, .anim = 2, .hittable = true, .kind = kKindMover, .x = 100});
         g.Slot(2).hp = c.hp;

@@ -15,11 +15,13 @@ struct TestGame {
     Game& g = *owned;
     HeadlessServices services{g};
 
-    explicit TestGame(int scale = 1) {
+    explicit TestGame(int scale = 1) : TestGame(LaunchChoices{.GameScreenSize = scale}) {}
+    // The launch choices are fixed at the load.
+    explicit TestGame(const LaunchChoices& choices) {
         g.services = &services;
         g.chip.Resize(1280, 1024, kBlack);
         g.msk.Resize(1280, 1024, kWhite);
-        LoadGame(g, {.GameScreenSize = scale});
+        LoadGame(g, choices);
     }
 };
 

@@ -111,7 +111,7 @@ TEST_F(TitleMenu, FreshPressesMoveThroughTheScreens) {
         SCOPED_TRACE(testing::Message() << "state " << c.state << " input " << c.input.x << ","
                                         << c.input.y << "," << c.input.buttons);
         Menu().vy = c.state;
-        Menu().textA = "0";
+        TitleMenuView{Menu()}.Input() = "0";
         Pass(c.input);
         EXPECT_EQ(Menu().vy, c.next);
         EXPECT_TRUE(Menu().active);

@@ -33,20 +33,7 @@ struct TurretGame : TestGame {
                      .kind = kKindDropper,
                      .x = 1000,
                      .y = 500});
-        SpawnEntity(g, kTurret,
-                    {.active = true,
-                     .hp = 170,
-                     .anim = 0,
-                     .animLoop = true,
-                     .frame = 4,
-                     .tick = 1,
-                     .hittable = true,
-                     .kind = kind,
-                     .vx = kParent,
-                     .vy = 8,
-                     .param = 8,
-                     .realA = 15,
-                     .intA = 5});
+        SpawnEntity(g, kTurret, RingTurretArgs(kind, kParent, 170, 8, 15, 5));
     }
     Entity& Turret() { return g.Slot(kTurret); }
     // Enemy shots in slot order, which is the order they were fired in.
@@ -82,9 +69,9 @@ TEST(RingTurret, FirstBurstFiresBothRingsAroundTheParentsCentre) {
             EXPECT_EQ(s.x, 1640 - 80); // row 18 and its turned rows are 16 × 16
             EXPECT_EQ(s.y, 980 - 80);
         }
-        EXPECT_EQ(t.Turret().realB, 15);
-        EXPECT_EQ(t.Turret().intB, 8);
-        EXPECT_EQ(t.Turret().intC, 8);
+        EXPECT_EQ(RingTurretView{t.Turret()}.BurstCountdown(), 15);
+        EXPECT_EQ(RingTurretView{t.Turret()}.AngleA(), 8);
+        EXPECT_EQ(RingTurretView{t.Turret()}.AngleB(), 8);
         EXPECT_EQ(t.Turret().hp, 169);
         EXPECT_TRUE(t.Turret().active);
     }
@@ -95,7 +82,7 @@ TEST(RingTurret, EveryShotGetsTheSameRankedSpeed) {
     t.g.Rank = 20000;
     UpdateRingTurret(t.g, kTurret);
     for (const Entity* s : t.Shots()) EXPECT_EQ(s->textA, "10");
-    EXPECT_EQ(t.Turret().intA, 5);
+    EXPECT_EQ(RingTurretView{t.Turret()}.ShotSpeed(), 5);
 }
 
 TEST(RingTurret, FiresEveryIntervalAndMuzzleFollowsOffset) {
@@ -131,13 +118,13 @@ TEST(RingTurret, RingAnglesTurnAndWrapPastAFullTurn) {
     };
     for (const Case& c : cases) {
         TurretGame t;
-        t.Turret().intB = c.angle;
+        RingTurretView{t.Turret()}.AngleA() = c.angle;
         t.Turret().vy = c.step;
-        t.Turret().intC = c.angle;
-        t.Turret().param = c.step;
+        RingTurretView{t.Turret()}.AngleB() = c.angle;
+        RingTurretView{t.Turret()}.TurnB() = c.step;
         UpdateRingTurret(t.g, kTurret);
-        EXPECT_EQ(t.Turret().intB, c.after) << c.angle << " + " << c.step;
-        EXPECT_EQ(t.Turret().intC, c.after) << c.angle << " + " << c.step;
+        EXPECT_EQ(RingTurretView{t.Turret()}.AngleA(), c.after) << c.angle << " + " << c.step;
+        EXPECT_EQ(RingTurretView{t.Turret()}.AngleB(), c.after) << c.angle << " + " << c.step;
     }
 }
 
@@ -157,7 +144,7 @@ TEST(RingTurret, EndsWithoutExplosion) {
     for (const Case& c : cases) {
         TurretGame t;
         t.Turret().hp = c.hp;
-        t.Turret().realB = c.countdown;
+        RingTurretView{t.Turret()}.BurstCountdown() = c.countdown;
         t.g.Slot(kParent).active = c.parentActive;
         t.g.Slot(kParent).hittable = c.parentHittable;
         UpdateRingTurret(t.g, kTurret);

@@ -14,7 +14,7 @@ using namespace velnor;
 namespace {
 
 struct DeathGame : TestGame {
-    DeathGame() { SpawnPlayer(g); }
+    explicit DeathGame(const LaunchChoices& choices = {}) : TestGame(choices) { SpawnPlayer(g); }
     // A hittable target in slot 10 of the given row and starting hp, killed at `age`.
     void Kill(int anim, int hp, int age, int points = 10, bool hittable = true) {
         SpawnEntity(g, 10,
@@ -82,8 +82,7 @@ TEST(Death, KillMultiplierScoreAndLabel) {
 }
 
 TEST(Death, SimpleMultiplierMakesAGlyphLabel) {
-    DeathGame d;
-    d.g.SimpleMultiplier = true;
+    DeathGame d({.SimpleMultiplier = true});
     d.Kill(2, 1, 20);
     ASSERT_NE(d.Label(), nullptr);
     EXPECT_EQ(d.Label()->kind, kKindSimpleLabel);

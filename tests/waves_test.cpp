@@ -1,5 +1,8 @@
 // The stage-1 wave generator: timing, large enemies and their guns or turrets, small waves,
 // rank and the map wrap.
+#include "behaviours/gun.h"
+#include "behaviours/movers.h"
+#include "behaviours/turrets.h"
 #include "behaviours/waves.h"
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
@@ -49,8 +52,8 @@ struct WaveGame : TestGame {
                      .kind = kKindWaveGenerator,
                      .x = -5000,
                      .vx = 150,
-                     .vy = 2,
-                     .param = 0});
+                     .vy = 2});
+        WaveGeneratorView{g.Slot(kGen)}.Countdown() = 0;
         g.ScrollPos = 100;
     }
     int LiveCount() {
@@ -84,7 +87,7 @@ TEST(WaveGenerator, FirstSpawnAtOnceThenPeriodsShrink) {
     for (int pass = 1; pass <= 600 && spawnPasses.size() < 4; ++pass) {
         UpdateWaveGenerator(w.g, kGen);
         if (pass == 1) {
-            EXPECT_EQ(w.g.Slot(kGen).param, 150);
+            EXPECT_EQ(WaveGeneratorView{w.g.Slot(kGen)}.Countdown(), 150);
             EXPECT_EQ(w.g.Slot(kGen).vx, 150 * 0.99997);
         }
         if (w.LiveCount() > live) spawnPasses.push_back(pass);
@@ -100,7 +103,7 @@ TEST(WaveGenerator, NoFreeSlotCreatesNothingAndRestartsTheCountdown) {
     float seed = w.g.Seed;
     UpdateWaveGenerator(w.g, kGen);
     EXPECT_EQ(w.g.Seed, seed);
-    EXPECT_EQ(w.g.Slot(kGen).param, 150);
+    EXPECT_EQ(WaveGeneratorView{w.g.Slot(kGen)}.Countdown(), 150);
     EXPECT_EQ(w.CountKind(0), kLastSlot - 1); // only the fillers (spawned as kind 0)
 }
 
@@ -123,17 +126,18 @@ TEST(WaveGenerator, LargeEnemySizeGivesHpAndPoints) {
         EXPECT_EQ(e.x, Int(r[2] * 3200.0f));
         EXPECT_EQ(e.y, -10.0 * w.g.Anim(c.row).h);
         EXPECT_EQ(e.vy, 10);
-        EXPECT_EQ(e.param, 0.1);
+        EXPECT_EQ(DropperView{e}.Braking(), 0.1);
         EXPECT_TRUE(e.hittable);
         // Its aimed gun in the next slot.
         const Entity& gun = w.g.Slot(3);
+        GunView aimed{gun};
         EXPECT_EQ(gun.kind, kKindGun);
         EXPECT_EQ(gun.vx, 2);
         EXPECT_EQ(gun.frame, 4);
         EXPECT_TRUE(gun.hurtsPlayer);
-        EXPECT_EQ(gun.textA, "10");
-        EXPECT_EQ(gun.realB, 16);
-        EXPECT_EQ(gun.intA, 100);
+        EXPECT_EQ(aimed.BaseSpeed(), "10");
+        EXPECT_EQ(aimed.ShotRow(), 16);
+        EXPECT_EQ(aimed.Pause(), 100);
         EXPECT_EQ(w.g.Seed, seedAfter); // kind, row, column and the turret chance
     }
 }
@@ -168,16 +172,17 @@ TEST(WaveGenerator, RingTurretReplacesTheGun) {
         w.g.Seed = LargeEnemySeed(34, true, c.turretKind);
         UpdateWaveGenerator(w.g, kGen);
         const Entity& t = w.g.Slot(3);
+        RingTurretView turret{t};
         EXPECT_EQ(t.kind, c.turretKind);
         EXPECT_EQ(t.hp, c.hp);
         EXPECT_TRUE(t.hittable);
         EXPECT_FALSE(t.hurtsPlayer);
         EXPECT_EQ(t.vx, 2);
         EXPECT_EQ(t.vy, c.step);
-        EXPECT_EQ(t.param, c.step);
-        EXPECT_EQ(t.realA, c.interval);
-        EXPECT_EQ(t.realB, 0);
-        EXPECT_EQ(t.intA, 5);
+        EXPECT_EQ(turret.TurnB(), c.step);
+        EXPECT_EQ(turret.BurstInterval(), c.interval);
+        EXPECT_EQ(turret.BurstCountdown(), 0);
+        EXPECT_EQ(turret.ShotSpeed(), 5);
         EXPECT_EQ(t.frame, 4);
         EXPECT_EQ(t.textA, "0");
         EXPECT_EQ(w.CountKind(kKindGun), 0) << "the enemy keeps no aimed gun";
@@ -208,7 +213,7 @@ TEST(WaveGenerator, SmallWaveIsThreeEnemiesWithTheirGuns) {
         EXPECT_EQ(e.x, Int(c.rx * 3200.0f));
         EXPECT_EQ(e.y, -320);
         EXPECT_EQ(e.vy, static_cast<double>(c.ry * 20.0f));
-        EXPECT_EQ(e.param, 0.1);
+        EXPECT_EQ(DropperView{e}.Braking(), 0.1);
     }
     struct GunCase {
         int slot, parent;
@@ -224,17 +229,18 @@ TEST(WaveGenerator, SmallWaveIsThreeEnemiesWithTheirGuns) {
     };
     for (const GunCase& c : guns) {
         const Entity& gun = w.g.Slot(c.slot);
+        GunView aimed{gun};
         EXPECT_EQ(gun.kind, kKindGun) << "slot " << c.slot;
         EXPECT_EQ(gun.vx, c.parent);
         EXPECT_EQ(gun.x, c.x);
         EXPECT_EQ(gun.y, c.y);
         EXPECT_DOUBLE_EQ(gun.vy, c.shots);
-        EXPECT_EQ(gun.param, c.period);
-        EXPECT_EQ(gun.realA, c.step);
-        EXPECT_EQ(gun.realB, c.row);
-        EXPECT_EQ(gun.textA, c.speed);
-        EXPECT_EQ(gun.intA, c.wait);
-        EXPECT_EQ(gun.intD, 1);
+        EXPECT_EQ(aimed.ShotInterval(), c.period);
+        EXPECT_EQ(aimed.SpeedStep(), c.step);
+        EXPECT_EQ(aimed.ShotRow(), c.row);
+        EXPECT_EQ(aimed.BaseSpeed(), c.speed);
+        EXPECT_EQ(aimed.Pause(), c.wait);
+        EXPECT_EQ(aimed.Firing(), 1);
         EXPECT_TRUE(gun.hurtsPlayer);
         EXPECT_FALSE(gun.animLoop);
     }
@@ -245,7 +251,7 @@ TEST(WaveGenerator, RankGrowsOnlyWhileThePlayerLives) {
     for (bool alive : {true, false}) {
         WaveGame w;
         if (alive) SpawnPlayer(w.g);
-        w.g.Slot(kGen).param = 10; // not a spawn pass
+        WaveGeneratorView{w.g.Slot(kGen)}.Countdown() = 10; // not a spawn pass
         UpdateWaveGenerator(w.g, kGen);
         UpdateWaveGenerator(w.g, kGen);
         EXPECT_EQ(w.g.Rank, alive ? 10001 : 10000);
@@ -258,7 +264,7 @@ TEST(WaveGenerator, ScrollWrapsAtTheTop) {
     } cases[] = {{0, 3760}, {-0.3f, 3760}, {0.5f, 0.5f}, {2000, 2000}};
     for (const Case& c : cases) {
         WaveGame w;
-        w.g.Slot(kGen).param = 10;
+        WaveGeneratorView{w.g.Slot(kGen)}.Countdown() = 10;
         w.g.ScrollPos = c.before;
         UpdateWaveGenerator(w.g, kGen);
         EXPECT_EQ(w.g.ScrollPos, c.after) << c.before;

@@ -33,7 +33,7 @@ struct Threat {
 Threat Predict(const Entity& e) {
     Threat t;
     MoverView shot{e};
-    auto size = ParseNumber(shot.ShotSpeed());
+    auto size = ParseNumber(EnemyShotView{e}.SpeedText());
     t.radius = (size ? *size : 30) / 3 + 10;
     double x = e.x, y = e.y, vx = e.vx, vy = e.vy;
     for (int i = 0; i <= kHorizon; ++i) {

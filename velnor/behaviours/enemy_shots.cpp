@@ -41,20 +41,9 @@ HalfSize HalfSizeOf(const Game& g, int32_t anim) {
 
 // The shot entity without its velocity, centred on (cx, cy).
 void SpawnShot(Game& g, int slot, int32_t anim, int32_t cx, int32_t cy, HalfSize half) {
-    SpawnEntity(g, slot,
-                {.active = true,
-                 .hp = 1,
-                 .points = 1,
-                 .anim = anim,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .hurtsPlayer = true,
-                 .hittable = false,
-                 .kind = kKindMover,
-                 .variant = 0,
-                 .x = static_cast<double>(cx) - half.w,
-                 .y = static_cast<double>(cy) - half.h});
+    SpawnEntity(
+        g, slot,
+        EnemyShotArgs(anim, static_cast<double>(cx) - half.w, static_cast<double>(cy) - half.h));
 }
 
 // Orientation, speed, hit size (the speed as text) and the shot sound.
@@ -66,11 +55,27 @@ void FinishShot(Game& g, int slot, int32_t anim, double speed) {
     MoverView shot{s};
     shot.AccelX() = 0;
     shot.AccelY() = 0;
-    AssignNumberText(shot.ShotSpeed(), speed);
+    AssignNumberText(EnemyShotView{s}.SpeedText(), speed);
     SendSound(g, sound::kEnemyShot);
 }
 
 } // namespace
+
+SpawnArgs EnemyShotArgs(int32_t anim, double x, double y) {
+    return {.active = true,
+            .hp = 1,
+            .points = 1,
+            .anim = anim,
+            .animLoop = true,
+            .frame = 1,
+            .tick = 1,
+            .hurtsPlayer = true,
+            .hittable = false,
+            .kind = kKindMover,
+            .variant = 0,
+            .x = x,
+            .y = y};
+}
 
 void FireAimedShot(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy, double angle) {
     speed = speed * g.Rank / 10000;

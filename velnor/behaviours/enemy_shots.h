@@ -2,10 +2,15 @@
 #pragma once
 
 #include "core/game.h"
+#include "core/spawn.h"
 
 #include <cstdint>
 
 namespace velnor {
+
+// An enemy shot of sprite row `anim` with its corner at (x, y), before its velocity and its
+// speed (EnemyShotView) are set.
+SpawnArgs EnemyShotArgs(int32_t anim, double x, double y);
 
 // One kind-9 shot of row `anim` centred on (cx, cy), aimed at the player's centre, or along
 // `angle` (radians) when it is not 0. `speed` is scaled by Rank and written back even when no

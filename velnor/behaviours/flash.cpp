@@ -3,6 +3,7 @@
 
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
+#include "core/lightning.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "core/trail.h"
@@ -17,20 +18,7 @@ namespace {
 void SpawnFork(Game& g, const Entity& e) {
     int s = FindFreeSlot(g, 1, false);
     if (s <= 0) return;
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = 3,
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .hurtsPlayer = false,
-                 .hittable = false,
-                 .kind = kKindLightningFlash,
-                 .variant = 0,
-                 .x = e.x,
-                 .y = e.y});
+    SpawnEntity(g, s, LightningArgs(kKindLightningFlash, 3, e.x, e.y));
     LightningView f{e};
     LightningView fork{g.Slot(s)};
     fork.LastX() = f.TipX();
@@ -121,17 +109,7 @@ void UpdateFlash(Game& g, int k) {
 void SpawnLightningFlash(Game& g, int32_t steps, double anchorX, double anchorY, double tipX,
                          double tipY) {
     int s = FindFreeSlot(g, 1, false);
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = steps,
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindLightningFlash,
-                 .x = anchorX,
-                 .y = anchorY});
+    SpawnEntity(g, s, LightningArgs(kKindLightningFlash, steps, anchorX, anchorY));
     LightningView flash{g.Slot(s)}; // into slot -1 when the spawn found no slot
     flash.LastX() = tipX;
     flash.LastY() = tipY;

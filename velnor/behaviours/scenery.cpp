@@ -34,7 +34,7 @@ void SpawnScenery(Game& g, const Entity& e, int s) {
                  .x = Int(r2 * 3200.0f),
                  .y = -10.0 * g.Anim(a).h});
     Entity& o = g.Slot(s);
-    MoverView{o}.Layer() = gen.Layer();
+    LayerView{o}.Layer() = gen.Layer();
     float r3 = NextRandom(g);
     // The speed range is all singles, so the speed is too.
     o.vy = (gen.FastSpeed() - gen.SlowSpeed()) * r3 + gen.SlowSpeed();

@@ -16,7 +16,7 @@ template <typename R> struct SceneryGeneratorView {
     auto& LastRow() const { return e.realA; }
     auto& SlowSpeed() const { return e.realB; }
     auto& FastSpeed() const { return e.realC; }
-    // The drawing layer of its pictures (see MoverView).
+    // The drawing layer of its pictures (see LayerView).
     auto& Layer() const { return e.textA; }
 };
 template <typename R> SceneryGeneratorView(R&) -> SceneryGeneratorView<R>;

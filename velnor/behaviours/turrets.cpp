@@ -30,6 +30,30 @@ int32_t TurnRing(int32_t angle, double step) {
 
 } // namespace
 
+SpawnArgs RingTurretArgs(int32_t kind, int parent, int32_t life, double turn, float interval,
+                         int32_t shotSpeed) {
+    SpawnArgs a{.active = true,
+                .hp = life,
+                .points = 0,
+                .anim = 0,
+                .animLoop = true,
+                .frame = 4,
+                .tick = 1,
+                .hurtsPlayer = false,
+                .hittable = true,
+                .kind = kind,
+                .variant = 0,
+                .x = 0,
+                .y = 0};
+    RingTurretView turret{a};
+    turret.Parent() = parent;
+    turret.TurnA() = turn;
+    turret.TurnB() = turn;
+    turret.BurstInterval() = interval;
+    turret.ShotSpeed() = shotSpeed;
+    return a;
+}
+
 void UpdateRingTurret(Game& g, int k) {
     Entity& t = g.Slot(k);
     RingTurretView turret{t};

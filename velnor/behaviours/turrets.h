@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "core/spawn.h"
 
 namespace velnor {
 
@@ -21,6 +22,11 @@ template <typename R> struct RingTurretView {
     auto& TurnB() const { return e.param; }
 };
 template <typename R> RingTurretView(R&) -> RingTurretView<R>;
+
+// A ring turret of `kind` on the enemy in slot `parent`, at its centre, living `life` passes:
+// bursts `interval` passes apart, both rings turning by `turn` after each.
+SpawnArgs RingTurretArgs(int32_t kind, int parent, int32_t life, double turn, float interval,
+                         int32_t shotSpeed);
 
 // Kind 18 fires rings of 5 shots, kind 19 rings of 8.
 void UpdateRingTurret(Game& g, int k);

@@ -63,26 +63,10 @@ void ReplaceGunWithRingTurret(Game& g, int s, int gun) {
     float r3 = NextRandom(g);
     bool normal = g.Difficulty == "NORMAL";
     double step = 10 - g.Rank / 5000;
-    SpawnArgs a{.active = true,
-                .hp = normal ? 170 : 32000,
-                .points = 0,
-                .anim = 0,
-                .animLoop = true,
-                .frame = 4,
-                .tick = 1,
-                .hurtsPlayer = false,
-                .hittable = true,
-                .kind = static_cast<int32_t>(Int(r3 + 18.5)),
-                .variant = 0,
-                .x = 0,
-                .y = 0};
-    RingTurretView turret{a};
-    turret.Parent() = s;
-    turret.TurnA() = step;
-    turret.TurnB() = step;
-    turret.BurstInterval() = normal ? CSng(20 - g.Rank / 2000) : CSng(6 - g.Rank / 30000);
-    turret.ShotSpeed() = 5;
-    SpawnEntity(g, gun, a);
+    float interval = normal ? CSng(20 - g.Rank / 2000) : CSng(6 - g.Rank / 30000);
+    SpawnEntity(g, gun,
+                RingTurretArgs(static_cast<int32_t>(Int(r3 + 18.5)), s, normal ? 170 : 32000, step,
+                               interval, 5));
 }
 
 // A large dropper (rows 31..36) with a slow aimed gun, which a ring turret may replace.

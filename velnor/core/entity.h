@@ -72,11 +72,6 @@ constexpr int kLastSlot = 1500;
 // Bytes of text a slot holds without a new allocation: the longest it keeps is a trail.
 constexpr size_t kTextRoom = kTrailChars;
 
-// The ground layer: drawn right after its own update, under everything drawn later.
-inline bool IsGround(const Entity& e) {
-    return e.textA.size() == 1 && e.textA[0] == 'G';
-}
-
 // Slots −1..1500, all reached through one checked accessor so that −1 is a real slot.
 //
 // The pass walks only the slots that may be live instead of every record: the table keeps a bit

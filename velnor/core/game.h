@@ -1,8 +1,8 @@
 // The one Game object that carries all state, and the Services the core asks of a frontend.
 #pragma once
 
-#include "pixels/canvas.h"
 #include "entity.h"
+#include "pixels/canvas.h"
 #include "pixels/packed_picture.h"
 #include "pixels/surface.h"
 #include "pixels/tiled_sheet.h"
@@ -102,7 +102,8 @@ class Services {
     virtual void WriteSettings(size_t count, const SettingsEdit& edit) = 0;
 };
 
-// What the player chose in the launcher (or a replay brings): set once at the load.
+// What the player chose in the launcher (or a replay brings): set once at the load, and only
+// read after it. What the run makes of a choice lives in the play state.
 struct LaunchChoices {
     int32_t ScreenMode = 3;     // 1 full screen 320×240, 2 full screen 640×480, 3 window
     int32_t GameScreenSize = 1; // 1: 320×240, 2: 640×480 drawn at double size
@@ -157,6 +158,8 @@ struct PlayState {
     int32_t HudShift = 0;
     int32_t BannerBlink = 0;
     int32_t BannerColour = 0;
+    // No effects this run: chosen at the launch, or there is no channel program to play them.
+    bool effectsOff = false;
 
     EntityTable entities;
     int64_t passNumber = 0; // passes run since activation, for logs

@@ -7,6 +7,10 @@
 // through a view costs what reading it directly does.
 #pragma once
 
+#include "entity.h"
+
+#include <string>
+
 namespace velnor {
 
 // The player ship (kind 0). Its points are the power, its hp the shield.
@@ -24,16 +28,37 @@ template <typename R> struct ShipView {
 template <typename R> ShipView(R&) -> ShipView<R>;
 
 // A mover (kind 9): moves by its velocity, which its acceleration changes every pass.
+//
+// Its textA serves two kinds of mover: a scenery picture keeps its drawing layer there
+// (LayerView), an enemy shot its speed as text (EnemyShotView). The main loop reads every
+// entity's layer, a shot's too; a speed never reads "G", so shots are never ground.
 template <typename R> struct MoverView {
     R& e;
     auto& AccelX() const { return e.param; }
     auto& AccelY() const { return e.realA; }
-    // Scenery's drawing layer ("G" for the ground, see IsGround).
-    auto& Layer() const { return e.textA; }
-    // An enemy shot's speed as text, which also sizes its hit radius.
-    auto& ShotSpeed() const { return e.textA; }
 };
 template <typename R> MoverView(R&) -> MoverView<R>;
+
+// The drawing layer of any entity: "G" for the ground, anything else for the rest.
+template <typename R> struct LayerView {
+    R& e;
+    auto& Layer() const { return e.textA; }
+};
+template <typename R> LayerView(R&) -> LayerView<R>;
+
+// The ground layer: drawn right after its own update, under everything drawn later.
+inline bool IsGround(const Entity& e) {
+    const std::string& layer = LayerView{e}.Layer();
+    return layer.size() == 1 && layer[0] == 'G';
+}
+
+// An enemy shot: a mover that hurts the ship.
+template <typename R> struct EnemyShotView {
+    R& e;
+    // Its speed as text, which also sizes its hit radius.
+    auto& SpeedText() const { return e.textA; }
+};
+template <typename R> EnemyShotView(R&) -> EnemyShotView<R>;
 
 // A particle (kind 4): flies straight until its life runs below 0.
 template <typename R> struct ParticleView {

@@ -11,7 +11,7 @@ void SendSound(Game& g, const sound::Effect& effect) {
 }
 
 void PlayWave(Game& g, const sound::Effect& effect) {
-    if (!g.NoSE) g.services->PlayWave(effect.wavePath, effect.loops);
+    if (!g.effectsOff) g.services->PlayWave(effect.wavePath, effect.loops);
 }
 
 void PlayMusic(Game& g) {

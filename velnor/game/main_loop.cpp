@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/anim.h"
+#include "core/kind_views.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
 #include "core/stage.h"
@@ -14,8 +15,8 @@
 namespace velnor {
 
 PassResult ActivateMainLoop(Game& g) {
-    if (!g.services->ChannelProgramPresent()) g.NoSE = true;
-    if (!g.NoSE)
+    g.effectsOff = g.NoSE || !g.services->ChannelProgramPresent();
+    if (!g.effectsOff)
         for (int ch = 1; ch <= 4; ++ch) g.services->StartChannelProgram(ch);
     for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, sound::kChime.code);
     if (g.HiScore <= 0) g.HiScore = 1;

@@ -6,6 +6,7 @@
 #include "behaviours/rings.h"
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
+#include "core/kind_views.h"
 #include "core/numbers.h"
 #include "core/settings_file.h"
 #include "core/sound_requests.h"
@@ -18,7 +19,7 @@
 namespace velnor {
 
 std::optional<double> EnemyShotHitRadius(const Entity& shot) {
-    auto size = ParseNumber(MoverView{shot}.ShotSpeed());
+    auto size = ParseNumber(EnemyShotView{shot}.SpeedText());
     if (!size) return std::nullopt;
     return *size / 3 + 10;
 }
@@ -30,7 +31,7 @@ double HitRadius(Game& g, int k) {
     auto radius = EnemyShotHitRadius(shot);
     if (!radius)
         throw GameError(EntityPlace(g, k, shot.kind, g.ScriptLineOf(k)) + ": hit size " +
-                        QuotedText(MoverView{shot}.ShotSpeed()) +
+                        QuotedText(EnemyShotView{shot}.SpeedText()) +
                         " of an enemy shot is not a number");
     return *radius;
 }

@@ -25,6 +25,7 @@ void LoadGame(Game& g, const LaunchChoices& c) {
     g.canvas.surface.Resize(320 * g.Scale, 240 * g.Scale, kBlack);
     g.canvas.MarkRows(0, g.canvas.surface.Height());
     PrepareWorkSheets(g);
+    g.effectsOff = g.NoSE;
     g.Score = 0;
     g.Seed = 0.9876543f;
     DefineAnimationTable(g);

@@ -35,15 +35,17 @@ int FindBeamTarget(Game& g, double line, double shipTop) {
 }
 
 void EndBeam(Game& g, Entity& head) {
-    for (int i = 1; i <= kBeamSegments; ++i) g.Slot(BeamSegmentSlot(head, i)).active = false;
+    BeamSegments segments{head};
+    for (int i = 1; i <= kBeamSegments; ++i) g.Slot(segments[i]).active = false;
     head.active = false;
 }
 
 void FollowShip(Game& g, Entity& head, const Entity& ship) {
     head.x = ship.x;
     head.y = ship.y - 160;
+    BeamSegments segments{head};
     for (int i = 1; i <= kBeamSegments; ++i) {
-        Entity& seg = g.Slot(BeamSegmentSlot(head, i));
+        Entity& seg = g.Slot(segments[i]);
         seg.x = ship.x;
         seg.y = ship.y - 160 * (i + 1);
         seg.frame = head.frame;
@@ -53,10 +55,11 @@ void FollowShip(Game& g, Entity& head, const Entity& ship) {
 
 // The pieces beyond the target disappear; the last one shown becomes the impact.
 void CutAt(Game& g, const Entity& head, double n) {
+    BeamSegments segments{head};
     for (int i = 2; i <= kBeamSegments; ++i)
-        if (n < i - 1) g.Slot(BeamSegmentSlot(head, i)).anim = 0;
+        if (n < i - 1) g.Slot(segments[i]).anim = 0;
     int impact = n >= 1 && n <= 14 ? static_cast<int>(n) + 1 : 1;
-    Entity& piece = g.Slot(BeamSegmentSlot(head, impact));
+    Entity& piece = g.Slot(segments[impact]);
     piece.anim = 87;
     piece.y -= NextRandom(g) * 50.0f;
 }

@@ -5,6 +5,7 @@
 
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
+#include "core/lightning.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
 #include "core/trail.h"
@@ -89,19 +90,11 @@ void DrawBolt(Game& g, const Entity& b) {
 } // namespace
 
 void SpawnLightningBolt(Game& g, int s, int32_t hp, double x, double y, double tipX, double tipY) {
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = hp,
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindLightningBolt,
-                 .x = x,
-                 .y = y,
-                 .vx = tipX,
-                 .vy = tipY});
+    SpawnArgs a = LightningArgs(kKindLightningBolt, hp, x, y);
+    LightningView bolt{a};
+    bolt.LastX() = tipX;
+    bolt.LastY() = tipY;
+    SpawnEntity(g, s, a);
 }
 
 void UpdateBolt(Game& g, int k) {

@@ -33,17 +33,7 @@ void PushButtonState(Game& g) {
 void FireArrow(Game& g, Entity& ship, int s) {
     ShipView{ship}.FireTimer() = 0;
     float r1 = NextRandom(g);
-    SpawnEntity(g, s,
-                {.active = true,
-                 .hp = 1,
-                 .points = 0,
-                 .anim = 96,
-                 .animLoop = true,
-                 .frame = 2,
-                 .tick = 1,
-                 .kind = kKindPlayerShot,
-                 .x = ship.x + r1 * 100.0f - 130,
-                 .y = ship.y});
+    SpawnEntity(g, s, PlayerShotArgs(96, 2, ship.x + r1 * 100.0f - 130, ship.y, 0, 0, 0));
     PlayerShotView arrow{g.Slot(s)};
     arrow.Speed() = 100;
     float r2 = NextRandom(g);
@@ -75,9 +65,10 @@ void StartBeam(Game& g, Entity& ship) {
                  .kind = kKindBeam,
                  .x = ship.x,
                  .y = ship.y - 160});
+    BeamSegments segments{g.Slot(h)};
     for (int i = 1; i <= kBeamSegments; ++i) {
         int seg = FindFreeSlot(g, 1, false);
-        SetBeamSegmentSlot(g.Slot(h), i, seg);
+        segments[i] = seg;
         SpawnEntity(g, seg,
                     {.active = true,
                      .hp = 1,

@@ -4,6 +4,7 @@
 #include "core/gamemath.h"
 #include "core/kind_ids.h"
 #include "core/kind_views.h"
+#include "core/lightning.h"
 #include "core/numbers.h"
 #include "core/sound_requests.h"
 #include "core/spawn.h"
@@ -14,17 +15,7 @@ namespace velnor {
 namespace {
 
 void LightningSpark(Game& g, int slot, int hp, const Entity& shot) {
-    SpawnEntity(g, slot,
-                {.active = true,
-                 .hp = hp,
-                 .points = 1,
-                 .anim = 0,
-                 .animLoop = true,
-                 .frame = 1,
-                 .tick = 1,
-                 .kind = kKindLightningSpark,
-                 .x = shot.x + 160,
-                 .y = shot.y});
+    SpawnEntity(g, slot, LightningArgs(kKindLightningSpark, hp, shot.x + 160, shot.y));
     LightningSparkView spark{g.Slot(slot)};
     spark.DriftX() = CSng(Int(NextRandom(g) * 101.0f) - 50);
     spark.DriftY() = CSng(Int(NextRandom(g) * 101.0f) - 50);
@@ -59,6 +50,25 @@ void HeavyImpact(Game& g, Entity& shot) {
 }
 
 } // namespace
+
+SpawnArgs PlayerShotArgs(int anim, int frame, double x, double y, double speed, double drift,
+                         double damage) {
+    SpawnArgs a{.active = true,
+                .hp = 1,
+                .points = 0,
+                .anim = anim,
+                .animLoop = true,
+                .frame = frame,
+                .tick = 1,
+                .kind = kKindPlayerShot,
+                .x = x,
+                .y = y};
+    PlayerShotView shot{a};
+    shot.Speed() = speed;
+    shot.Drift() = drift;
+    shot.Damage() = damage;
+    return a;
+}
 
 void UpdatePlayerShot(Game& g, int k) {
     Entity& shot = g.Slot(k);

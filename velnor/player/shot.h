@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/game.h"
+#include "core/spawn.h"
 
 namespace velnor {
 
@@ -14,6 +15,10 @@ template <typename R> struct PlayerShotView {
     auto& Damage() const { return e.param; }
 };
 template <typename R> PlayerShotView(R&) -> PlayerShotView<R>;
+
+// A player shot as every volley spawns it; the caller fills in what differs.
+SpawnArgs PlayerShotArgs(int anim, int frame, double x, double y, double speed, double drift,
+                         double damage);
 
 void UpdatePlayerShot(Game& g, int k);
 

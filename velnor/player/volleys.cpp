@@ -11,28 +11,9 @@ namespace velnor {
 
 namespace {
 
-// A player shot as every volley spawns it; the caller fills in what differs.
-SpawnArgs Shot(int anim, int frame, double x, double y, double speed, double drift, double damage) {
-    SpawnArgs a{.active = true,
-                .hp = 1,
-                .points = 0,
-                .anim = anim,
-                .animLoop = true,
-                .frame = frame,
-                .tick = 1,
-                .kind = kKindPlayerShot,
-                .x = x,
-                .y = y};
-    PlayerShotView shot{a};
-    shot.Speed() = speed;
-    shot.Drift() = drift;
-    shot.Damage() = damage;
-    return a;
-}
-
 // Destruction type: needles. Position only at the spawn; speed and damage written after.
 void NeedleShot(Game& g, int slot, int anim, int frame, double x, double y, double speed) {
-    SpawnEntity(g, slot, Shot(anim, frame, x, y, 0, 0, 0));
+    SpawnEntity(g, slot, PlayerShotArgs(anim, frame, x, y, 0, 0, 0));
     PlayerShotView shot{g.Slot(slot)};
     shot.Speed() = speed;
     shot.Damage() = 1.0;
@@ -54,11 +35,11 @@ void DestructionVolley(Game& g, int s, int32_t p, double x, double y) {
 }
 
 void AnnihilationVolley(Game& g, int s, int32_t p, double x, double y) {
-    if (p <= 20) SpawnEntity(g, s, Shot(90, 1, x, y + 80, 65, 0, 1.0));
-    if (p >= 21 && p <= 1000) SpawnEntity(g, s, Shot(91, 1, x - 80, y + 80, 65, 0, 1.0));
+    if (p <= 20) SpawnEntity(g, s, PlayerShotArgs(90, 1, x, y + 80, 65, 0, 1.0));
+    if (p >= 21 && p <= 1000) SpawnEntity(g, s, PlayerShotArgs(91, 1, x - 80, y + 80, 65, 0, 1.0));
     if (p > 1000) {
-        SpawnEntity(g, s, Shot(91, 1, x - 160, y + 80, 65, 0, 1.0));
-        SpawnEntity(g, FindFreeSlot(g, 1, false), Shot(91, 1, x, y + 80, 65, 0, 1.0));
+        SpawnEntity(g, s, PlayerShotArgs(91, 1, x - 160, y + 80, 65, 0, 1.0));
+        SpawnEntity(g, FindFreeSlot(g, 1, false), PlayerShotArgs(91, 1, x, y + 80, 65, 0, 1.0));
     }
 }
 
@@ -92,7 +73,8 @@ void SideVolley(Game& g) {
     };
     for (const Row& r : rows)
         if (r.fires)
-            SpawnEntity(g, FindFreeSlot(g, 1, false), Shot(r.anim, 1, x + r.dx, y, 65, r.vy, 1.0));
+            SpawnEntity(g, FindFreeSlot(g, 1, false),
+                        PlayerShotArgs(r.anim, 1, x + r.dx, y, 65, r.vy, 1.0));
 }
 
 } // namespace velnor

@@ -4,8 +4,8 @@
 
 #include "common/errors.h"
 #include "core/kind_ids.h"
-#include "replay/bit_mix.h"
 #include "game/kinds.h"
+#include "replay/bit_mix.h"
 #include "replay/picture_hash.h"
 #include "replay/state_dump.h"
 
@@ -112,7 +112,7 @@ template <typename Visitor> void ForEachStateGlobal(const Game& g, Visitor&& v) 
     v("HudShift", g.HudShift);
     v("BannerBlink", g.BannerBlink);
     v("BannerColour", g.BannerColour);
-    v("NoSE", g.NoSE);
+    v("NoSE", g.effectsOff);
     v("InputX", g.InputX);
     v("InputY", g.InputY);
     v("InputButtons", g.InputButtons);
