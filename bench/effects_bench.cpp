@@ -28,10 +28,10 @@ struct EffectsGame {
 
     explicit EffectsGame(bool effects) {
         g.services = &services;
-        g.chip.Resize(1280, 1024, kBlack);
-        g.msk.Resize(1280, 1024, kWhite);
+        g.assets.chip.Resize(1280, 1024, kBlack);
+        g.assets.msk.Resize(1280, 1024, kWhite);
         LoadGame(g, {.GameScreenSize = 2});
-        g.canvas.drawMode = DrawMode::Merge;
+        g.assets.canvas.drawMode = DrawMode::Merge;
         SpawnPlayer(g);
         if (effects) AddEffects();
         // Warm: every effect has made its trail and its first circles.
@@ -40,9 +40,9 @@ struct EffectsGame {
 
     void AddEffects() {
         // The sword held until its beam is up, and held on in every pass; a target above the ship.
-        g.InputButtons = g.ShotButton;
+        g.play.InputButtons = g.stored.ShotButton;
         for (int i = 0; i < 31; ++i) UpdatePlayerShip(g, 0);
-        services.inputs.assign(64, {0, 0, static_cast<int32_t>(g.ShotButton)});
+        services.inputs.assign(64, {0, 0, static_cast<int32_t>(g.stored.ShotButton)});
         SpawnEntity(g, 1400,
                     {.active = true,
                      .hp = 30000,
@@ -92,18 +92,18 @@ struct EffectsGame {
 // state.range(0): 1 with the effects, 0 for the same pass without them.
 void BM_EffectsPass(benchmark::State& state) {
     EffectsGame e(state.range(0) != 0);
-    const EntityTable start = e.g.entities;
-    const float seed = e.g.Seed;
-    const int64_t pass = e.g.passNumber;
-    const std::string history = e.g.ButtonHistory;
+    const EntityTable start = e.g.play.entities;
+    const float seed = e.g.play.Seed;
+    const int64_t pass = e.g.play.passNumber;
+    const std::string history = e.g.play.ButtonHistory;
     int64_t allocated = 0, passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // The same beam, 20 bolts and 40 rings every time.
-        e.g.entities = start;
-        e.g.Seed = seed;
-        e.g.passNumber = pass;
-        e.g.ButtonHistory = history;
+        e.g.play.entities = start;
+        e.g.play.Seed = seed;
+        e.g.play.passNumber = pass;
+        e.g.play.ButtonHistory = history;
         int64_t before = bench::AllocationCount();
         state.ResumeTiming();
         RunPass(e.g);
@@ -115,7 +115,7 @@ void BM_EffectsPass(benchmark::State& state) {
     state.counters["allocs_per_pass"] = static_cast<double>(allocated) / passes;
     int beam = 0, bolts = 0, rings = 0;
     for (int k = 1; k <= kLastSlot; ++k) {
-        const Entity& x = e.g.entities[k];
+        const Entity& x = e.g.play.entities[k];
         beam += x.active && x.kind == kKindBeam;
         bolts += x.active && x.kind == kKindLightningBolt;
         rings += x.active && (x.kind == kKindExpandingRing || x.kind == kKindBlastRing);

@@ -47,7 +47,7 @@ void RealPlay(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0));
     Font& font = WarmFont(scale);
     BenchGame game(scale, "1");
-    game.g.canvas.font = &font;
+    game.g.assets.canvas.font = &font;
     game.RunTo(kWarmUp);
     int64_t allocations = 0;
     for (auto _ : state) {
@@ -105,11 +105,11 @@ void FillTable(Game& g) {
 // (untimed) before any leaves the screen.
 void Stress(benchmark::State& state) {
     BenchGame game(static_cast<int>(state.range(0)), "1");
-    game.g.scripts[1].text = "stage,01,4000,0.5\r\nplayer\r\n";
-    game.g.ReloadStage = true;
+    game.g.assets.scripts[1].text = "stage,01,4000,0.5\r\nplayer\r\n";
+    game.g.play.ReloadStage = true;
     game.RunTo(3);
     for (auto _ : state) {
-        if (game.g.passNumber % 500 == 3) {
+        if (game.g.play.passNumber % 500 == 3) {
             state.PauseTiming();
             FillTable(game.g);
             state.ResumeTiming();
@@ -127,7 +127,7 @@ void StageStart(benchmark::State& state) {
     BenchGame game(static_cast<int>(state.range(0)), std::to_string(state.range(1)));
     game.RunTo(10);
     for (auto _ : state) {
-        game.g.ReloadStage = true;
+        game.g.play.ReloadStage = true;
         RunPass(game.g);
     }
     ReportFrameShare(state, 1);
@@ -147,7 +147,7 @@ void StartUp(benchmark::State& state) {
     for (auto _ : state) {
         BenchGame game(2, "0");
         game.RunTo(2);
-        benchmark::DoNotOptimize(game.g.canvas.surface.Pixels().data());
+        benchmark::DoNotOptimize(game.g.assets.canvas.surface.Pixels().data());
     }
     ReportFrameShare(state, 1);
 }
@@ -160,9 +160,9 @@ void StatusText(benchmark::State& state) {
     game.RunTo(10);
     Game& g = game.g;
     for (auto _ : state) {
-        if (state.range(1)) g.Score += 7;
+        if (state.range(1)) g.play.Score += 7;
         DrawStatusDisplay(g);
-        benchmark::DoNotOptimize(g.canvas.surface.Pixels().data());
+        benchmark::DoNotOptimize(g.assets.canvas.surface.Pixels().data());
     }
     ReportFrameShare(state, 1);
 }
@@ -182,13 +182,13 @@ void MapCopy(benchmark::State& state) {
     BenchGame game(static_cast<int>(state.range(0)), "1");
     game.RunTo(10);
     Game& g = game.g;
-    g.SkipCounter = g.FrameSkip; // a presented pass
+    g.play.SkipCounter = g.Choices().FrameSkip; // a presented pass
     bool other = false;
     for (auto _ : state) {
-        g.ScrollPos = other ? 3001 : 3000;
+        g.play.ScrollPos = other ? 3001 : 3000;
         other = !other;
         DrawMap(g);
-        benchmark::DoNotOptimize(g.canvas.surface.Pixels().data());
+        benchmark::DoNotOptimize(g.assets.canvas.surface.Pixels().data());
     }
     ReportFrameShare(state, 1);
 }

@@ -39,12 +39,12 @@ struct QuietGame {
         g.services = &services;
         services.inputs = std::move(inputs);
         font = StartGame(g, {.GameScreenSize = scale}, {.data = VELNOR_DATA_DIR});
-        g.StageId = stage;
+        g.play.StageId = stage;
         ActivateMainLoop(g);
     }
-    // Runs passes until g.passNumber reaches `pass`.
+    // Runs passes until g.play.passNumber reaches `pass`.
     void RunTo(int64_t pass) {
-        while (g.passNumber < pass) RunPass(g);
+        while (g.play.passNumber < pass) RunPass(g);
     }
 };
 

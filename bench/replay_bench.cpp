@@ -2,9 +2,9 @@
 // (state, picture and sound folded, the trace compared), with the checked run's share over the
 // plain one.
 #include "game/headless.h"
-#include "replay/replay_session.h"
 #include "platform/replay_files.h"
 #include "platform/start_game.h"
+#include "replay/replay_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,12 +73,12 @@ void StateSketchOfABusyPass(benchmark::State& state) {
     const Game& g = BusyGame();
     for (auto _ : state) benchmark::DoNotOptimize(SketchState(g));
     int live = 0;
-    for (int k = 0; k <= kLastSlot; ++k) live += g.entities[k].active;
+    for (int k = 0; k <= kLastSlot; ++k) live += g.play.entities[k].active;
     state.counters["live slots"] = live;
 }
 
 void PictureHashOfAFrame(benchmark::State& state) {
-    const Surface& frame = BusyGame().canvas.surface;
+    const Surface& frame = BusyGame().assets.canvas.surface;
     for (auto _ : state) benchmark::DoNotOptimize(PictureHash(frame));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(frame.Pixels().size() * 4));
 }

@@ -48,7 +48,7 @@ TEST(Allocation, SteadyPlayAllocatesNothing) {
         Play warm(scale);
         warm.RunTo(kEnd);
         Play play(scale);
-        play.g.canvas.font = warm.font.get();
+        play.g.assets.canvas.font = warm.font.get();
         play.RunTo(kWarm);
         const int64_t before = bench::AllocationCount();
         play.RunTo(kEnd);

@@ -24,8 +24,8 @@ std::vector<int> FramesOver(Game& g, int anim, bool loop, int passes) {
 
 // Paints row 2 (16 × 16 at 40,192) red with a fully opaque mask, then re-scales the sheets.
 void RedSmallEnemy(Game& g) {
-    g.chip.Fill({40, 192, 64, 16}, 0xFF0000);
-    g.msk.Fill({40, 192, 64, 16}, kBlack);
+    g.assets.chip.Fill({40, 192, 64, 16}, 0xFF0000);
+    g.assets.msk.Fill({40, 192, 64, 16}, kBlack);
     PrepareWorkSheets(g);
 }
 
@@ -34,7 +34,7 @@ void RedSmallEnemy(Game& g) {
 TEST(Animation, StepsByDelayLoopingOrHolding) {
     TestGame t;
     Game& g = t.g;
-    g.SkipCounter = 0; // an undrawn pass: animations advance all the same
+    g.play.SkipCounter = 0; // an undrawn pass: animations advance all the same
     EXPECT_EQ(FramesOver(g, 100, true, 10), (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4, 1, 1}));
     std::vector<int> explosion = FramesOver(g, 9, false, 40); // 10 cells of 3 passes
     EXPECT_EQ(explosion[27], 10);
@@ -48,31 +48,31 @@ TEST(DrawEntity, RoundsThePositionAtBothScales) {
         TestGame t(scale);
         Game& g = t.g;
         RedSmallEnemy(g);
-        g.SkipCounter = 1;
+        g.play.SkipCounter = 1;
         SpawnEntity(g, 1, {.active = true, .anim = 2, .frame = 1, .tick = 1, .x = 1234, .y = 0});
         DrawEntity(g, 1);
         int left = scale == 1 ? 123 : 247; // CLng(123.4 × scale)
-        EXPECT_EQ(g.canvas.surface.Pixel(left - 1, 0), kBlack) << "scale " << scale;
-        EXPECT_EQ(g.canvas.surface.Pixel(left, 0), 0xFF0000u) << "scale " << scale;
-        EXPECT_EQ(g.canvas.surface.Pixel(left + 16 * scale - 1, 16 * scale - 1), 0xFF0000u);
-        EXPECT_EQ(g.canvas.surface.Pixel(left + 16 * scale, 0), kBlack);
+        EXPECT_EQ(g.assets.canvas.surface.Pixel(left - 1, 0), kBlack) << "scale " << scale;
+        EXPECT_EQ(g.assets.canvas.surface.Pixel(left, 0), 0xFF0000u) << "scale " << scale;
+        EXPECT_EQ(g.assets.canvas.surface.Pixel(left + 16 * scale - 1, 16 * scale - 1), 0xFF0000u);
+        EXPECT_EQ(g.assets.canvas.surface.Pixel(left + 16 * scale, 0), kBlack);
     }
 }
 
 TEST(DrawEntity, MaskKeepsTheBackgroundWhereTransparent) {
     TestGame t;
     Game& g = t.g;
-    g.chip.Fill({40, 192, 16, 16}, 0x00FF00);
-    g.msk.Fill({40, 192, 16, 16}, kBlack);
-    g.msk.SetPixel(40, 192, kWhite); // one transparent corner
-    g.chip.SetPixel(40, 192, kBlack);
+    g.assets.chip.Fill({40, 192, 16, 16}, 0x00FF00);
+    g.assets.msk.Fill({40, 192, 16, 16}, kBlack);
+    g.assets.msk.SetPixel(40, 192, kWhite); // one transparent corner
+    g.assets.chip.SetPixel(40, 192, kBlack);
     PrepareWorkSheets(g);
-    g.canvas.surface.Fill({0, 0, 320, 240}, 0x123456);
-    g.SkipCounter = 1;
+    g.assets.canvas.surface.Fill({0, 0, 320, 240}, 0x123456);
+    g.play.SkipCounter = 1;
     SpawnEntity(g, 1, {.active = true, .anim = 2, .frame = 1, .tick = 1});
     DrawEntity(g, 1);
-    EXPECT_EQ(g.canvas.surface.Pixel(0, 0), 0x123456u);
-    EXPECT_EQ(g.canvas.surface.Pixel(1, 0), 0x00FF00u);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(0, 0), 0x123456u);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(1, 0), 0x00FF00u);
 }
 
 TEST(DrawEntity, FlashShowsOnceThenCoolsDownOnDrawnPassesOnly) {
@@ -81,12 +81,12 @@ TEST(DrawEntity, FlashShowsOnceThenCoolsDownOnDrawnPassesOnly) {
     RedSmallEnemy(g);
     SpawnEntity(g, 1, {.active = true, .anim = 2, .frame = 1, .tick = 1});
     g.Slot(1).flash = 1;
-    g.SkipCounter = 1; // not presented: nothing drawn, flash waits
+    g.play.SkipCounter = 1; // not presented: nothing drawn, flash waits
     DrawEntity(g, 1);
     EXPECT_EQ(g.Slot(1).flash, 1);
-    g.SkipCounter = 2;
+    g.play.SkipCounter = 2;
     DrawEntity(g, 1);
-    EXPECT_EQ(g.canvas.surface.Pixel(0, 0), kWhite); // white silhouette
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(0, 0), kWhite); // white silhouette
     EXPECT_EQ(g.Slot(1).flash, -5);
     std::vector<int> after;
     for (int i = 0; i < 6; ++i) {
@@ -94,7 +94,7 @@ TEST(DrawEntity, FlashShowsOnceThenCoolsDownOnDrawnPassesOnly) {
         after.push_back(g.Slot(1).flash);
     }
     EXPECT_EQ(after, (std::vector<int>{-4, -3, -2, -1, 0, 0}));
-    EXPECT_EQ(g.canvas.surface.Pixel(0, 0), 0xFF0000u);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(0, 0), 0xFF0000u);
 }
 
 TEST(DrawEntity, DrawsWhatTheWholeSheetsHoldEvenOffTheCells) {
@@ -116,16 +116,16 @@ TEST(DrawEntity, DrawsWhatTheWholeSheetsHoldEvenOffTheCells) {
         Game& g = t.g;
         for (int y = 0; y < 1024; ++y)
             for (int x = 0; x < 1280; ++x) {
-                g.chip.SetPixel(x, y, next() >> 8 & 0xFFFFFF);
+                g.assets.chip.SetPixel(x, y, next() >> 8 & 0xFFFFFF);
                 const uint32_t m[] = {kWhite, kWhite, kBlack, 0xF0F0F0};
-                g.msk.SetPixel(x, y, m[next() >> 16 & 3]);
+                g.assets.msk.SetPixel(x, y, m[next() >> 16 & 3]);
             }
         PrepareWorkSheets(g);
         DefineAnimationTable(g);
-        g.SkipCounter = 1;
+        g.play.SkipCounter = 1;
         const int s = scale, zoom = scale;
         for (const Case& c : cases) {
-            const Surface background = g.canvas.surface;
+            const Surface background = g.assets.canvas.surface;
             SpawnEntity(g, 1,
                         {.active = true,
                          .anim = c.anim,
@@ -141,12 +141,12 @@ TEST(DrawEntity, DrawsWhatTheWholeSheetsHoldEvenOffTheCells) {
             const int x = CLng(c.x / 10.0 * s), y = CLng(c.y / 10.0 * s), w = r.w * s, h = r.h * s;
             const int sx = ((c.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
             if (c.flash) {
-                ZoomBlt(want, x, y, w, h, g.msk, zoom, sx, sy, Rop::MergePaint);
-                ZoomBlt(want, x, y, w, h, g.chip, zoom, sx, sy, Rop::SrcPaint);
+                ZoomBlt(want, x, y, w, h, g.assets.msk, zoom, sx, sy, Rop::MergePaint);
+                ZoomBlt(want, x, y, w, h, g.assets.chip, zoom, sx, sy, Rop::SrcPaint);
             } else {
-                ZoomMaskedBlt(want, x, y, w, h, g.msk, g.chip, zoom, sx, sy);
+                ZoomMaskedBlt(want, x, y, w, h, g.assets.msk, g.assets.chip, zoom, sx, sy);
             }
-            EXPECT_TRUE(g.canvas.surface.Pixels() == want.Pixels())
+            EXPECT_TRUE(g.assets.canvas.surface.Pixels() == want.Pixels())
                 << "scale " << scale << ", row " << c.anim << " frame " << c.frame << " at " << c.x
                 << "," << c.y << (c.flash ? ", flashing" : "");
         }
@@ -158,17 +158,17 @@ TEST(DrawMap, CopiesTheWindowAndScrollsInSinglePrecision) {
     Game& g = t.g;
     Surface map(320, 4000, kBlack);
     map.Fill({0, 3760, 320, 1}, 0x0000FF);
-    g.wkPicture.Show(std::make_shared<const PackedPicture>(map), 322, 4002, 4000, 241);
-    g.ScrollPos = 3760;
-    g.ScrollSpeed = 0.5f;
-    g.SkipCounter = 1;
+    g.assets.wkPicture.Show(std::make_shared<const PackedPicture>(map), 322, 4002, 4000, 241);
+    g.play.ScrollPos = 3760;
+    g.play.ScrollSpeed = 0.5f;
+    g.play.SkipCounter = 1;
     DrawMap(g);
-    EXPECT_EQ(g.canvas.surface.Pixel(0, 0), 0x0000FFu);
-    EXPECT_EQ(g.ScrollPos, 3759.5f);
-    g.ScrollPos = 0.2f;
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(0, 0), 0x0000FFu);
+    EXPECT_EQ(g.play.ScrollPos, 3759.5f);
+    g.play.ScrollPos = 0.2f;
     DrawMap(g);
-    EXPECT_LT(g.ScrollPos, 0.0f);
-    float stopped = g.ScrollPos;
+    EXPECT_LT(g.play.ScrollPos, 0.0f);
+    float stopped = g.play.ScrollPos;
     DrawMap(g);
-    EXPECT_EQ(g.ScrollPos, stopped);
+    EXPECT_EQ(g.play.ScrollPos, stopped);
 }

@@ -93,7 +93,7 @@ TEST_F(SheetFixture, SheetsHaveTheTableSize) {
 TEST_F(SheetFixture, EveryCellIsOpaqueSomewhereAndCleanWhereTransparent) {
     ASSERT_EQ(chip.Width(), 1280);
     for (int id = 1; id < kAnimRows; ++id) {
-        const AnimDef& r = game->anims[static_cast<size_t>(id)];
+        const AnimDef& r = game->assets.anims[static_cast<size_t>(id)];
         if (r.frames == 0) continue;
         for (int f = 0; f < r.frames; ++f) {
             int x0 = r.srcX + f * r.w, y0 = r.srcY;
@@ -115,7 +115,7 @@ TEST_F(SheetFixture, EveryCellIsOpaqueSomewhereAndCleanWhereTransparent) {
 TEST_F(SheetFixture, NothingOutsideTheCells) {
     ASSERT_EQ(chip.Width(), 1280);
     std::vector<uint8_t> used(static_cast<size_t>(1280) * 1024, 0);
-    for (const AnimDef& r : game->anims)
+    for (const AnimDef& r : game->assets.anims)
         for (int y = r.srcY; y < r.srcY + r.h; ++y)
             for (int x = r.srcX; x < r.srcX + r.w * r.frames; ++x)
                 if (x < 1280 && y < 1024) used[static_cast<size_t>(y) * 1280 + x] = 1;
@@ -164,7 +164,7 @@ struct ShotLook {
 std::vector<ShotLook> EnemyShotLooks(const Game& game, const Surface& chip, const Surface& msk) {
     std::vector<ShotLook> out;
     for (int id : kEnemyShotRows) {
-        const AnimDef& r = game.anims[static_cast<size_t>(id)];
+        const AnimDef& r = game.assets.anims[static_cast<size_t>(id)];
         for (int f = 0; f < r.frames; ++f) {
             int x0 = r.srcX + f * r.w, y0 = r.srcY;
             auto opaque = [&](int x, int y) {
@@ -223,7 +223,7 @@ TEST_F(SheetFixture, EnemyShotsStandOutOverEveryTileOfTheStageMap) {
 TEST_F(SheetFixture, EnemyShotsDifferInHueFromPlayerShots) {
     std::vector<ShotLook> shots = EnemyShotLooks(*game, chip, msk);
     for (int id : kPlayerShotRows) {
-        const AnimDef& r = game->anims[static_cast<size_t>(id)];
+        const AnimDef& r = game->assets.anims[static_cast<size_t>(id)];
         MeanColour shown;
         for (int y = r.srcY; y < r.srcY + r.h; ++y)
             for (int x = r.srcX; x < r.srcX + r.w * r.frames; ++x)

@@ -26,8 +26,8 @@ struct BeamGame : TestGame {
 
     BeamGame() {
         SpawnPlayer(g);
-        g.loadout = {1, 1, 0};
-        g.InputButtons = g.ShotButton;
+        g.play.loadout = {1, 1, 0};
+        g.play.InputButtons = g.stored.ShotButton;
         for (int i = 0; i < 40 && head == 0; ++i) {
             UpdatePlayerShip(g, 0);
             head = static_cast<int>(ShipView{g.Player()}.BeamHead());
@@ -35,12 +35,12 @@ struct BeamGame : TestGame {
         g.Player().x = 1440;
         g.Player().y = 1440;
         g.Player().points = 0;
-        g.InputButtons = 0;
+        g.play.InputButtons = 0;
     }
-    int Segment(int i) const { return BeamSegments{g.entities[head]}[i]; }
+    int Segment(int i) const { return BeamSegments{g.play.entities[head]}[i]; }
     std::vector<int> Anims() const {
         std::vector<int> out;
-        for (int i = 1; i <= kBeamSegments; ++i) out.push_back(g.entities[Segment(i)].anim);
+        for (int i = 1; i <= kBeamSegments; ++i) out.push_back(g.play.entities[Segment(i)].anim);
         return out;
     }
     // A hittable 16 × 16 enemy; hitW/hitH set for any box.
@@ -59,7 +59,7 @@ struct BeamGame : TestGame {
     std::vector<int> Live(int kind) const {
         std::vector<int> out;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == kind) out.push_back(k);
+            if (g.play.entities[k].active && g.play.entities[k].kind == kind) out.push_back(k);
         return out;
     }
 };
@@ -165,12 +165,12 @@ TEST(Beam, CutsAtTheTargetWithTheImpactPiece) {
 TEST(Beam, RandomOrderJitterSparkChanceBolt) {
     BeamGame b;
     b.Enemy(30, 1440, 840, 160, 200); // n = 2
-    b.g.Seed = SeedWhere(4, [](const std::vector<float>& r) { return r[3] < 0.05f; });
-    std::vector<float> r = DrawsFrom(b.g.Seed, 6);
-    float after = SeedAfter(b.g.Seed, 6);
+    b.g.play.Seed = SeedWhere(4, [](const std::vector<float>& r) { return r[3] < 0.05f; });
+    std::vector<float> r = DrawsFrom(b.g.play.Seed, 6);
+    float after = SeedAfter(b.g.play.Seed, 6);
     std::vector<int> before = b.Live(kKindLightningBolt);
     UpdateBeam(b.g, b.head);
-    EXPECT_EQ(b.g.Seed, after);
+    EXPECT_EQ(b.g.play.Seed, after);
     EXPECT_DOUBLE_EQ(b.g.Slot(b.Segment(3)).y, 1440 - 160 * 4 - r[0] * 50.0f);
     const Entity& spark = b.g.Slot(b.Live(kKindParticle).at(0));
     EXPECT_DOUBLE_EQ(spark.x, 1440 + r[1] * 80.0f);
@@ -189,7 +189,7 @@ TEST(Beam, RandomOrderJitterSparkChanceBolt) {
 TEST(Beam, NoTargetNoDamageNoSparkAndBoltsFromTheTop) {
     BeamGame b;
     b.Enemy(30, 1440, 1600); // below the ship
-    b.g.Seed = SeedWhere(1, [](const std::vector<float>& r) { return r[0] < 0.05f; });
+    b.g.play.Seed = SeedWhere(1, [](const std::vector<float>& r) { return r[0] < 0.05f; });
     std::vector<int> before = b.Live(kKindLightningBolt);
     UpdateBeam(b.g, b.head);
     EXPECT_EQ(b.Anims(), Cut(0, 15));
@@ -199,10 +199,10 @@ TEST(Beam, NoTargetNoDamageNoSparkAndBoltsFromTheTop) {
     ASSERT_EQ(bolts.size(), before.size() + 1);
     EXPECT_EQ(b.g.Slot(bolts.back()).y, 150);
     // One draw per pass without a bolt.
-    b.g.Seed = SeedWhere(1, [](const std::vector<float>& r) { return r[0] >= 0.05f; });
-    float after = SeedAfter(b.g.Seed, 1);
+    b.g.play.Seed = SeedWhere(1, [](const std::vector<float>& r) { return r[0] >= 0.05f; });
+    float after = SeedAfter(b.g.play.Seed, 1);
     UpdateBeam(b.g, b.head);
-    EXPECT_EQ(b.g.Seed, after);
+    EXPECT_EQ(b.g.play.Seed, after);
 }
 
 TEST(Beam, PowerStopsAt2000WhileTheBeamKeepsHitting) {
@@ -231,16 +231,16 @@ TEST(Beam, GoesInOneUpdateWhenReleasedOrWhenTheShipIsGone) {
 // and the impact, and nothing of the beam above.
 TEST(Beam, CutBeamOnScreen) {
     BeamGame b;
-    LoadGameData(b.g, VELNOR_DATA_DIR);
+    LoadGameData(b.g.assets, VELNOR_DATA_DIR);
     PrepareWorkSheets(b.g);
-    b.g.SkipCounter = 1;
+    b.g.play.SkipCounter = 1;
     b.Enemy(30, 1440, 840, 160, 200);
     UpdateBeam(b.g, b.head);
-    b.g.canvas.Clear();
+    b.g.assets.canvas.Clear();
     for (int k : b.Live(kKindBeam)) DrawEntity(b.g, k);
     auto rowLit = [&](int y) {
         for (int x = 144; x < 160; ++x)
-            if (b.g.canvas.surface.Pixel(x, y) != kBlack) return true;
+            if (b.g.assets.canvas.surface.Pixel(x, y) != kBlack) return true;
         return false;
     };
     std::vector<int> lit;

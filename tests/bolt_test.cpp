@@ -27,7 +27,7 @@ struct BoltGame : TestGame {
     explicit BoltGame(const LaunchChoices& choices) : TestGame(choices) {
         SpawnPlayer(g);
         g.Player().x = 1440; // centre line 1520
-        g.SkipCounter = 1;
+        g.play.SkipCounter = 1;
     }
     // A bolt as its spawners make it: anchor (x, y), start (vx, vy).
     void Bolt(int slot, int hp, double x, double y, double vx, double vy) {
@@ -36,7 +36,8 @@ struct BoltGame : TestGame {
     std::vector<int> Live() const {
         std::vector<int> out;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == kKindLightningBolt) out.push_back(k);
+            if (g.play.entities[k].active && g.play.entities[k].kind == kKindLightningBolt)
+                out.push_back(k);
         return out;
     }
     // The update pass as far as bolts go, forks included.
@@ -45,7 +46,7 @@ struct BoltGame : TestGame {
             if (g.Slot(k).active && g.Slot(k).kind == kKindLightningBolt) UpdateBolt(g, k);
     }
     bool Blank() const {
-        const auto& p = g.canvas.surface.Pixels();
+        const auto& p = g.assets.canvas.surface.Pixels();
         return std::all_of(p.begin(), p.end(), [](uint32_t v) { return v == kBlack; });
     }
 };
@@ -69,14 +70,14 @@ TEST(Bolt, ClosedGateNeverGrowsAndEndsOnThe21stUpdate) {
     for (const Case& c : cases) {
         BoltGame b;
         b.Bolt(1, c.hp, 1520, 150, c.vx, c.vy);
-        float seed = b.g.Seed;
+        float seed = b.g.play.Seed;
         int updates = 0;
         while (b.g.Slot(1).active && updates < 100) {
             UpdateBolt(b.g, 1);
             ++updates;
         }
         EXPECT_EQ(updates, 21) << c.what;
-        EXPECT_EQ(b.g.Seed, seed) << c.what;
+        EXPECT_EQ(b.g.play.Seed, seed) << c.what;
         EXPECT_EQ(b.g.Slot(1).hp, c.hp) << c.what;
         EXPECT_EQ(LightningView{b.g.Slot(1)}.Trail(), "") << c.what;
         EXPECT_EQ(b.Live().size(), 0u) << c.what;
@@ -118,21 +119,21 @@ TEST(Bolt, TipNeverGoesBelowFiveTenths) {
     UpdateBolt(b.g, 1);
     EXPECT_EQ(e.vx, 5);
     EXPECT_EQ(bolt.TipX(), 5);
-    float seed = b.g.Seed;
+    float seed = b.g.play.Seed;
     UpdateBolt(b.g, 1);
     EXPECT_EQ(e.hp, 6);
-    EXPECT_EQ(b.g.Seed, seed);
+    EXPECT_EQ(b.g.play.Seed, seed);
 }
 
 TEST(Bolt, NegativeStartEndsInTheFirstUpdate) {
     BoltGame b;
-    b.g.canvas.penWidth = 7;
+    b.g.assets.canvas.penWidth = 7;
     b.Bolt(1, 15, 0, 150, -30, 1500);
     UpdateBolt(b.g, 1);
     EXPECT_FALSE(b.g.Slot(1).active);
     EXPECT_EQ(LightningView{b.g.Slot(1)}.Trail(), "");
     EXPECT_TRUE(b.Blank());
-    EXPECT_EQ(b.g.canvas.penWidth, 7);
+    EXPECT_EQ(b.g.assets.canvas.penWidth, 7);
 }
 
 TEST(Bolt, ForksBelowTwelveStepsAndAlwaysAtThree) {
@@ -146,7 +147,7 @@ TEST(Bolt, ForksBelowTwelveStepsAndAlwaysAtThree) {
         b.Bolt(1, c.hp, 1520, 150, 1500, 1600);
         LightningView{b.g.Slot(1)}.StepX() = 20;
         LightningView{b.g.Slot(1)}.StepY() = -10;
-        b.g.Seed =
+        b.g.play.Seed =
             SeedWhere(1, [&](const std::vector<float>& r) { return (r[0] > 0.7) == c.forkDraw; });
         UpdateBolt(b.g, 1);
         std::vector<int> live = b.Live();
@@ -226,15 +227,15 @@ TEST(Bolt, NewestSegmentIsBlueUnderWhite) {
         b.Bolt(1, 13, 1000, 150, 1000, 1000);
         LightningView{b.g.Slot(1)}.StepY() = -200;
         // No drift from the sideways draw: floor(r × 70 − 35) = 0.
-        b.g.Seed = SeedWhere(2, [](const std::vector<float>& r) {
+        b.g.play.Seed = SeedWhere(2, [](const std::vector<float>& r) {
             return r[1] * 70 - 35 >= 0 && r[1] * 70 - 35 < 1;
         });
         UpdateBolt(b.g, 1);
         ASSERT_EQ(LightningView{b.g.Slot(1)}.TipX(), 1000);
         ASSERT_LT(LightningView{b.g.Slot(1)}.TipY(), 800.0f);
-        EXPECT_EQ(PensAcrossRow(b.g.canvas.surface, 90 * scale, 90 * scale, 110 * scale),
+        EXPECT_EQ(PensAcrossRow(b.g.assets.canvas.surface, 90 * scale, 90 * scale, 110 * scale),
                   std::make_pair(1, 2));
-        EXPECT_EQ(b.g.canvas.penWidth, 1);
+        EXPECT_EQ(b.g.assets.canvas.penWidth, 1);
     }
 }
 
@@ -253,8 +254,8 @@ TEST(Bolt, OlderSegmentsThinOutAndTheOldestAreNotDrawn) {
         BoltGame b(scale);
         for (const Case& c : cases) {
             SCOPED_TRACE(::testing::Message() << "point " << c.point << ", scale " << scale);
-            b.g.canvas.Clear();
-            b.g.canvas.penWidth = 5;
+            b.g.assets.canvas.Clear();
+            b.g.assets.canvas.penWidth = 5;
             b.Bolt(1, 1, 1520, 150, 0, 0); // anchored on the ship's line: no shift
             Entity& e = b.g.Slot(1);
             e.points = 0;
@@ -262,7 +263,7 @@ TEST(Bolt, OlderSegmentsThinOutAndTheOldestAreNotDrawn) {
             LightningView{e}.Trail() =
                 trail.replace(6 * (c.point - 2), 12, Point(100, 50) + Point(140, 50));
             UpdateBolt(b.g, 1);
-            const Surface& s = b.g.canvas.surface;
+            const Surface& s = b.g.assets.canvas.surface;
             int blue = 0, white = 0;
             for (int y = 40 * scale; y <= 60 * scale; ++y) {
                 blue += s.Pixel(120 * scale, y) == kBlue;
@@ -270,7 +271,7 @@ TEST(Bolt, OlderSegmentsThinOutAndTheOldestAreNotDrawn) {
             }
             EXPECT_EQ(blue, c.blueRows);
             EXPECT_EQ(white, c.whiteRows);
-            EXPECT_EQ(b.g.canvas.penWidth, c.blueRows ? 1 : 5);
+            EXPECT_EQ(b.g.assets.canvas.penWidth, c.blueRows ? 1 : 5);
             EXPECT_EQ(s.Pixel(90 * scale, 50 * scale), kBlack);
             EXPECT_EQ(s.Pixel(150 * scale, 50 * scale), kBlack);
         }
@@ -292,7 +293,7 @@ TEST(Bolt, SlidesWithHalfTheShipsMovement) {
             UpdateBolt(b.g, 1);
             int col = -1;
             for (int x = 0; x < 320 * scale && col < 0; ++x)
-                if (b.g.canvas.surface.Pixel(x, 65 * scale) != kBlack) col = x;
+                if (b.g.assets.canvas.surface.Pixel(x, 65 * scale) != kBlack) col = x;
             firstColumn.push_back(col);
         }
         EXPECT_EQ(firstColumn[1] - firstColumn[0], 10) << "scale " << scale;
@@ -309,18 +310,19 @@ TEST(Bolt, DrawingNeverChangesItsLife) {
     std::vector<std::string> firstRun;
     for (const Run& run : runs) {
         BoltGame b({.FrameSkip = run.frameSkip, .NoRealtimeEffects = run.noRealtime});
-        b.g.Seed = 0.3333f;
+        b.g.play.Seed = 0.3333f;
         b.Bolt(1, 15, 1520, 150, 1500, 1600);
         std::vector<std::string> history;
         int mostBolts = 0, drawnPasses = 0;
         for (int pass = 1; pass <= 60; ++pass) {
-            b.g.SkipCounter = pass % run.frameSkip == 0 ? run.frameSkip : 0;
-            b.g.canvas.Clear();
+            b.g.play.SkipCounter = pass % run.frameSkip == 0 ? run.frameSkip : 0;
+            b.g.assets.canvas.Clear();
             b.Pass();
             drawnPasses += !b.Blank();
             mostBolts = std::max(mostBolts, static_cast<int>(b.Live().size()));
-            history.push_back(std::to_string(b.g.Seed) + " " + std::to_string(b.Live().size()) +
-                              " " + LightningView{b.g.Slot(1)}.Trail());
+            history.push_back(std::to_string(b.g.play.Seed) + " " +
+                              std::to_string(b.Live().size()) + " " +
+                              LightningView{b.g.Slot(1)}.Trail());
         }
         EXPECT_GT(mostBolts, 1); // it forked
         EXPECT_TRUE(b.Live().empty());

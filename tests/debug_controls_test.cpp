@@ -35,7 +35,7 @@ TEST(DebugControls, F1ToF3AnswerOnlyOnceAllowed) {
             EXPECT_EQ(keys.HandleKey(key), allowed) << SDL_GetKeyName(key);
         EXPECT_EQ(keys.Paused(), allowed);
         // The overlay is drawn over a copy only when F1 was taken.
-        EXPECT_EQ(&keys.Decorate(t.g.canvas.surface) != &t.g.canvas.surface, allowed);
+        EXPECT_EQ(&keys.Decorate(t.g.assets.canvas.surface) != &t.g.assets.canvas.surface, allowed);
         EXPECT_FALSE(keys.HandleKey(SDLK_F5));
     }
 }

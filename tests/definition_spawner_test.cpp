@@ -43,7 +43,7 @@ struct SpawnerGame : TestGame {
     std::vector<int> Children() const {
         std::vector<int> out;
         for (int k = 2; k <= kLastSlot; ++k)
-            if (g.entities[k].active) out.push_back(k);
+            if (g.play.entities[k].active) out.push_back(k);
         return out;
     }
 };

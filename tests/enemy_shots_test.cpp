@@ -32,7 +32,8 @@ struct ShotGame {
     std::vector<int> Shots() const {
         std::vector<int> out;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == kKindMover) out.push_back(k);
+            if (g.play.entities[k].active && g.play.entities[k].kind == kKindMover)
+                out.push_back(k);
         return out;
     }
     const std::vector<std::string>& Sounds() const { return t.services.soundLog; }
@@ -51,7 +52,7 @@ TEST(EnemyShot, SpeedIsScaledByRankAndWrittenBack) {
          {Case{10000, 30, 30, "30"}, Case{20000, 30, 60, "60"}, Case{15000, 5, 7.5, "7.5"}}) {
         SCOPED_TRACE(c.rank);
         ShotGame s;
-        s.g.Rank = c.rank;
+        s.g.play.Rank = c.rank;
         double speed = c.speed;
         // Straight to the right of the shot, so the velocity is (speed, 0).
         FireAimedShot(s.g, speed, 16, kPlayerCx - 500, kPlayerCy, 0);
@@ -130,7 +131,7 @@ TEST(EnemyShot, ElongatedShotFacesItsFlight) {
 
 TEST(EnemyShot, SecondFormFliesAlongItsDirectionNumber) {
     ShotGame s;
-    s.g.Rank = 20000;
+    s.g.play.Rank = 20000;
     double speed = 10;
     FireAimedShot2(s.g, speed, 16, 1000, 1000, 0);
     FireAimedShot2(s.g, speed, 18, 1000, 1000, 88);
@@ -152,7 +153,7 @@ TEST(EnemyShot, SecondFormFliesAlongItsDirectionNumber) {
 TEST(EnemyShot, HoldsFireWhileThePlayerRecovers) {
     for (bool second : {false, true}) {
         ShotGame s;
-        s.g.Rank = 20000;
+        s.g.play.Rank = 20000;
         s.g.Player().vx = 0.5;
         double speed = 10;
         if (second)

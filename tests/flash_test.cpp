@@ -30,7 +30,7 @@ void SpawnFlash(Game& g, int hp, double tipX, double tipY, double x, double y) {
 
 // Every pass drawn and presented.
 void PresentEveryPass(Game& g) {
-    g.SkipCounter = 1;
+    g.play.SkipCounter = 1;
 }
 
 // The update pass as far as flashes go: every live flash, forks included, in slot order.
@@ -42,7 +42,7 @@ void UpdateFlashes(Game& g) {
 int CountFlashes(const Game& g) {
     int n = 0;
     for (int k = 1; k <= kLastSlot; ++k)
-        if (g.entities[k].active && g.entities[k].kind == kKindLightningFlash) ++n;
+        if (g.play.entities[k].active && g.play.entities[k].kind == kKindLightningFlash) ++n;
     return n;
 }
 
@@ -62,7 +62,7 @@ TEST(Flash, StillTipShiftsItsOnePointOutUndrawn) {
     Game& g = t.g;
     PresentEveryPass(g);
     SpawnFlash(g, 1, 1000, 800, 1080, 880);
-    float seed = g.Seed;
+    float seed = g.play.Seed;
     for (int pass = 1; pass <= 20; ++pass) {
         UpdateFlash(g, 1);
         const Entity& f = g.Slot(1);
@@ -77,8 +77,8 @@ TEST(Flash, StillTipShiftsItsOnePointOutUndrawn) {
     EXPECT_FALSE(g.Slot(1).active);
     EXPECT_EQ(LightningView{g.Slot(1)}.Trail(), "");
     EXPECT_EQ(g.Slot(1).hp, 1);
-    EXPECT_EQ(g.Seed, seed);
-    EXPECT_TRUE(AllBlack(g.canvas.surface));
+    EXPECT_EQ(g.play.Seed, seed);
+    EXPECT_TRUE(AllBlack(g.assets.canvas.surface));
 }
 
 TEST(Flash, TipThatLeavesStopsAndTheTrailKeepsItsLayout) {
@@ -99,13 +99,13 @@ TEST(Flash, TipThatLeavesStopsAndTheTrailKeepsItsLayout) {
     UpdateFlash(g, 1);
     EXPECT_EQ(f.hp, 48);
     EXPECT_GT(f.vx, 3200);
-    float seed = g.Seed;
+    float seed = g.play.Seed;
     int passes = 2;
     while (f.active && passes < 100) {
         UpdateFlash(g, 1);
         ++passes;
         ASSERT_EQ(f.hp, 48); // stopped: no more steps, no more random numbers
-        ASSERT_EQ(g.Seed, seed);
+        ASSERT_EQ(g.play.Seed, seed);
         if (f.active) {
             ASSERT_EQ(flash.Trail().size(), 126u);
         }
@@ -123,19 +123,19 @@ TEST(Flash, DrawOrderOfForkAndStep) {
     for (const Case& c : cases) {
         TestGame t;
         Game& g = t.g;
-        g.Seed = 1.0009f; // next draw about 0.9: a fork
+        g.play.Seed = 1.0009f; // next draw about 0.9: a fork
         SpawnFlash(g, 10, 1500, 1100, 1600, 1200);
         LightningView{g.Slot(1)}.StepX() = c.stepX;
         LightningView{g.Slot(1)}.StepY() = c.stepY;
         auto scratch = std::make_unique<Game>();
-        scratch->Seed = g.Seed;
+        scratch->play.Seed = g.play.Seed;
         float rFork = NextRandom(*scratch);
         float b = CSng(Int(NextRandom(*scratch) * 100.0f - 50.0f));
         float cc = CSng(Int(NextRandom(*scratch) * 100.0f - 50.0f));
         ASSERT_GT(rFork, 0.8f);
 
         UpdateFlash(g, 1);
-        EXPECT_EQ(g.Seed, scratch->Seed);
+        EXPECT_EQ(g.play.Seed, scratch->play.Seed);
         const Entity& f = g.Slot(1);
         LightningView flash{f};
         double tipX = 1500 + (c.stepX + b);
@@ -176,8 +176,8 @@ TEST(Flash, DrawingNeverChangesTheWalk) {
     for (const Run& run : runs) {
         TestGame t({.NoRealtimeEffects = run.noRealtime});
         Game& g = t.g;
-        g.SkipCounter = run.presented ? 1 : 0;
-        g.Seed = 0.3333f;
+        g.play.SkipCounter = run.presented ? 1 : 0;
+        g.play.Seed = 0.3333f;
         SpawnFlash(g, 30, 1500, 1100, 1600, 1200);
         std::vector<std::string> history;
         int mostFlashes = 0;
@@ -185,9 +185,9 @@ TEST(Flash, DrawingNeverChangesTheWalk) {
         for (int pass = 1; pass <= 60; ++pass) {
             UpdateFlashes(g);
             mostFlashes = std::max(mostFlashes, CountFlashes(g));
-            drew = drew || !AllBlack(g.canvas.surface);
-            history.push_back(std::to_string(g.Seed) + " " + std::to_string(CountFlashes(g)) + " " +
-                              LightningView{g.Slot(1)}.Trail());
+            drew = drew || !AllBlack(g.assets.canvas.surface);
+            history.push_back(std::to_string(g.play.Seed) + " " + std::to_string(CountFlashes(g)) +
+                              " " + LightningView{g.Slot(1)}.Trail());
         }
         EXPECT_GT(mostFlashes, 1); // the walk forked
         EXPECT_EQ(CountFlashes(g), 0);
@@ -216,8 +216,8 @@ TEST(Flash, SegmentWidthAndColoursByPlaceInTheTrail) {
         Game& g = t.g;
         PresentEveryPass(g);
         for (const Case& c : cases) {
-            g.canvas.Clear();
-            g.canvas.penWidth = 5;
+            g.assets.canvas.Clear();
+            g.assets.canvas.penWidth = 5;
             // Already started, still tip: the pass only shifts the trail by one point.
             SpawnFlash(g, 1, 0, 0, 0, 0);
             Entity& f = g.Slot(1);
@@ -226,10 +226,10 @@ TEST(Flash, SegmentWidthAndColoursByPlaceInTheTrail) {
             trail.replace(6 * (c.point - 2), 12, Point(100, 50) + Point(140, 50));
             LightningView{f}.Trail() = trail;
             UpdateFlash(g, 1);
-            EXPECT_EQ(g.canvas.penWidth, c.blueRows + c.whiteRows > 0 ? 1 : 5);
+            EXPECT_EQ(g.assets.canvas.penWidth, c.blueRows + c.whiteRows > 0 ? 1 : 5);
 
             // Across the middle of the segment.
-            const Surface& s = g.canvas.surface;
+            const Surface& s = g.assets.canvas.surface;
             int blue = 0, white = 0, other = 0;
             for (int y = 40 * scale; y <= 60 * scale; ++y) {
                 uint32_t p = s.Pixel(120 * scale, y);

@@ -247,8 +247,8 @@ TEST(GameSound, WithoutTheChannelProgramNoEffectsAndOneLine) {
     ActivateMainLoop(t.g);
     UnloadGame(t.g);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(t.g.effectsOff);
-    EXPECT_FALSE(t.g.NoSE); // the choice stays the player's
+    EXPECT_TRUE(t.g.play.effectsOff);
+    EXPECT_FALSE(t.g.Choices().NoSE); // the choice stays the player's
     EXPECT_TRUE(sound.ChannelPrograms().empty());
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("brumo/brumo is missing"), std::string::npos) << err;

@@ -38,12 +38,12 @@ TEST(GameMath, DirectionToPointsFromSecondToFirst) {
 
 TEST(GameMath, RandomSequencesFromBothSeeds) {
     Game g;
-    g.Seed = 0.3333f;
+    g.play.Seed = 0.3333f;
     EXPECT_EQ(NextRandom(g), 0.966705322265625f);
     EXPECT_EQ(NextRandom(g), 0.7386474609375f);
     EXPECT_EQ(NextRandom(g), 0.9088134765625f);
     EXPECT_EQ(NextRandom(g), 0.9046630859375f);
-    g.Seed = 0.9876543f;
+    g.play.Seed = 0.9876543f;
     EXPECT_EQ(NextRandom(g), 0.66668701171875f);
     EXPECT_EQ(NextRandom(g), 0.020263671875f);
     EXPECT_EQ(NextRandom(g), 0.243408203125f);
@@ -52,11 +52,11 @@ TEST(GameMath, RandomSequencesFromBothSeeds) {
 TEST(GameMath, RandomPeriodsAre1024And512) {
     auto period = [](float seed, int skip) {
         Game g;
-        g.Seed = seed;
+        g.play.Seed = seed;
         for (int i = 0; i < skip; ++i) NextRandom(g);
-        float start = g.Seed;
+        float start = g.play.Seed;
         for (int n = 1; n <= 5000; ++n)
-            if (NextRandom(g), g.Seed == start) return n;
+            if (NextRandom(g), g.play.Seed == start) return n;
         return -1;
     };
     EXPECT_EQ(period(0.3333f, 2), 1024);

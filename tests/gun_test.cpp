@@ -44,13 +44,14 @@ struct GunGame {
     std::vector<int> Shots() const {
         std::vector<int> out;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == kKindMover) out.push_back(k);
+            if (g.play.entities[k].active && g.play.entities[k].kind == kKindMover)
+                out.push_back(k);
         return out;
     }
     int Count(int kind) const {
         int n = 0;
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == kind) ++n;
+            if (g.play.entities[k].active && g.play.entities[k].kind == kind) ++n;
         return n;
     }
 };

@@ -44,10 +44,10 @@ struct Label : ::testing::Test {
 
     // Runs the label on presented passes and gives the point size of each main print.
     std::vector<double> Sizes(TestGame& t, int passes) {
-        t.g.canvas.font = &font;
+        t.g.assets.canvas.font = &font;
         std::vector<double> sizes;
         for (int i = 0; i < passes; ++i) {
-            t.g.SkipCounter = t.g.FrameSkip;
+            t.g.play.SkipCounter = t.g.Choices().FrameSkip;
             font.printed.clear();
             UpdateMultiplierLabel(t.g, kSlot);
             EXPECT_EQ(font.printed.size(), 2u);
@@ -109,17 +109,17 @@ TEST_F(Label, DoublesItsPositionOnTheLargeScreen) {
 
 TEST_F(Label, UnpresentedPassPrintsNothingButMovesAndAges) {
     TestGame t({.FrameSkip = 2});
-    t.g.canvas.font = &font;
+    t.g.assets.canvas.font = &font;
     SpawnLabel(t.g, 37);
-    t.g.SkipCounter = 1;
+    t.g.play.SkipCounter = 1;
     UpdateMultiplierLabel(t.g, kSlot);
     EXPECT_TRUE(font.printed.empty());
     const Entity& e = t.g.Slot(kSlot);
     EXPECT_EQ(e.hp, 99);
     EXPECT_EQ(e.x, 1595);
     EXPECT_EQ(e.y, 1203);
-    EXPECT_EQ(t.g.canvas.fontSize, 18); // the form's font is still set for later text
-    t.g.SkipCounter = 2;
+    EXPECT_EQ(t.g.assets.canvas.fontSize, 18); // the form's font is still set for later text
+    t.g.play.SkipCounter = 2;
     UpdateMultiplierLabel(t.g, kSlot);
     ASSERT_EQ(font.printed.size(), 2u);
     EXPECT_EQ(font.printed.back().points, 16);
@@ -141,7 +141,7 @@ std::ostream& operator<<(std::ostream& out, const Glyph& g) {
 std::vector<int> LiveOfKind(const Game& g, int kind) {
     std::vector<int> out;
     for (int k = 1; k <= kLastSlot; ++k)
-        if (g.entities[k].active && g.entities[k].kind == kind) out.push_back(k);
+        if (g.play.entities[k].active && g.play.entities[k].kind == kind) out.push_back(k);
     return out;
 }
 

@@ -114,8 +114,8 @@ TEST(LauncherModel, SavingRewritesBytesZeroAndOneOnlyAndTheGameReadsThem) {
     EXPECT_EQ(after[1], 0);
     EXPECT_TRUE(std::equal(file.begin() + 2, file.end(), after.begin() + 2));
     LoadSettings(t.g); // the game's load sees the fresh bytes
-    EXPECT_EQ(t.g.SettingsBytes[0], 0xFD);
-    EXPECT_EQ(t.g.SettingsBytes[2], file[2]);
+    EXPECT_EQ(t.g.stored.SettingsBytes[0], 0xFD);
+    EXPECT_EQ(t.g.stored.SettingsBytes[2], file[2]);
 }
 
 TEST(LauncherModel, UnwritableFolderSavesIntoTheFallbackFile) {

@@ -62,7 +62,7 @@ TEST(Lifecycle, UnloadRunsItsStepsInOrderWithOrWithoutSoundEffects) {
 TEST(Lifecycle, ExitShowsNowClosingBeforeTheGameEnds) {
     TestGame t;
     RecordingFont font;
-    t.g.canvas.font = &font;
+    t.g.assets.canvas.font = &font;
     StepServices steps(t.g);
     steps.font = &font;
     t.g.services = &steps;
@@ -75,7 +75,7 @@ TEST(Lifecycle, ExitShowsNowClosingBeforeTheGameEnds) {
     // The picture shown while the game ends is the one this pass drew.
     EXPECT_NE(std::find(steps.textsShown.begin(), steps.textsShown.end(), "NOW CLOSING..."),
               steps.textsShown.end());
-    EXPECT_EQ(steps.lastFrame.Pixels(), t.g.canvas.surface.Pixels());
+    EXPECT_EQ(steps.lastFrame.Pixels(), t.g.assets.canvas.surface.Pixels());
 }
 
 // A full-screen 640x480 game on a display with no 640x480 mode gets the 320x240 window: drawn
@@ -89,8 +89,8 @@ TEST(Lifecycle, LoadWithoutAFullScreenModeDrawsAtSingleSize) {
     NoModes display(t.g);
     t.g.services = &display;
     LoadGame(t.g, {.ScreenMode = 2, .GameScreenSize = 2});
-    EXPECT_FALSE(t.g.Is640);
-    EXPECT_EQ(t.g.Scale, 1);
-    EXPECT_EQ(t.g.canvas.surface.Width(), 320);
-    EXPECT_EQ(t.g.wkSheetZoom, 1);
+    EXPECT_FALSE(t.g.play.Is640);
+    EXPECT_EQ(t.g.play.Scale, 1);
+    EXPECT_EQ(t.g.assets.canvas.surface.Width(), 320);
+    EXPECT_EQ(t.g.assets.wkSheetZoom, 1);
 }

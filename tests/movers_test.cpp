@@ -57,14 +57,14 @@ Entity& PlaceDropper(Game& g, double x, double y, double vx, double vy, double b
 int CountKind(const Game& g, int kind) {
     int n = 0;
     for (int k = 1; k <= kLastSlot; ++k)
-        if (g.entities[k].active && g.entities[k].kind == kind) ++n;
+        if (g.play.entities[k].active && g.play.entities[k].kind == kind) ++n;
     return n;
 }
 
 // The next two NextRandom values from the game's current seed, without drawing them.
 void PeekRandoms(const Game& g, float& r1, float& r2) {
     auto scratch = std::make_unique<Game>();
-    scratch->Seed = g.Seed;
+    scratch->play.Seed = g.play.Seed;
     r1 = NextRandom(*scratch);
     r2 = NextRandom(*scratch);
 }

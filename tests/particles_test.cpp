@@ -44,17 +44,17 @@ void SpawnEmitter(Game& g, int slot, int kind, double count, double spread, doub
 int CountParticles(const Game& g) {
     int n = 0;
     for (int k = 1; k <= kLastSlot; ++k)
-        if (g.entities[k].active && g.entities[k].kind == kKindParticle) ++n;
+        if (g.play.entities[k].active && g.play.entities[k].kind == kKindParticle) ++n;
     return n;
 }
 
 // The next n values NextRandom gives from `seed`, and the seed after them.
 std::vector<float> NextRandoms(float seed, int n, float& seedAfter) {
     auto scratch = std::make_unique<Game>();
-    scratch->Seed = seed;
+    scratch->play.Seed = seed;
     std::vector<float> out;
     for (int i = 0; i < n; ++i) out.push_back(NextRandom(*scratch));
-    seedAfter = scratch->Seed;
+    seedAfter = scratch->play.Seed;
     return out;
 }
 
@@ -69,11 +69,11 @@ TEST(SparkEmitter, ZeroCountFreesItselfWithoutEmitting) {
     TestGame t;
     Game& g = t.g;
     SpawnEmitter(g, 1, kKindSparkEmitter, 0, 50, 20, 0.9f, 7);
-    float seed = g.Seed;
+    float seed = g.play.Seed;
     UpdateSparkEmitter(g, 1);
     EXPECT_FALSE(g.Slot(1).active);
     EXPECT_EQ(CountParticles(g), 0);
-    EXPECT_EQ(g.Seed, seed);
+    EXPECT_EQ(g.play.Seed, seed);
 }
 
 TEST(SparkEmitter, EmitsOneParticlePerPassThenFreesItself) {
@@ -95,7 +95,7 @@ TEST(SparkEmitter, DrawsRowFrameAndVelocityInThatOrder) {
     Game& g = t.g;
     SpawnEmitter(g, 1, kKindSparkEmitter, 1, 50, 20, 0.9f, 7);
     float seed = 0;
-    auto r = NextRandoms(g.Seed, 4, seed);
+    auto r = NextRandoms(g.play.Seed, 4, seed);
     float r1 = r[0], r2 = r[1], r3 = r[2], r4 = r[3];
     UpdateSparkEmitter(g, 1);
     const Entity& p = g.Slot(2);
@@ -111,7 +111,7 @@ TEST(SparkEmitter, DrawsRowFrameAndVelocityInThatOrder) {
     EXPECT_EQ(p.hitW, 10 * g.Anim(p.anim).w);
     EXPECT_TRUE(p.animLoop);
     EXPECT_FALSE(p.hittable || p.hurtsPlayer);
-    EXPECT_EQ(g.Seed, seed);
+    EXPECT_EQ(g.play.Seed, seed);
 }
 
 TEST(SparkEmitter, SpriteRowRule) {
@@ -127,7 +127,7 @@ TEST(SparkEmitter, SpriteRowRule) {
     for (const Case& c : cases) {
         TestGame t;
         Game& g = t.g;
-        g.Seed = c.seed;
+        g.play.Seed = c.seed;
         float unused = 0;
         float r1 = NextRandoms(c.seed, 1, unused)[0];
         ASSERT_EQ(c.seed == 1.00005f, r1 < 0.1f) << "seed " << c.seed << " gives " << r1;
@@ -142,10 +142,10 @@ TEST(SparkEmitter, FullTableFreesItAtOnce) {
     Game& g = t.g;
     FillTable(g);
     SpawnEmitter(g, 1, kKindSparkEmitter, 5, 50, 20, 0.9f, 7);
-    float seed = g.Seed;
+    float seed = g.play.Seed;
     UpdateSparkEmitter(g, 1);
     EXPECT_FALSE(g.Slot(1).active);
-    EXPECT_EQ(g.Seed, seed);
+    EXPECT_EQ(g.play.Seed, seed);
 }
 
 TEST(ExplosionEmitter, FullTableKeepsCountingIntoSlotMinusOne) {
@@ -170,7 +170,7 @@ TEST(ExplosionEmitter, ExpandingCirclesSpreadBothWays) {
     Game& g = t.g;
     SpawnEmitter(g, 1, kKindExplosionEmitter, 1, 100, 0);
     float seed = 0;
-    auto draws = NextRandoms(g.Seed, 3, seed);
+    auto draws = NextRandoms(g.play.Seed, 3, seed);
     float r = draws[0], rx = draws[1], ry = draws[2];
     UpdateExplosionEmitter(g, 1);
     const Entity& p = g.Slot(2);

@@ -71,9 +71,9 @@ TEST(PlayerHit, SurvivedHitCancelsEveryEnemyShotWorthNothing) {
     }
     EXPECT_EQ(h.services.soundLog,
               (std::vector<std::string>{"0 ch2 \"6\"", "0 ch3 \"9\"", "0 ch3 \"\"", "0 ch2 \"\""}));
-    h.g.Score = 7;
+    h.g.play.Score = 7;
     UpdateEntity(h.g, 5);
-    EXPECT_EQ(h.g.Score, 7);
+    EXPECT_EQ(h.g.play.Score, 7);
     EXPECT_EQ(h.g.Slot(5).kind, kKindExplosionEmitter);
 }
 
@@ -87,7 +87,7 @@ TEST(PlayerHit, LowPowerDropsToZero) {
 
 TEST(PlayerHit, FatalHitDestroysTheShipOnce) {
     HitGame h;
-    h.g.loadout = {2, 2, 0};
+    h.g.play.loadout = {2, 2, 0};
     h.g.Player().hp = 1000;
     h.Shot(0, "30");
     h.Shot(5, "30", 6);
@@ -99,11 +99,11 @@ TEST(PlayerHit, FatalHitDestroysTheShipOnce) {
     EXPECT_EQ(h.Count(kKindExpandingRing), 2);
     EXPECT_EQ(h.Count(kKindExplosionEmitter), 4);
     EXPECT_EQ(h.Count(kKindSparkEmitter), 1);
-    EXPECT_EQ(h.g.loadout.combatType, 0);
+    EXPECT_EQ(h.g.play.loadout.combatType, 0);
     EXPECT_TRUE(h.Logged("0 ch3 \"11\""));
     EXPECT_TRUE(h.Logged("0 wave brumo/se12.wav"));
     EXPECT_TRUE(h.Logged("0 music pause"));
-    h.g.effectsOff = true;
+    h.g.play.effectsOff = true;
     h.services.soundLog.clear();
     h.g.Player() = {};
     SpawnPlayer(h.g);
@@ -117,25 +117,25 @@ TEST(PlayerHit, FatalHitDestroysTheShipOnce) {
 TEST(ScreenShake, FortyPassesOfShrinkingShake) {
     HitGame h;
     h.g.Player().vx = 140;
-    float seedBefore = h.g.Seed;
+    float seedBefore = h.g.play.Seed;
     int shaken = 0;
     for (int i = 0; i < 45; ++i) {
-        float s = h.g.Seed;
+        float s = h.g.play.Seed;
         ScreenShake(h.g);
-        shaken += h.g.Seed != s;
+        shaken += h.g.play.Seed != s;
     }
     EXPECT_EQ(shaken, 40);
-    EXPECT_NE(h.g.Seed, seedBefore);
+    EXPECT_NE(h.g.play.Seed, seedBefore);
     EXPECT_EQ(h.g.Player().vx, 95);
 }
 
 TEST(ScreenShake, CopiesThePictureOntoItselfByTheDrawnOffset) {
     HitGame h;
-    Surface& form = h.g.canvas.surface;
+    Surface& form = h.g.assets.canvas.surface;
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x) form.SetPixel(x, y, static_cast<uint32_t>(y * 1000 + x));
     h.g.Player().vx = 140;
-    h.g.Seed = 1.0f; // r1 = r2 = 0: source corner (−20, −20)
+    h.g.play.Seed = 1.0f; // r1 = r2 = 0: source corner (−20, −20)
     ScreenShake(h.g);
     EXPECT_EQ(form.Pixel(30, 30), 10u * 1000 + 10);
     EXPECT_EQ(form.Pixel(5, 5), 5u * 1000 + 5); // outside the source: left as it was
@@ -145,9 +145,9 @@ TEST(GameOver, ShowsAfterThePauseAndReturnsOnRelease) {
     TestGame t;
     Game& g = t.g;
     SpawnEntity(g, 4, {.active = true, .hp = 1, .kind = kKindGameOver});
-    g.StageId = "1";
+    g.play.StageId = "1";
     auto pass = [&](int buttons) {
-        g.InputButtons = buttons;
+        g.play.InputButtons = buttons;
         UpdateGameOver(g, 4);
     };
     pass(1); // pressed and released within the pause: ignored
@@ -157,7 +157,7 @@ TEST(GameOver, ShowsAfterThePauseAndReturnsOnRelease) {
     EXPECT_EQ(GameOverView{g.Slot(4)}.ButtonHeld(), "0");
     pass(1); // shown, held from before
     pass(2); // other buttons do nothing: counts as a release of button 1
-    EXPECT_EQ(g.StageId, "0");
-    EXPECT_TRUE(g.ReloadStage);
+    EXPECT_EQ(g.play.StageId, "0");
+    EXPECT_TRUE(g.play.ReloadStage);
     EXPECT_FALSE(g.Slot(4).active);
 }

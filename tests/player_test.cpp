@@ -20,16 +20,16 @@ namespace {
 
 struct ShipGame : TestGame {
     explicit ShipGame(int combatType = 1, int weapon = 1) {
-        g.loadout = {combatType, weapon, 0};
-        g.ButtonHistory = std::string(40, '0');
+        g.play.loadout = {combatType, weapon, 0};
+        g.play.ButtonHistory = std::string(40, '0');
         SpawnPlayer(g);
     }
     // One update of the ship with this pass's input.
     void Pass(int x, int y, int buttons) {
-        ++g.passNumber;
-        g.InputX = static_cast<int16_t>(x);
-        g.InputY = static_cast<int16_t>(y);
-        g.InputButtons = buttons;
+        ++g.play.passNumber;
+        g.play.InputX = static_cast<int16_t>(x);
+        g.play.InputY = static_cast<int16_t>(y);
+        g.play.InputButtons = buttons;
         UpdatePlayerShip(g, 0);
     }
     // Passes (1-based, from the first Pass) on which a request was logged.
@@ -98,7 +98,7 @@ TEST(PlayerShip, RapidButtonRhythmByCombatType) {
               (std::vector<int64_t>{3, 7, 10, 14, 17, 21, 24, 28}));
     EXPECT_EQ(destruction.PassesWith("wave brumo/se03.wav"),
               (std::vector<int64_t>{5, 10, 15, 20, 25, 30}));
-    EXPECT_EQ(annihilation.g.ButtonHistory.substr(0, 6), "010101");
+    EXPECT_EQ(annihilation.g.play.ButtonHistory.substr(0, 6), "010101");
 }
 
 TEST(PlayerShip, HoldingShotFiresThenChargesTheSword) {
@@ -146,9 +146,9 @@ TEST(PlayerShip, RapidNeverChargesAndShotWinsOverRapid) {
     for (int i = 0; i < 60; ++i) s.Pass(0, 0, 4);
     EXPECT_TRUE(s.PassesWith("wave brumo/se20.wav loop").empty());
     s.Pass(0, 0, 5);
-    EXPECT_EQ(s.g.ButtonHistory[0], '1');
+    EXPECT_EQ(s.g.play.ButtonHistory[0], '1');
     s.Pass(0, 0, 5);
-    EXPECT_EQ(s.g.ButtonHistory.substr(0, 2), "11");
+    EXPECT_EQ(s.g.play.ButtonHistory.substr(0, 2), "11");
 }
 
 TEST(PlayerShip, NoTapFireRightAfterALongHold) {
@@ -178,7 +178,7 @@ TEST(Volleys, ShotsPerPowerBand) {
     for (const Case& c : cases) {
         ShipGame s(c.combatType);
         s.g.Player().points = c.power;
-        s.g.Seed = 1.0f; // the next random value is 0
+        s.g.play.Seed = 1.0f; // the next random value is 0
         MainVolley(s.g, FindFreeSlot(s.g, 1, false));
         std::vector<int> anims;
         std::vector<double> xs;

@@ -14,13 +14,13 @@ namespace velnor {
 // A seed from the stage seed's cycle whose next `count` draws satisfy `wanted`.
 inline float SeedWhere(int count, const std::function<bool(const std::vector<float>&)>& wanted) {
     auto cycle = std::make_unique<Game>(), probe = std::make_unique<Game>();
-    cycle->Seed = 0.3333f;
+    cycle->play.Seed = 0.3333f;
     std::vector<float> r;
     for (int i = 0; i < 2048; ++i) {
-        probe->Seed = cycle->Seed;
+        probe->play.Seed = cycle->play.Seed;
         r.clear();
         for (int j = 0; j < count; ++j) r.push_back(NextRandom(*probe));
-        if (wanted(r)) return cycle->Seed;
+        if (wanted(r)) return cycle->play.Seed;
         NextRandom(*cycle);
     }
     ADD_FAILURE() << "no seed gives such draws";
@@ -30,7 +30,7 @@ inline float SeedWhere(int count, const std::function<bool(const std::vector<flo
 // The next `count` draws from `seed`.
 inline std::vector<float> DrawsFrom(float seed, int count) {
     auto probe = std::make_unique<Game>();
-    probe->Seed = seed;
+    probe->play.Seed = seed;
     std::vector<float> r;
     for (int j = 0; j < count; ++j) r.push_back(NextRandom(*probe));
     return r;
@@ -39,9 +39,9 @@ inline std::vector<float> DrawsFrom(float seed, int count) {
 // The seed after `count` draws from `seed`.
 inline float SeedAfter(float seed, int count) {
     auto probe = std::make_unique<Game>();
-    probe->Seed = seed;
+    probe->play.Seed = seed;
     for (int j = 0; j < count; ++j) NextRandom(*probe);
-    return probe->Seed;
+    return probe->play.Seed;
 }
 
 } // namespace velnor

@@ -6,9 +6,9 @@
 #include "game/headless.h"
 #include "game/kinds.h"
 #include "game/main_loop.h"
-#include "replay/state_dump.h"
 #include "platform/data_files.h"
 #include "platform/start_game.h"
+#include "replay/state_dump.h"
 
 #include <gtest/gtest.h>
 
@@ -39,14 +39,14 @@ struct Replay {
     explicit Replay(const std::string& stage) {
         g.services = &services;
         font = StartGame(g, {}, {.data = VELNOR_DATA_DIR});
-        g.StageId = stage;
+        g.play.StageId = stage;
         ActivateMainLoop(g);
     }
     // False once the game has ended.
     bool Run(int64_t passes) {
         for (int64_t i = 0; i < passes; ++i) {
-            services.inputs.resize(static_cast<size_t>(g.passNumber + 1));
-            services.inputs.back() = input(g.passNumber + 1);
+            services.inputs.resize(static_cast<size_t>(g.play.passNumber + 1));
+            services.inputs.back() = input(g.play.passNumber + 1);
             if (RunPass(g) == PassResult::Ended) return false;
         }
         return true;
@@ -62,7 +62,7 @@ struct Replay {
     std::string Digest() const { return DigestText(StateDigest(g)); }
     bool Has(int kind) const {
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == kind) return true;
+            if (g.play.entities[k].active && g.play.entities[k].kind == kind) return true;
         return false;
     }
 };
@@ -98,22 +98,22 @@ TEST(Replay, ShipDiesAndGameOverLeadsBackToTheTitle) {
     r.input = Bot;
     ASSERT_TRUE(r.RunUntil([&] { return r.Has(kKindGameOver); }, 20000)) << "the ship never died";
     EXPECT_FALSE(r.g.Player().active);
-    EXPECT_EQ(r.g.loadout.combatType, 0);
-    int32_t best = r.g.HiScore;
+    EXPECT_EQ(r.g.play.loadout.combatType, 0);
+    int32_t best = r.g.stored.HiScore;
     EXPECT_GT(best, 1);
     // The death saved the best score.
     const SettingsBlock& bytes = r.services.settings;
     EXPECT_EQ(bytes[10] | bytes[11] << 8 | bytes[12] << 16 | bytes[13] << 24, best);
     // Button 1 pressed and released after the pause: back to the title stage.
-    int64_t over = r.g.passNumber;
+    int64_t over = r.g.play.passNumber;
     r.input = [over](int64_t pass) {
         return InputRecord{0, 0, pass > over + 200 && pass <= over + 205 ? 1 : 0};
     };
-    ASSERT_TRUE(r.RunUntil([&] { return r.g.StageId == "0"; }, 400));
+    ASSERT_TRUE(r.RunUntil([&] { return r.g.play.StageId == "0"; }, 400));
     r.Run(3);
     EXPECT_TRUE(r.Has(kKindTitleMenu));
-    EXPECT_EQ(r.g.Score, 0);
-    EXPECT_EQ(r.g.HiScore, best);
+    EXPECT_EQ(r.g.play.Score, 0);
+    EXPECT_EQ(r.g.stored.HiScore, best);
 }
 
 TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
@@ -131,19 +131,19 @@ TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
         }
     };
     r.Run(12);
-    EXPECT_EQ(r.g.StageId, "99");
+    EXPECT_EQ(r.g.play.StageId, "99");
     r.Run(8);
-    EXPECT_EQ(r.g.StageId, "1");
-    EXPECT_EQ(r.g.loadout.combatType, 2);
-    EXPECT_EQ(r.g.loadout.weapon, 0);
+    EXPECT_EQ(r.g.play.StageId, "1");
+    EXPECT_EQ(r.g.play.loadout.combatType, 2);
+    EXPECT_EQ(r.g.play.loadout.weapon, 0);
     r.Run(2);
     EXPECT_TRUE(r.g.Player().active);
     ASSERT_TRUE(r.RunUntil([&] { return r.Has(kKindGameOver); }, 20000));
-    int64_t over = r.g.passNumber;
+    int64_t over = r.g.play.passNumber;
     r.input = [over](int64_t pass) { return InputRecord{0, 0, pass == over + 190 ? 1 : 0}; };
-    ASSERT_TRUE(r.RunUntil([&] { return r.g.StageId == "0" && !r.g.ReloadStage; }, 400));
+    ASSERT_TRUE(r.RunUntil([&] { return r.g.play.StageId == "0" && !r.g.play.ReloadStage; }, 400));
     const SettingsBlock& bytes = r.services.settings;
-    EXPECT_EQ(bytes[10] | bytes[11] << 8 | bytes[12] << 16 | bytes[13] << 24, r.g.HiScore);
+    EXPECT_EQ(bytes[10] | bytes[11] << 8 | bytes[12] << 16 | bytes[13] << 24, r.g.stored.HiScore);
 }
 
 namespace {
@@ -170,12 +170,12 @@ std::map<int32_t, int> RunWatchingEffects(Replay& r, int64_t passes) {
         r.Run(1);
         std::map<int32_t, int> now;
         for (int k = 1; k <= kLastSlot; ++k) {
-            const Entity& e = r.g.entities[k];
+            const Entity& e = r.g.play.entities[k];
             if (!e.active) continue;
             ++now[e.kind];
             if (MaxLife(e.kind)) {
                 EXPECT_LE(e.age, MaxLife(e.kind))
-                    << KindName(e.kind) << " in slot " << k << " at pass " << r.g.passNumber;
+                    << KindName(e.kind) << " in slot " << k << " at pass " << r.g.play.passNumber;
             }
         }
         for (auto [kind, n] : now) most[kind] = std::max(most[kind], n);
@@ -186,7 +186,8 @@ std::map<int32_t, int> RunWatchingEffects(Replay& r, int64_t passes) {
 int CountLive(const Replay& r, std::initializer_list<int32_t> kinds) {
     int n = 0;
     for (int k = 1; k <= kLastSlot; ++k)
-        for (int32_t kind : kinds) n += r.g.entities[k].active && r.g.entities[k].kind == kind;
+        for (int32_t kind : kinds)
+            n += r.g.play.entities[k].active && r.g.play.entities[k].kind == kind;
     return n;
 }
 
@@ -213,10 +214,10 @@ TEST(Replay, SwordHeldAndReleasedLeavesNothingBehind) {
 TEST(Replay, ArrowsOnALargeEnemyLeaveNothingBehind) {
     // A 96 × 64 target above the ship that stays put until the arrows destroy it.
     Replay r("1");
-    r.g.loadout = {1, 2, 0};
-    r.g.scripts[1].text = "stage,01,4000,0.5\r\nplayer\r\n"
-                          "enemy,3760,300,10,35,0,1,1,0,1,30,0,1000,200,0,0,0,0,0,0,0\r\n";
-    r.g.ReloadStage = true;
+    r.g.play.loadout = {1, 2, 0};
+    r.g.assets.scripts[1].text = "stage,01,4000,0.5\r\nplayer\r\n"
+                                 "enemy,3760,300,10,35,0,1,1,0,1,30,0,1000,200,0,0,0,0,0,0,0\r\n";
+    r.g.play.ReloadStage = true;
     r.input = HoldThreeHundred;
     std::map<int32_t, int> most = RunWatchingEffects(r, 305);
     EXPECT_GE(most[kKindLightningSpark], 2);
@@ -254,9 +255,9 @@ TEST(Robustness, LongRandomPlayVisitsEveryScreenWithKnownKinds) {
         };
         while (left > 0 && r.Run(1)) {
             --left;
-            stages.insert(r.g.StageId);
+            stages.insert(r.g.play.StageId);
             for (int k = 0; k <= kLastSlot; ++k)
-                if (r.g.entities[k].active) kinds.insert(r.g.entities[k].kind);
+                if (r.g.play.entities[k].active) kinds.insert(r.g.play.entities[k].kind);
         }
     }
     EXPECT_GE(games, 2) << "no game reached EXIT";
@@ -274,12 +275,12 @@ TEST(Robustness, FullTableOnlyDropsSpawns) {
     for (int i = 0; i < 1490; ++i)
         script += "enemy,4000,1000,1,2,1,1,1,0,1,30,0,-4000,-4000,0,0,0,0,0,0,0\r\n";
     Replay r("1");
-    r.g.scripts[1].text = script;
-    r.g.ReloadStage = true;
+    r.g.assets.scripts[1].text = script;
+    r.g.play.ReloadStage = true;
     r.input = Bot;
     r.Run(20000);
     int live = 0;
-    for (int k = 1; k <= kLastSlot; ++k) live += r.g.entities[k].active;
+    for (int k = 1; k <= kLastSlot; ++k) live += r.g.play.entities[k].active;
     EXPECT_GT(live, 1490);
 }
 
@@ -389,9 +390,9 @@ TEST(Replay, SoundRequestsFollowTheSoundTable) {
     for (const SoundCase& c : cases) {
         SCOPED_TRACE(c.what);
         Replay r("1");
-        r.g.loadout.weapon = c.weapon;
+        r.g.play.loadout.weapon = c.weapon;
         if (!c.script.empty())
-            r.g.scripts[1].text = std::regex_replace(c.script, std::regex("\n"), "\r\n");
+            r.g.assets.scripts[1].text = std::regex_replace(c.script, std::regex("\n"), "\r\n");
         r.input = c.input;
         r.Run(c.passes);
         std::set<std::string> heard;

@@ -23,8 +23,8 @@ constexpr uint32_t kCyan = RgbFromBgr(kBgrCyan);
 struct RingGame : TestGame {
     explicit RingGame(int scale = 1) : RingGame(LaunchChoices{.GameScreenSize = scale}) {}
     explicit RingGame(const LaunchChoices& choices) : TestGame(choices) {
-        g.SkipCounter = 1; // every pass presented
-        g.canvas.drawMode = DrawMode::Merge;
+        g.play.SkipCounter = 1; // every pass presented
+        g.assets.canvas.drawMode = DrawMode::Merge;
         SpawnPlayer(g);
     }
     std::vector<int> Live(int kind) {
@@ -87,19 +87,19 @@ TEST(Rings, DeathRingsGrowAndWidenFrameByFrame) {
         const int c = 160 * scale, cy = 120 * scale;
         for (int n = 1; n <= 40; ++n) {
             SCOPED_TRACE(::testing::Message() << "scale " << scale << ", frame " << n);
-            r.g.canvas.Clear();
+            r.g.assets.canvas.Clear();
             UpdateExpandingRing(r.g, white);
             if (n <= 5) {
-                EXPECT_EQ(Across(r.g.canvas.surface, c, cy, kWhite),
+                EXPECT_EQ(Across(r.g.assets.canvas.surface, c, cy, kWhite),
                           Band(20.0 * n * scale, n == 1 ? 1 : n - 1));
             }
-            r.g.canvas.Clear();
+            r.g.assets.canvas.Clear();
             UpdateExpandingRing(r.g, blue);
             if (n <= 5) {
-                EXPECT_EQ(Across(r.g.canvas.surface, c, cy, kBlue),
+                EXPECT_EQ(Across(r.g.assets.canvas.surface, c, cy, kBlue),
                           Band(20.0 * (n - 1) * scale, 19 + n));
             }
-            EXPECT_EQ(r.g.canvas.penWidth, 1);
+            EXPECT_EQ(r.g.assets.canvas.penWidth, 1);
             EXPECT_EQ(r.g.Slot(white).active, n < 40);
             EXPECT_EQ(r.g.Slot(blue).active, n < 40);
         }
@@ -117,10 +117,10 @@ TEST(Rings, StartDelayWidensWithoutDrawing) {
     ring.Delay() = 2.0f;
     SpawnEntity(r.g, 3, a);
     for (int pass = 1; pass <= 2; ++pass) UpdateExpandingRing(r.g, 3);
-    EXPECT_EQ(Across(r.g.canvas.surface, 160, 120, kWhite), std::vector<int>{});
+    EXPECT_EQ(Across(r.g.assets.canvas.surface, 160, 120, kWhite), std::vector<int>{});
     EXPECT_EQ(r.g.Slot(3).points, 6);
     UpdateExpandingRing(r.g, 3);
-    EXPECT_EQ(Across(r.g.canvas.surface, 160, 120, kWhite), Band(10, 6));
+    EXPECT_EQ(Across(r.g.assets.canvas.surface, 160, 120, kWhite), Band(10, 6));
 }
 
 TEST(Rings, BlastRingOnlyAbove640AndLivesItsLife) {
@@ -138,13 +138,13 @@ TEST(Rings, BlastRingOnlyAbove640AndLivesItsLife) {
         EXPECT_EQ(r.g.Slot(k).hp, c.life);
         int drawn = 0, passes = 0;
         while (r.g.Slot(k).active && passes < 200) {
-            r.g.canvas.Clear();
+            r.g.assets.canvas.Clear();
             UpdateBlastRing(r.g, k);
             ++passes;
             // The last inner ring lies exactly on the outer one: look for either colour.
-            drawn += !Across(r.g.canvas.surface, 160, 120, kBlue).empty() ||
-                     !Across(r.g.canvas.surface, 160, 120, kCyan).empty();
-            EXPECT_EQ(r.g.canvas.penWidth, 1);
+            drawn += !Across(r.g.assets.canvas.surface, 160, 120, kBlue).empty() ||
+                     !Across(r.g.assets.canvas.surface, 160, 120, kCyan).empty();
+            EXPECT_EQ(r.g.assets.canvas.penWidth, 1);
         }
         EXPECT_EQ(passes, c.life) << c.size;
         EXPECT_EQ(drawn, c.life - 1) << c.size;
@@ -162,7 +162,7 @@ TEST(Rings, BlastRingFirstCircles) {
     EXPECT_EQ(BlastRingView{ring}.Life(), 40.0f);
     EXPECT_DOUBLE_EQ(ring.vx, 11.95);
     const double inner = (2.0 / 40 / 10 + 0.9) * 11.95;
-    const Surface& s = r.g.canvas.surface;
+    const Surface& s = r.g.assets.canvas.surface;
     std::vector<int> outerBlue = Band(10, 49), innerCyan = Band(inner, 9);
     std::vector<int> blue;
     for (int i : outerBlue)
@@ -195,18 +195,19 @@ TEST(Rings, WithoutRealtimeEffectsRingsNeitherDrawNorAge) {
         EXPECT_TRUE(r.g.Slot(k).active);
         EXPECT_EQ(r.g.Slot(k).hp, r.g.Slot(k).kind == kKindExpandingRing ? 40 : 64);
     }
-    EXPECT_TRUE(std::all_of(r.g.canvas.surface.Pixels().begin(), r.g.canvas.surface.Pixels().end(),
+    EXPECT_TRUE(std::all_of(r.g.assets.canvas.surface.Pixels().begin(),
+                            r.g.assets.canvas.surface.Pixels().end(),
                             [](uint32_t p) { return p == kBlack; }));
 }
 
 TEST(Rings, UnpresentedPassesAgeWithoutDrawing) {
     RingGame r;
-    r.g.SkipCounter = 0;
+    r.g.play.SkipCounter = 0;
     r.DestroyShip();
     std::vector<int> rings = r.Live(kKindExpandingRing);
     for (int pass = 0; pass < 40; ++pass)
         for (int k : rings) UpdateExpandingRing(r.g, k);
     for (int k : rings) EXPECT_FALSE(r.g.Slot(k).active);
-    EXPECT_TRUE(Across(r.g.canvas.surface, 0, 120, kBlue).empty());
-    EXPECT_TRUE(Across(r.g.canvas.surface, 0, 120, kWhite).empty());
+    EXPECT_TRUE(Across(r.g.assets.canvas.surface, 0, 120, kBlue).empty());
+    EXPECT_TRUE(Across(r.g.assets.canvas.surface, 0, 120, kWhite).empty());
 }

@@ -3,8 +3,8 @@
 #include "core/kind_ids.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
-#include "replay/replay_session.h"
 #include "platform/start_game.h"
+#include "replay/replay_session.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ std::string Run(ReplayFile& file, bool playing, const std::function<void(Game&)>
                                                   ReplaySession::RecordOptions{.trace = true});
     g.services = session.get();
     auto font = StartGame(g, {}, {.data = VELNOR_DATA_DIR});
-    g.StageId = "1";
+    g.play.StageId = "1";
     session->Begin(g);
     for (int64_t pass = 1; pass <= kPasses; ++pass) {
         RunPass(g);
@@ -71,7 +71,7 @@ TEST(RunningCheck, NamesThePassSlotAndFieldWhereRunsPartWays) {
         {"nothing", [](Game&) {}, ""},
         {"one field", [](Game& g) { g.Player().vx += 1; },
          "pass 150 differs in state: slot 0 (player ship), field vx"},
-        {"a global", [](Game& g) { g.Seed += 0.25f; },
+        {"a global", [](Game& g) { g.play.Seed += 0.25f; },
          "pass 150 differs in state: the global Seed"},
         {"two fields of one slot",
          [](Game& g) {
@@ -93,7 +93,7 @@ TEST(RunningCheck, NamesThePassSlotAndFieldWhereRunsPartWays) {
          "free"},
         {"everything",
          [](Game& g) {
-             g.Rank += 1;
+             g.play.Rank += 1;
              g.Player().x += 1;
          },
          "pass 150 differs in state: several slots and fields"},

@@ -32,7 +32,7 @@ std::vector<std::string> ScenarioFiles() {
 
 bool NewShot(const Game& g, int32_t anim) {
     for (int k = 1; k <= kLastSlot; ++k) {
-        const Entity& e = g.entities[k];
+        const Entity& e = g.play.entities[k];
         if (e.active && e.kind == kKindPlayerShot && e.age == 1 && (anim < 0 || e.anim == anim))
             return true;
     }
@@ -41,42 +41,43 @@ bool NewShot(const Game& g, int32_t anim) {
 
 bool Has(const Game& g, int32_t kind) {
     for (int k = 1; k <= kLastSlot; ++k)
-        if (g.entities[k].active && g.entities[k].kind == kind) return true;
+        if (g.play.entities[k].active && g.play.entities[k].kind == kind) return true;
     return false;
 }
 
 // What the pass just played shows.
 void Observe(const Game& g, std::set<std::string>& seen) {
-    const Entity& ship = g.entities[kPlayerSlot];
+    const Entity& ship = g.play.entities[kPlayerSlot];
     const std::string screen = ScreenName(g);
     seen.insert("screen " + screen);
     if (screen == "over") seen.insert("ship destroyed");
     if (screen == "title" && seen.count("ship destroyed")) seen.insert("back to the title");
     if (screen != "play" || !ship.active) return;
-    seen.insert(std::string(g.loadout.combatType == 2 ? "destruction" : "annihilation") +
-                (g.loadout.weapon == 2 ? " arrow" : " sword"));
-    bool held = g.ButtonHistory.starts_with(std::string(30, '1'));
-    if ((g.InputButtons & g.ShotButton) && !held && NewShot(g, -1)) seen.insert("tap fire");
-    if (g.InputButtons == g.RapidButton && NewShot(g, -1)) seen.insert("rapid fire");
+    seen.insert(std::string(g.play.loadout.combatType == 2 ? "destruction" : "annihilation") +
+                (g.play.loadout.weapon == 2 ? " arrow" : " sword"));
+    bool held = g.play.ButtonHistory.starts_with(std::string(30, '1'));
+    if ((g.play.InputButtons & g.stored.ShotButton) && !held && NewShot(g, -1))
+        seen.insert("tap fire");
+    if (g.play.InputButtons == g.stored.RapidButton && NewShot(g, -1)) seen.insert("rapid fire");
     if (Has(g, kKindBeam)) seen.insert("sword charge");
     if (held && NewShot(g, 96)) seen.insert("arrow charge");
     if (ship.points > 1500) seen.insert("top power band");
     if (ship.hp <= 1000) seen.insert("a hit survived");
     if (Has(g, kKindSimpleLabel)) seen.insert("simple multiplier label");
-    if (g.NoEffectPictures) seen.insert("NoEffectPictures");
-    if (g.NoRealtimeEffects) seen.insert("NoRealtimeEffects");
-    if (g.SimpleMultiplier) seen.insert("SimpleMultiplier");
-    if (g.FrameSkip == 2) seen.insert("frame skip 2");
-    if (g.Scale == 2) seen.insert("640x480");
-    if (g.Difficulty == "HARD") seen.insert("HARD");
-    if (g.ShotButton != 1 && g.RapidButton != 4) seen.insert("buttons changed");
+    if (g.Choices().NoEffectPictures) seen.insert("NoEffectPictures");
+    if (g.Choices().NoRealtimeEffects) seen.insert("NoRealtimeEffects");
+    if (g.Choices().SimpleMultiplier) seen.insert("SimpleMultiplier");
+    if (g.Choices().FrameSkip == 2) seen.insert("frame skip 2");
+    if (g.play.Scale == 2) seen.insert("640x480");
+    if (g.stored.Difficulty == "HARD") seen.insert("HARD");
+    if (g.stored.ShotButton != 1 && g.stored.RapidButton != 4) seen.insert("buttons changed");
 }
 
 // At each picture shown, the rows that differ from the picture before, with none of them
 // marked by the form since: the window would leave those rows as they were.
 class UnmarkedRowsWatch : public HeadlessServices {
   public:
-    explicit UnmarkedRowsWatch(const Game& g) : HeadlessServices(g), form_(g.canvas) {}
+    explicit UnmarkedRowsWatch(const Game& g) : HeadlessServices(g), form_(g.assets.canvas) {}
     std::vector<std::string> unmarked; // "pass P row Y", one a picture at most
 
     bool Present(const Surface& picture) override {

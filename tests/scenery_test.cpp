@@ -24,10 +24,10 @@ constexpr int kFirstObject = 2;
 // The next n values NextRandom gives from `seed`, and the seed after them.
 std::vector<float> Draws(float seed, int n, float& seedAfter) {
     auto scratch = std::make_unique<Game>();
-    scratch->Seed = seed;
+    scratch->play.Seed = seed;
     std::vector<float> out;
     for (int i = 0; i < n; ++i) out.push_back(NextRandom(*scratch));
-    seedAfter = scratch->Seed;
+    seedAfter = scratch->play.Seed;
     return out;
 }
 
@@ -52,7 +52,7 @@ void SpawnGenerator(Game& g, double interval, double shrink, double lowRow, floa
 
 int CountObjects(const Game& g) {
     int n = 0;
-    for (int k = kFirstObject; k <= kLastSlot; ++k) n += g.entities[k].active ? 1 : 0;
+    for (int k = kFirstObject; k <= kLastSlot; ++k) n += g.play.entities[k].active ? 1 : 0;
     return n;
 }
 
@@ -84,7 +84,7 @@ TEST(Scenery, DrawsRowThenColumnThenSpeed) {
     Game& g = t.g;
     SpawnGenerator(g, 100, 0.01, 6, 8, 5.5f, 50, "0");
     float seedAfter = 0;
-    std::vector<float> r = Draws(g.Seed, 3, seedAfter);
+    std::vector<float> r = Draws(g.play.Seed, 3, seedAfter);
     UpdateSceneryGenerator(g, kGen);
     const Entity& o = g.Slot(kFirstObject);
     EXPECT_EQ(o.anim, CLng((8.0 - 6) * r[0] + 6));
@@ -95,7 +95,7 @@ TEST(Scenery, DrawsRowThenColumnThenSpeed) {
     EXPECT_EQ(MoverView{o}.AccelY(), 0);
     EXPECT_EQ(o.realB, 0);
     EXPECT_EQ(o.realC, 0);
-    EXPECT_EQ(g.Seed, seedAfter);
+    EXPECT_EQ(g.play.Seed, seedAfter);
 }
 
 TEST(Scenery, SpawnsAtOnceThenEveryIntervalWhichShrinksDownToTen) {
@@ -125,9 +125,9 @@ TEST(Scenery, FullTableSpawnsNothingAndRestartsTheCountdown) {
     SpawnGenerator(g, 100.5, 0, 6, 8, 5.5f, 50, "0");
     for (int k = kFirstObject; k <= kLastSlot; ++k)
         SpawnEntity(g, k, {.active = true, .anim = 0, .kind = 26});
-    float seed = g.Seed;
+    float seed = g.play.Seed;
     UpdateSceneryGenerator(g, kGen);
-    EXPECT_EQ(g.Seed, seed);
+    EXPECT_EQ(g.play.Seed, seed);
     EXPECT_EQ(g.Slot(kGen).variant, 100); // 100.5 to the even neighbour
     for (int k = kFirstObject; k <= kLastSlot; ++k) ASSERT_EQ(g.Slot(k).kind, 26);
 }

@@ -30,13 +30,13 @@ struct Selection : ::testing::Test {
                      .x = 500,
                      .y = 750});
         SelectionCursorView{Cursor()}.Input() = "\"BB\"";
-        g.ScrollPos = 480;
-        g.ScrollSpeed = 0;
+        g.play.ScrollPos = 480;
+        g.play.ScrollSpeed = 0;
     }
     Entity& Cursor() { return g.Slot(kSlot); }
     void Pass(int y, int buttons) {
-        g.InputY = static_cast<int16_t>(y);
-        g.InputButtons = buttons;
+        g.play.InputY = static_cast<int16_t>(y);
+        g.play.InputButtons = buttons;
         UpdateSelectionCursor(g, kSlot);
     }
     // A fresh press: a pass without input, then the input.
@@ -56,7 +56,7 @@ TEST_F(Selection, FirstUpdateNeverActs) {
             Pass(y, buttons);
             EXPECT_EQ(Cursor().vy, 0);
             EXPECT_EQ(Cursor().y, 750);
-            EXPECT_EQ(g.loadout.combatType, 0);
+            EXPECT_EQ(g.play.loadout.combatType, 0);
         }
     }
 }
@@ -65,7 +65,7 @@ TEST_F(Selection, ButtonHeldFromTheTitleSelectsNothing) {
     Pass(0, 1);
     Pass(0, 1);
     EXPECT_EQ(Cursor().vy, 0);
-    EXPECT_EQ(g.ScrollSpeed, 0);
+    EXPECT_EQ(g.play.ScrollSpeed, 0);
     Fresh(0, 1);
     EXPECT_EQ(Cursor().vy, 1);
 }
@@ -85,17 +85,17 @@ TEST_F(Selection, InputSymbols) {
         {0, 3, 0, 750, 0},
         {0, 2, 0, 750, 0}, // the configured shot button is not the confirm button
     };
-    g.ShotButton = 2;
+    g.stored.ShotButton = 2;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.y << "," << c.buttons);
         Cursor().vy = 0;
         Cursor().y = 750;
         SelectionCursorView{Cursor()}.Input() = "0";
-        g.loadout = {};
+        g.play.loadout = {};
         Pass(c.y, c.buttons);
         EXPECT_EQ(Cursor().vy, c.page);
         EXPECT_EQ(Cursor().y, c.cursorY);
-        EXPECT_EQ(g.loadout.combatType, c.combatType);
+        EXPECT_EQ(g.play.loadout.combatType, c.combatType);
     }
 }
 
@@ -103,11 +103,11 @@ TEST_F(Selection, DownTwiceStaysOnTheSecondChoice) {
     Pass(0, 0);
     Fresh(1, 0);
     Fresh(1, 0);
-    EXPECT_EQ(g.loadout.combatType, 2);
+    EXPECT_EQ(g.play.loadout.combatType, 2);
     EXPECT_EQ(Cursor().y, 1500);
     Fresh(-1, 0);
     Fresh(-1, 0);
-    EXPECT_EQ(g.loadout.combatType, 1);
+    EXPECT_EQ(g.play.loadout.combatType, 1);
     EXPECT_EQ(Cursor().y, 750);
 }
 
@@ -115,17 +115,17 @@ TEST_F(Selection, ConfirmingBothPagesStartsStageOne) {
     Pass(0, 0);
     Fresh(0, 1);
     EXPECT_EQ(Cursor().vy, 1);
-    EXPECT_EQ(g.ScrollSpeed, 240.0f);
+    EXPECT_EQ(g.play.ScrollSpeed, 240.0f);
     EXPECT_TRUE(Cursor().active);
-    g.ScrollPos = 240; // the map has jumped one page
+    g.play.ScrollPos = 240; // the map has jumped one page
     Fresh(0, 1);
     EXPECT_FALSE(Cursor().active);
-    EXPECT_EQ(g.StageId, "1");
-    EXPECT_TRUE(g.ReloadStage);
-    EXPECT_EQ(g.ScrollSpeed, 240.0f);
-    EXPECT_EQ(g.loadout.combatType, 0);
-    EXPECT_EQ(g.loadout.weapon, 0);
-    EXPECT_EQ(g.loadout.option, 0);
+    EXPECT_EQ(g.play.StageId, "1");
+    EXPECT_TRUE(g.play.ReloadStage);
+    EXPECT_EQ(g.play.ScrollSpeed, 240.0f);
+    EXPECT_EQ(g.play.loadout.combatType, 0);
+    EXPECT_EQ(g.play.loadout.weapon, 0);
+    EXPECT_EQ(g.play.loadout.option, 0);
 }
 
 TEST_F(Selection, DirectionHeldAcrossPagesWaitsForRelease) {
@@ -138,10 +138,10 @@ TEST_F(Selection, DirectionHeldAcrossPagesWaitsForRelease) {
     Pass(1, 0);
     Pass(1, 0);
     EXPECT_EQ(Cursor().y, 750);
-    EXPECT_EQ(g.loadout.weapon, 0);
+    EXPECT_EQ(g.play.loadout.weapon, 0);
     Fresh(1, 0);
-    EXPECT_EQ(g.loadout.weapon, 2);
-    EXPECT_EQ(g.loadout.combatType, 2);
+    EXPECT_EQ(g.play.loadout.weapon, 2);
+    EXPECT_EQ(g.play.loadout.combatType, 2);
     EXPECT_EQ(Cursor().y, 1500);
 }
 
@@ -162,9 +162,9 @@ TEST_F(Selection, ScrollStopsOnThePage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scrollPos);
         Cursor().vy = c.page;
-        g.ScrollPos = c.scrollPos;
-        g.ScrollSpeed = 240;
+        g.play.ScrollPos = c.scrollPos;
+        g.play.ScrollSpeed = 240;
         Pass(0, 0);
-        EXPECT_EQ(g.ScrollSpeed, c.speedAfter);
+        EXPECT_EQ(g.play.ScrollSpeed, c.speedAfter);
     }
 }

@@ -61,11 +61,11 @@ TEST(Settings, DecodesTheFileAndWritesItBackUnchanged) {
         SettingsDir d;
         if (!c.file.empty()) d.Write(c.file);
         DiskGame t(d.File());
-        EXPECT_EQ(t.g.ShotButton, c.shot);
-        EXPECT_EQ(t.g.BombButton, c.bomb);
-        EXPECT_EQ(t.g.RapidButton, c.rapid);
-        EXPECT_EQ(t.g.Difficulty, c.difficulty);
-        EXPECT_EQ(t.g.HiScore, c.hiScore);
+        EXPECT_EQ(t.g.stored.ShotButton, c.shot);
+        EXPECT_EQ(t.g.stored.BombButton, c.bomb);
+        EXPECT_EQ(t.g.stored.RapidButton, c.rapid);
+        EXPECT_EQ(t.g.stored.Difficulty, c.difficulty);
+        EXPECT_EQ(t.g.stored.HiScore, c.hiScore);
         SaveSettings(t.g);
         std::vector<uint8_t> expected = c.file.empty() ? Bytes({}) : c.file;
         EXPECT_EQ(d.Read(), expected);
@@ -75,18 +75,18 @@ TEST(Settings, DecodesTheFileAndWritesItBackUnchanged) {
 TEST(Settings, SavesButtonsDifficultyAndBestScore) {
     SettingsDir d;
     DiskGame t(d.File());
-    t.g.ShotButton = 4;
-    t.g.RapidButton = 1;
-    t.g.Difficulty = "HARD";
-    t.g.HiScore = 2147483647;
+    t.g.stored.ShotButton = 4;
+    t.g.stored.RapidButton = 1;
+    t.g.stored.Difficulty = "HARD";
+    t.g.stored.HiScore = 2147483647;
     SaveSettings(t.g);
     EXPECT_EQ(d.Read(),
               Bytes({{2, 2 + 16 * 2 + 64}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0x7F}}));
-    EXPECT_EQ(t.g.RapidButton, 1); // the in-memory assignment is unchanged by the save
+    EXPECT_EQ(t.g.stored.RapidButton, 1); // the in-memory assignment is unchanged by the save
     DiskGame again(d.File());
-    EXPECT_EQ(again.g.ShotButton, 4);
-    EXPECT_EQ(again.g.RapidButton, 1);
-    EXPECT_EQ(again.g.HiScore, 2147483647);
+    EXPECT_EQ(again.g.stored.ShotButton, 4);
+    EXPECT_EQ(again.g.stored.RapidButton, 1);
+    EXPECT_EQ(again.g.stored.HiScore, 2147483647);
 }
 
 // F11 stores the screen mode (bytes 0 and 1) during the run: the game's later saves keep it,
@@ -98,10 +98,10 @@ TEST(Settings, AScreenModeStoredDuringTheRunSurvivesTheGamesLaterSaves) {
         d.Write({2 + 4, 1});
         DiskGame t(onDisk ? d.File() : "");
         t.services.store.WriteLauncherBytes({1 + 4, 1}); // to a window
-        t.g.HiScore = 500;
+        t.g.stored.HiScore = 500;
         SaveSettings(t.g); // the title, the option screen, a lost ship
         SaveSettings(t.g);
-        EXPECT_EQ(t.g.SettingsBytes[0], onDisk ? 2 + 4 : 0); // as read at the start
+        EXPECT_EQ(t.g.stored.SettingsBytes[0], onDisk ? 2 + 4 : 0); // as read at the start
         SettingsBlock stored = t.services.store.Read();
         EXPECT_EQ(stored[0], 1 + 4);
         EXPECT_EQ(stored[1], 1);
@@ -130,7 +130,7 @@ TEST(Settings, BestScoreWithTheTopBitSetReadsAsZero) {
     SettingsDir d;
     d.Write(Bytes({{10, 1}, {13, 0x80}}));
     DiskGame t(d.File());
-    EXPECT_EQ(t.g.HiScore, 0);
+    EXPECT_EQ(t.g.stored.HiScore, 0);
 }
 
 // The file beside the program is unwritable but readable: by permissions, or (as root, whom
@@ -165,10 +165,10 @@ TEST(Settings, UnwritableFolderMovesToTheFallbackKeepingWhatWasRead) {
     DiskGame t(config.path, fallback);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "velnor: cannot write " + config.path + "; settings are saved in " + fallback + "\n");
-    EXPECT_EQ(t.g.HiScore, 12345);
-    EXPECT_EQ(t.g.Difficulty, "HARD");
+    EXPECT_EQ(t.g.stored.HiScore, 12345);
+    EXPECT_EQ(t.g.stored.Difficulty, "HARD");
     EXPECT_EQ(t.services.store.Path(), fallback);
-    t.g.HiScore = 20000;
+    t.g.stored.HiScore = 20000;
     SaveSettings(t.g);
     std::vector<uint8_t> saved = xdg.Read("velnor/config.cfg");
     ASSERT_EQ(saved.size(), 15u);
@@ -188,8 +188,8 @@ TEST(Settings, AFailedCopyToTheFallbackLeavesTheFileBesideTheProgramInCharge) {
     testing::internal::CaptureStderr();
     {
         DiskGame t(config.path, fallback);
-        EXPECT_EQ(t.g.HiScore, 123456);
-        t.g.HiScore = 123457;
+        EXPECT_EQ(t.g.stored.HiScore, 123456);
+        t.g.stored.HiScore = 123457;
         SaveSettings(t.g); // kept in memory only
         EXPECT_TRUE(t.services.store.Path().empty());
     }
@@ -203,8 +203,8 @@ TEST(Settings, AFailedCopyToTheFallbackLeavesTheFileBesideTheProgramInCharge) {
     testing::internal::CaptureStderr();
     DiskGame next(config.path, freed);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(next.g.HiScore, 123456);
-    EXPECT_EQ(next.g.SettingsBytes[0], 1);
+    EXPECT_EQ(next.g.stored.HiScore, 123456);
+    EXPECT_EQ(next.g.stored.SettingsBytes[0], 1);
     EXPECT_EQ(xdg.Read("velnor/config.cfg"), bytes);
 }
 
@@ -218,9 +218,9 @@ TEST(Settings, AnUnwritableFallbackStillHoldsThePlayersOwnSettings) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "velnor: cannot write " + stale.path + ", nor " + own.path +
                   "; settings are read from " + own.path + " and kept for this run only\n");
-    EXPECT_EQ(t.g.HiScore, 12345);
-    EXPECT_EQ(t.g.Difficulty, "HARD");
-    t.g.HiScore = 20000;
+    EXPECT_EQ(t.g.stored.HiScore, 12345);
+    EXPECT_EQ(t.g.stored.Difficulty, "HARD");
+    t.g.stored.HiScore = 20000;
     SaveSettings(t.g);
     EXPECT_EQ(own.StoredBytes(), Bytes({{10, 0x39}, {11, 0x30}, {2, 0x40}}));
     EXPECT_EQ(stale.StoredBytes(), Bytes({{10, 5}}));
@@ -236,8 +236,8 @@ TEST(Settings, AReadOnlyFileIsReadAndKeptForTheRun) {
     testing::internal::CaptureStderr();
     {
         DiskGame t(d.File(), d.File("fallback.cfg"));
-        EXPECT_EQ(t.g.HiScore, 12345);
-        t.g.HiScore = 20000;
+        EXPECT_EQ(t.g.stored.HiScore, 12345);
+        t.g.stored.HiScore = 20000;
         SaveSettings(t.g);
         EXPECT_EQ(t.services.store.Read()[10], 0x20);
     }
@@ -255,7 +255,7 @@ TEST(Settings, NoWritableFileKeepsSettingsInMemory) {
     DiskGame t(d.File("file") + "/config.cfg", d.File("file") + "/xdg/config.cfg");
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(t.services.store.Path().empty());
-    t.g.HiScore = 99;
+    t.g.stored.HiScore = 99;
     SaveSettings(t.g); // nothing to write to, and no crash
     EXPECT_EQ(t.services.store.Read()[10], 99);
     EXPECT_EQ(d.Read("file"), std::vector<uint8_t>{1});
@@ -281,9 +281,9 @@ TEST(Settings, ConfigThatIsNotAPlainFileIsLeftAloneForTheFallback) {
         DiskGame t(d.File(), d.File("fallback.cfg"));
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(t.services.store.Path(), d.File("fallback.cfg"));
-        EXPECT_EQ(t.g.ShotButton, 1);
-        EXPECT_EQ(t.g.HiScore, 0);
-        t.g.HiScore = 77;
+        EXPECT_EQ(t.g.stored.ShotButton, 1);
+        EXPECT_EQ(t.g.stored.HiScore, 0);
+        t.g.stored.HiScore = 77;
         SaveSettings(t.g);
         EXPECT_EQ(d.Read("fallback.cfg")[10], 77);
         EXPECT_EQ(fs::status(d.File()).type(), type);
@@ -297,8 +297,8 @@ TEST(Settings, HugeFileIsReadForItsFirstBytesAndNeverShortened) {
     d.Write(Bytes({{2, 0x40}, {10, 5}}));
     fs::resize_file(d.File(), uintmax_t{1} << 32); // sparse: costs no disk
     DiskGame t(d.File());
-    EXPECT_EQ(t.g.Difficulty, "HARD");
-    EXPECT_EQ(t.g.HiScore, 5);
+    EXPECT_EQ(t.g.stored.Difficulty, "HARD");
+    EXPECT_EQ(t.g.stored.HiScore, 5);
     testing::internal::CaptureStderr();
     SaveSettings(t.g);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("larger than 1 MiB"), std::string::npos);
@@ -311,18 +311,18 @@ TEST(Settings, ALaterSaveKeepsAHigherBestScoreSavedMeanwhile) {
     SettingsDir d;
     DiskGame longRun(d.File());
     DiskGame shortRun(d.File());
-    shortRun.g.HiScore = 4003;
-    shortRun.g.RecordName = "AAA";
+    shortRun.g.stored.HiScore = 4003;
+    shortRun.g.stored.RecordName = "AAA";
     SaveSettings(shortRun.g);
-    longRun.g.HiScore = 59;
-    longRun.g.RecordName = "BBB";
-    longRun.g.Difficulty = "HARD";
+    longRun.g.stored.HiScore = 59;
+    longRun.g.stored.RecordName = "BBB";
+    longRun.g.stored.Difficulty = "HARD";
     SaveSettings(longRun.g);
     std::vector<uint8_t> file = d.Read();
     EXPECT_EQ(BestIn(file), 4003);
     EXPECT_EQ(std::string(file.begin() + 7, file.begin() + 10), "AAA");
     EXPECT_EQ(file[2], 0x40); // the later save's difficulty
-    longRun.g.HiScore = 5000;
+    longRun.g.stored.HiScore = 5000;
     SaveSettings(longRun.g);
     file = d.Read();
     EXPECT_EQ(BestIn(file), 5000);
@@ -336,7 +336,7 @@ TEST(Settings, TwoProcessesSavingAtOnceNeverLoseTheBestScore) {
     auto saveRising = [&](int32_t first) {
         DiskGame t(d.File());
         for (int32_t i = 0; i < 60; ++i) {
-            t.g.HiScore = first + 2 * i;
+            t.g.stored.HiScore = first + 2 * i;
             SaveSettings(t.g);
         }
     };

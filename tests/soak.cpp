@@ -72,7 +72,7 @@ class SoakServices : public HeadlessServicesOnDisk {
             held_ = {static_cast<int16_t>(static_cast<int>(v % 3) - 1),
                      static_cast<int16_t>(static_cast<int>(v / 3 % 3) - 1),
                      static_cast<int32_t>(v / 9 % 16)};
-            hold_ = static_cast<int>(v / 144 % (game_.StageId == "0" ? 8 : 40));
+            hold_ = static_cast<int>(v / 144 % (game_.play.StageId == "0" ? 8 : 40));
         }
         return held_;
     }
@@ -115,13 +115,13 @@ void PlayOneGame(Lcg& rng, const std::string& data, const std::string& settings,
     ++t.games;
     if (t.pastFirstMinute) {
         const size_t heap = HeapInUse();
-        t.firstStartHeap.try_emplace(g.Scale, heap);
-        t.mostStartHeap[g.Scale] = std::max(t.mostStartHeap[g.Scale], heap);
+        t.firstStartHeap.try_emplace(g.play.Scale, heap);
+        t.mostStartHeap[g.play.Scale] = std::max(t.mostStartHeap[g.play.Scale], heap);
     }
     if (ActivateMainLoop(g) == PassResult::Ended) return;
     while (!timeUp() && RunPass(g) == PassResult::GoOn) {
         ++t.passes;
-        ++t.passesOnStage[g.StageId];
+        ++t.passesOnStage[g.play.StageId];
     }
 }
 

@@ -32,7 +32,7 @@ struct ImpactGame : TestGame {
         UpdatePlayerShot(g, 1);
     }
     bool Blank() const {
-        const auto& p = g.canvas.surface.Pixels();
+        const auto& p = g.assets.canvas.surface.Pixels();
         return std::all_of(p.begin(), p.end(), [](uint32_t v) { return v == kBlack; });
     }
 };
@@ -53,23 +53,23 @@ TEST(LightningSpark, DrawsTwentyNinePassesAndDrawsTheSameNumbersUndrawn) {
         std::vector<float> seeds;
         int drawn = 0, passes = 0;
         while (g.Slot(3).active) {
-            g.SkipCounter = passes % run.frameSkip == 0 ? run.frameSkip : 0;
-            g.canvas.Clear();
-            float before = g.Seed;
+            g.play.SkipCounter = passes % run.frameSkip == 0 ? run.frameSkip : 0;
+            g.assets.canvas.Clear();
+            float before = g.play.Seed;
             UpdateLightningSpark(g, 3);
             ++passes;
             drawn += !t.Blank();
             // Two drift draws, four start draws, two for each of ten segments.
             Game scratch;
-            scratch.Seed = before;
+            scratch.play.Seed = before;
             for (int i = 0; i < 26 && g.Slot(3).active; ++i) NextRandom(scratch);
-            ASSERT_EQ(g.Seed, scratch.Seed) << "pass " << passes;
-            seeds.push_back(g.Seed);
+            ASSERT_EQ(g.play.Seed, scratch.play.Seed) << "pass " << passes;
+            seeds.push_back(g.play.Seed);
         }
         EXPECT_EQ(passes, 30);
         int expected = run.noRealtime ? 0 : (run.frameSkip == 1 ? 29 : 15);
         EXPECT_EQ(drawn, expected);
-        EXPECT_EQ(g.canvas.penWidth, 1);
+        EXPECT_EQ(g.assets.canvas.penWidth, 1);
         if (firstSeeds.empty())
             firstSeeds = seeds;
         else
@@ -80,13 +80,13 @@ TEST(LightningSpark, DrawsTwentyNinePassesAndDrawsTheSameNumbersUndrawn) {
 TEST(LightningSpark, DrawsBlueUnderWhiteAroundItsCentre) {
     ImpactGame t;
     Game& g = t.g;
-    g.SkipCounter = 1;
+    g.play.SkipCounter = 1;
     UpdateLightningSpark(g, 3);
     const Entity& s = g.Slot(3);
     int blue = 0, white = 0, minX = 320, maxX = 0;
     for (int y = 0; y < 240; ++y)
         for (int x = 0; x < 320; ++x) {
-            uint32_t p = g.canvas.surface.Pixel(x, y);
+            uint32_t p = g.assets.canvas.surface.Pixel(x, y);
             if (p == kBlack) continue;
             blue += p == RgbFromBgr(kBgrBlue);
             white += p == kWhite;

@@ -116,13 +116,13 @@ TEST(EntityTable, WalksFindLiveSlotsInOrderAsTheyChange) {
     for (int k : {3, 700, 1500})
         SpawnEntity(g, k, {.active = true, .anim = 2, .hittable = k != 3, .x = 1000, .y = 1000});
     g.Slot(700).active = false;
-    EXPECT_EQ(g.entities.NextActive(0), 3);
+    EXPECT_EQ(g.play.entities.NextActive(0), 3);
     // A spawn further on during a walk is reached by it; one behind it is not.
     SpawnEntity(g, 900, {.active = true});
     SpawnEntity(g, 2, {.active = true});
-    EXPECT_EQ(g.entities.NextActive(3), 900);
-    EXPECT_EQ(g.entities.NextActive(900), 1500);
-    EXPECT_EQ(g.entities.NextActive(1500), kLastSlot + 1);
+    EXPECT_EQ(g.play.entities.NextActive(3), 900);
+    EXPECT_EQ(g.play.entities.NextActive(900), 1500);
+    EXPECT_EQ(g.play.entities.NextActive(1500), kLastSlot + 1);
     // A freed slot spawned again is found again, as what it now is.
     SpawnEntity(g, 1, {.active = true, .anim = 2, .x = 1000, .y = 1000}); // the shot
     EXPECT_EQ(FindHit(g, 1, 1), 1500);

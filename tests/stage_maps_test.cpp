@@ -52,20 +52,20 @@ TEST(StageMaps, EachIsReadOnceAndAheadOfItsStageAcrossAGameOverAndBack) {
     Game& g = *owned;
     HeadlessServices services{g};
     g.services = &services;
-    LoadGameData(g, VELNOR_DATA_DIR);
-    ReadStageMaps(g, readings.Reader(), true);
+    LoadGameData(g.assets, VELNOR_DATA_DIR);
+    ReadStageMaps(g.assets, readings.Reader(), true);
     std::map<int, int> starts;
-    g.stageMap = [&starts, take = g.stageMap](int stage) {
+    g.assets.stageMap = [&starts, take = g.assets.stageMap](int stage) {
         ++starts[stage];
         return take(stage);
     };
     auto font = LoadFont(FindGameFont());
-    g.canvas.font = font.get();
+    g.assets.canvas.font = font.get();
     LoadGame(g, {});
     ActivateMainLoop(g);
-    while (starts[0] < 3 && g.passNumber < 30000) {
-        services.inputs.resize(static_cast<size_t>(g.passNumber + 1));
-        services.inputs.back() = WeavingWithTaps(g.passNumber + 1);
+    while (starts[0] < 3 && g.play.passNumber < 30000) {
+        services.inputs.resize(static_cast<size_t>(g.play.passNumber + 1));
+        services.inputs.back() = WeavingWithTaps(g.play.passNumber + 1);
         ASSERT_EQ(RunPass(g), PassResult::GoOn);
     }
     EXPECT_EQ(starts, (std::map<int, int>{{0, 3}, {1, 2}, {99, 2}}));

@@ -17,13 +17,13 @@ namespace {
 // Stage 5 with its own script and a 320 × 480 map whose top row is red.
 struct ScriptedStage : TestGame {
     explicit ScriptedStage(const std::string& text, int scale = 1) : TestGame(scale) {
-        g.scripts[5] = {"test.txt", text};
+        g.assets.scripts[5] = {"test.txt", text};
         map.Fill({0, 0, 320, 1}, 0xFF0000);
-        g.stageMap = [this](int stage) {
+        g.assets.stageMap = [this](int stage) {
             EXPECT_EQ(stage, 5);
             return std::make_shared<const PackedPicture>(map);
         };
-        g.StageId = "5";
+        g.play.StageId = "5";
         ActivateMainLoop(g);
     }
     Surface map{320, 480, 0x202020};
@@ -44,15 +44,15 @@ TEST(StageStart, ResetsAndFreesSlotsButKeepsThePlayer) {
     Game& g = s.g;
     g.Player().active = true;
     g.Slot(7).active = true;
-    g.Score = 99;
-    g.Seed = 1.5f;
-    g.Difficulty = "HARD";
+    g.play.Score = 99;
+    g.play.Seed = 1.5f;
+    g.stored.Difficulty = "HARD";
     RunPass(g);
     EXPECT_TRUE(g.Player().active);
     EXPECT_FALSE(g.Slot(7).active);
-    EXPECT_EQ(g.Score, 0);
-    EXPECT_EQ(g.Rank, 20000);
-    EXPECT_FALSE(g.ReloadStage);
+    EXPECT_EQ(g.play.Score, 0);
+    EXPECT_EQ(g.play.Rank, 20000);
+    EXPECT_FALSE(g.play.ReloadStage);
     EXPECT_NE(
         std::find(s.services.soundLog.begin(), s.services.soundLog.end(), "1 music brumo/bgm05"),
         s.services.soundLog.end());
@@ -61,11 +61,11 @@ TEST(StageStart, ResetsAndFreesSlotsButKeepsThePlayer) {
 TEST(ScriptStep, TitleWithSpeedZeroFiresItsLineAtOnce) {
     ScriptedStage s("stage,00,240,0\r\nenemy,4000,1,0,0,0,0,0,0,0,14,0,0,0,0,0,0,0,0,0,0\r\n");
     RunPass(s.g); // stage line
-    EXPECT_EQ(s.g.ScrollPos, 0.0f);
+    EXPECT_EQ(s.g.play.ScrollPos, 0.0f);
     RunPass(s.g);
     EXPECT_EQ(s.g.Slot(1).kind, kKindTitleMenu);
     EXPECT_EQ(s.g.Slot(1).bonusBase, 101);
-    EXPECT_EQ(s.g.ScrollPos, 0.0f);
+    EXPECT_EQ(s.g.play.ScrollPos, 0.0f);
 }
 
 TEST(ScriptStep, DueEnemyLinesRunTogetherAndPlayerWaitsForTheNextPass) {
@@ -73,7 +73,7 @@ TEST(ScriptStep, DueEnemyLinesRunTogetherAndPlayerWaitsForTheNextPass) {
                     "player\r\nenemy,100" + kEnemy);
     Game& g = s.g;
     RunPass(g);
-    EXPECT_EQ(g.ScrollPos, 239.0f); // 480 − 240, then the first scroll step
+    EXPECT_EQ(g.play.ScrollPos, 239.0f); // 480 − 240, then the first scroll step
     RunPass(g);
     EXPECT_EQ(s.Live(), 2);
     EXPECT_FALSE(g.Player().active);
@@ -83,7 +83,7 @@ TEST(ScriptStep, DueEnemyLinesRunTogetherAndPlayerWaitsForTheNextPass) {
     RunPass(g);
     EXPECT_TRUE(g.Player().active);
     EXPECT_EQ(s.Live(), 2); // trigger 100 is not due before the scroll reaches it
-    while (g.ScrollPos > 100) RunPass(g);
+    while (g.play.ScrollPos > 100) RunPass(g);
     RunPass(g);
     EXPECT_EQ(s.Live(), 3);
 }
@@ -92,7 +92,7 @@ TEST(ScriptStep, UnknownKeywordHaltsTheScript) {
     ScriptedStage s("stage,05,480,0\r\nboss,1\r\nenemy,4000" + kEnemy);
     for (int i = 0; i < 5; ++i) RunPass(s.g);
     EXPECT_EQ(s.Live(), 0);
-    EXPECT_EQ(s.g.LineIndex, 1);
+    EXPECT_EQ(s.g.play.LineIndex, 1);
 }
 
 TEST(ScriptStep, ScriptWithoutFinalLineEndJustEnds) {
@@ -123,19 +123,19 @@ TEST(ScriptStep, StageLineMapDrawsAsIfStretchedToDrawingScale) {
         ScriptedStage s(std::string("stage,05,") + c.height + ",0\r\n", 2);
         Game& g = s.g;
         RunPass(g);
-        EXPECT_EQ(g.wkPicture.Width(), c.storedWidth) << c.height;
+        EXPECT_EQ(g.assets.wkPicture.Width(), c.storedWidth) << c.height;
         const double height = std::stod(c.height);
         const int h = CLng(height);
         Surface stretched(644, (h + 2) * 2, kBlack);
         stretched.Fill({0, 0, 640, h * 2}, kWhite);
         StretchBlt(stretched, {0, 0, 640, CLng(height * 2)}, s.map, {0, 0, 320, h}, Rop::SrcAnd);
         for (float scroll : {0.0f, 0.5f, 123.0f, 240.0f, 241.5f, 300.0f}) {
-            g.ScrollPos = scroll;
-            g.SkipCounter = g.FrameSkip;
-            Surface want = g.canvas.surface;
+            g.play.ScrollPos = scroll;
+            g.play.SkipCounter = g.Choices().FrameSkip;
+            Surface want = g.assets.canvas.surface;
             BitBlt(want, 0, 0, 640, 480, stretched, 0, CLng(scroll * 2.0), Rop::SrcCopy);
             DrawMap(g);
-            EXPECT_TRUE(g.canvas.surface.Pixels() == want.Pixels())
+            EXPECT_TRUE(g.assets.canvas.surface.Pixels() == want.Pixels())
                 << "height " << c.height << ", scroll " << scroll;
         }
     }

@@ -24,7 +24,7 @@ TEST(StateDump, NaNInfinitiesAndBytesThatAreNotUtf8ReadBack) {
               "b";
     e.textB = "\"quoted\"\\ and\ta line\n";
     e.textC = "ボス";
-    t.g.StageId = "\xfe";
+    t.g.play.StageId = "\xfe";
     nlohmann::json dump = nlohmann::json::parse(DumpJson(t.g));
     const nlohmann::json& slot = dump["slots"][0];
     EXPECT_EQ(slot["slot"], 5);

@@ -1,6 +1,6 @@
 // The status display: score and level texts, the bars, the MAXIMUM banner, and shadowed text.
-#include "pixels/font.h"
 #include "game/status_display.h"
+#include "pixels/font.h"
 #include "platform/font_path.h"
 #include "platform/png_file.h"
 #include "recording_font.h"
@@ -22,8 +22,8 @@ struct StatusDisplay : ::testing::Test {
     RecordingFont font;
 
     StatusDisplay() {
-        g.canvas.font = &font;
-        g.HiScore = 1;
+        g.assets.canvas.font = &font;
+        g.stored.HiScore = 1;
         SetPlayer(1000, 500);
     }
 
@@ -55,8 +55,8 @@ struct StatusDisplay : ::testing::Test {
 TEST(ShadowText, ShadowFirstOnePixelDownRightThenTheText) {
     TestGame t;
     RecordingFont font;
-    t.g.canvas.font = &font;
-    t.g.canvas.PrintShadowed(10, 20, "x37", 0xFFFFFF, 0x0000FF);
+    t.g.assets.canvas.font = &font;
+    t.g.assets.canvas.PrintShadowed(10, 20, "x37", 0xFFFFFF, 0x0000FF);
     ASSERT_EQ(font.printed.size(), 2u);
     EXPECT_EQ(font.printed[0].x, 11);
     EXPECT_EQ(font.printed[0].y, 21);
@@ -77,8 +77,8 @@ TEST_F(StatusDisplay, ScoreLineFormats) {
         {123456789, 123456789, "SCORE 1234567890       HI SCORE 1234567890"},
     };
     for (const Case& c : cases) {
-        g.Score = c.score;
-        g.HiScore = c.hiScore;
+        g.play.Score = c.score;
+        g.stored.HiScore = c.hiScore;
         Pass();
         const PrintedText* p = Printed("SCORE");
         ASSERT_NE(p, nullptr);
@@ -92,16 +92,16 @@ TEST_F(StatusDisplay, ScoreLineFormats) {
 }
 
 TEST_F(StatusDisplay, HiScoreFollowsTheScoreAfterTheLineIsPrinted) {
-    g.Score = 7;
-    g.HiScore = 3;
+    g.play.Score = 7;
+    g.stored.HiScore = 3;
     Pass();
     EXPECT_EQ(Printed("SCORE")->text, "SCORE         70       HI SCORE         30");
-    EXPECT_EQ(g.HiScore, 7);
+    EXPECT_EQ(g.stored.HiScore, 7);
     Pass();
     EXPECT_EQ(Printed("SCORE")->text, "SCORE         70       HI SCORE         70");
-    g.Score = 2;
+    g.play.Score = 2;
     Pass();
-    EXPECT_EQ(g.HiScore, 7);
+    EXPECT_EQ(g.stored.HiScore, 7);
 }
 
 TEST_F(StatusDisplay, LevelFromRank) {
@@ -110,7 +110,7 @@ TEST_F(StatusDisplay, LevelFromRank) {
         const char* line;
     } cases[] = {{10000, "LEVEL  1"}, {10250, "LEVEL  2"}, {9999, "LEVEL  0"}, {20000, "LEVEL 41"}};
     for (const Case& c : cases) {
-        g.Rank = c.rank;
+        g.play.Rank = c.rank;
         Pass();
         const PrintedText* p = Printed("LEVEL");
         ASSERT_NE(p, nullptr);
@@ -134,7 +134,7 @@ TEST_F(StatusDisplay, ShieldAndPowerBars) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hp);
-        g.canvas.Clear();
+        g.assets.canvas.Clear();
         SetPlayer(c.hp, c.points);
         Pass();
         ASSERT_NE(Printed("SHIELD"), nullptr);
@@ -144,7 +144,7 @@ TEST_F(StatusDisplay, ShieldAndPowerBars) {
         ASSERT_NE(Printed("POWER"), nullptr);
         EXPECT_EQ(Printed("POWER")->text, c.power);
         EXPECT_EQ(Printed("POWER")->x, 90);
-        const Surface& s = g.canvas.surface;
+        const Surface& s = g.assets.canvas.surface;
         EXPECT_EQ(s.Pixel(9, 235), kBlack);
         EXPECT_EQ(s.Pixel(10, 235), c.shieldColour);
         EXPECT_EQ(s.Pixel(c.shieldEnd, 235), c.shieldColour);
@@ -152,7 +152,7 @@ TEST_F(StatusDisplay, ShieldAndPowerBars) {
         EXPECT_EQ(s.Pixel(90, 235), kBlue);
         EXPECT_EQ(s.Pixel(c.powerEnd, 235), kBlue);
         EXPECT_EQ(s.Pixel(c.powerEnd + 1, 235), kBlack);
-        EXPECT_EQ(g.canvas.drawMode, DrawMode::Merge);
+        EXPECT_EQ(g.assets.canvas.drawMode, DrawMode::Merge);
     }
 }
 
@@ -162,8 +162,8 @@ TEST_F(StatusDisplay, DestroyedPlayerShowsNoBars) {
     EXPECT_EQ(Printed("SHIELD"), nullptr);
     EXPECT_EQ(Printed("POWER"), nullptr);
     EXPECT_EQ(Printed("M  A"), nullptr);
-    for (int x = 0; x < 320; ++x) ASSERT_EQ(g.canvas.surface.Pixel(x, 235), kBlack) << x;
-    EXPECT_EQ(g.canvas.drawMode, DrawMode::Merge);
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(g.assets.canvas.surface.Pixel(x, 235), kBlack) << x;
+    EXPECT_EQ(g.assets.canvas.drawMode, DrawMode::Merge);
 }
 
 TEST_F(StatusDisplay, MaximumBannerBlinksAndRaisesTheScore) {
@@ -180,12 +180,12 @@ TEST_F(StatusDisplay, MaximumBannerBlinksAndRaisesTheScore) {
         colours += p->rgb == kYellow ? 'Y' : p->rgb == kWhite ? 'W' : '?';
     }
     EXPECT_EQ(colours, "YYYYYWWWWWWYYYYYWWWWWW");
-    EXPECT_EQ(g.Score, 22);
-    EXPECT_EQ(g.HiScore, 21); // raised before this pass's point
-    EXPECT_EQ(g.canvas.fontSize, 8);
-    EXPECT_EQ(g.canvas.surface.Pixel(10, 235), kRed);
-    EXPECT_EQ(g.canvas.surface.Pixel(150, 235), kRed);
-    EXPECT_EQ(g.canvas.surface.Pixel(151, 235), kBlack);
+    EXPECT_EQ(g.play.Score, 22);
+    EXPECT_EQ(g.stored.HiScore, 21); // raised before this pass's point
+    EXPECT_EQ(g.assets.canvas.fontSize, 8);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(10, 235), kRed);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(150, 235), kRed);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(151, 235), kBlack);
 }
 
 TEST_F(StatusDisplay, BannerLineMergesOnceTheBarsHaveRun) {
@@ -193,18 +193,18 @@ TEST_F(StatusDisplay, BannerLineMergesOnceTheBarsHaveRun) {
     Pass();
     SetPlayer(2000, 2000);
     Pass();
-    EXPECT_EQ(g.canvas.surface.Pixel(20, 235), kGreen | kRed);
-    EXPECT_EQ(g.canvas.surface.Pixel(100, 235), kBlue | kRed);
-    EXPECT_EQ(g.canvas.surface.Pixel(140, 235), kRed);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(20, 235), kGreen | kRed);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(100, 235), kBlue | kRed);
+    EXPECT_EQ(g.assets.canvas.surface.Pixel(140, 235), kRed);
 }
 
 TEST_F(StatusDisplay, ScoreStopsAtTheLargestValue) {
     SetPlayer(2000, 2000);
-    g.Score = std::numeric_limits<int32_t>::max();
+    g.play.Score = std::numeric_limits<int32_t>::max();
     Pass();
     Pass();
-    EXPECT_EQ(g.Score, std::numeric_limits<int32_t>::max());
-    EXPECT_EQ(g.HiScore, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(g.play.Score, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(g.stored.HiScore, std::numeric_limits<int32_t>::max());
 }
 
 TEST_F(StatusDisplay, BottomDisplayMovesAwayFromTheShip) {
@@ -217,34 +217,34 @@ TEST_F(StatusDisplay, BottomDisplayMovesAwayFromTheShip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.scale << " " << c.x << "," << c.y);
         TestGame other(c.scale);
-        other.g.canvas.font = &font;
+        other.g.assets.canvas.font = &font;
         other.g.Player() = g.Player();
         other.g.Player().x = c.x;
         other.g.Player().y = c.y;
         font.printed.clear();
         DrawStatusDisplay(other.g);
-        EXPECT_EQ(other.g.HudShift, c.shift);
+        EXPECT_EQ(other.g.play.HudShift, c.shift);
         ASSERT_NE(Printed("SHIELD"), nullptr);
         EXPECT_EQ(Printed("SHIELD")->x, 10 * c.scale + c.shift);
         EXPECT_EQ(Printed("SHIELD")->y, 225 * c.scale);
         EXPECT_EQ(Printed("SHIELD")->points, 8 * c.scale);
         EXPECT_EQ(Printed("SCORE")->x, 5 * c.scale); // the top lines stay put
-        EXPECT_EQ(other.g.canvas.surface.Pixel(10 * c.scale + c.shift, 235 * c.scale), kRed);
+        EXPECT_EQ(other.g.assets.canvas.surface.Pixel(10 * c.scale + c.shift, 235 * c.scale), kRed);
     }
 }
 
 TEST_F(StatusDisplay, RendersWithTheGameFont) {
     std::unique_ptr<Font> real = LoadFont(FindGameFont());
-    g.canvas.font = real.get();
-    g.Score = 1234;
-    g.HiScore = 5000;
-    g.Rank = 10250;
+    g.assets.canvas.font = real.get();
+    g.play.Score = 1234;
+    g.stored.HiScore = 5000;
+    g.play.Rank = 10250;
     SetPlayer(1500, 800);
-    g.canvas.Clear();
+    g.assets.canvas.Clear();
     DrawStatusDisplay(g);
-    SavePng("/tmp/hud.png", g.canvas.surface);
+    SavePng("/tmp/hud.png", g.assets.canvas.surface);
 
-    const Surface& s = g.canvas.surface;
+    const Surface& s = g.assets.canvas.surface;
     for (int x = 10; x <= 60; ++x) ASSERT_EQ(s.Pixel(x, 235), kWhite) << x; // 1500/30 + 10
     EXPECT_EQ(s.Pixel(61, 235), kBlack);
     for (int x = 90; x <= 114; ++x) ASSERT_EQ(s.Pixel(x, 235), kBlue) << x; // 800/33 + 90

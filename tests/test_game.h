@@ -19,8 +19,8 @@ struct TestGame {
     // The launch choices are fixed at the load.
     explicit TestGame(const LaunchChoices& choices) {
         g.services = &services;
-        g.chip.Resize(1280, 1024, kBlack);
-        g.msk.Resize(1280, 1024, kWhite);
+        g.assets.chip.Resize(1280, 1024, kBlack);
+        g.assets.msk.Resize(1280, 1024, kWhite);
         LoadGame(g, choices);
     }
 };

@@ -31,15 +31,15 @@ struct TitleMenu : ::testing::Test {
     RecordingFont font;
 
     TitleMenu() {
-        g.canvas.font = &font;
+        g.assets.canvas.font = &font;
         // As the title script places it.
         SpawnEntity(g, kSlot, {.active = true, .hp = 1, .kind = kKindTitleMenu});
     }
     Entity& Menu() { return g.Slot(kSlot); }
     void Pass(Press p) {
-        g.InputX = static_cast<int16_t>(p.x);
-        g.InputY = static_cast<int16_t>(p.y);
-        g.InputButtons = p.buttons;
+        g.play.InputX = static_cast<int16_t>(p.x);
+        g.play.InputY = static_cast<int16_t>(p.y);
+        g.play.InputButtons = p.buttons;
         font.printed.clear();
         UpdateTitleMenu(g, kSlot);
     }
@@ -115,7 +115,7 @@ TEST_F(TitleMenu, FreshPressesMoveThroughTheScreens) {
         Pass(c.input);
         EXPECT_EQ(Menu().vy, c.next);
         EXPECT_TRUE(Menu().active);
-        EXPECT_EQ(g.StageId, "0");
+        EXPECT_EQ(g.play.StageId, "0");
     }
 }
 
@@ -136,8 +136,8 @@ TEST_F(TitleMenu, HeldInputActsOnce) {
 TEST_F(TitleMenu, StartRequestsTheSelectionScreenAndFreesTheSlot) {
     Menu().vy = 1;
     Fresh(kButton1);
-    EXPECT_EQ(g.StageId, "99");
-    EXPECT_TRUE(g.ReloadStage);
+    EXPECT_EQ(g.play.StageId, "99");
+    EXPECT_TRUE(g.play.ReloadStage);
     EXPECT_FALSE(Menu().active);
 }
 
@@ -145,9 +145,9 @@ TEST_F(TitleMenu, ExitShowsTheClosingMessageAndUnloads) {
     Menu().vy = 3;
     Fresh(kButton1);
     EXPECT_EQ(Menu().vy, 99);
-    EXPECT_FALSE(g.unloadAsked);
+    EXPECT_FALSE(g.play.unloadAsked);
     Pass(kNothing);
-    EXPECT_TRUE(g.unloadAsked); // the pass stops and runs the unload
+    EXPECT_TRUE(g.play.unloadAsked); // the pass stops and runs the unload
     EXPECT_EQ(Texts(), (std::vector<std::pair<int, std::string>>{{120, "NOW CLOSING..."}}));
 }
 
@@ -164,9 +164,9 @@ TEST_F(TitleMenu, PromptBlinksForTwentyNineOfFortyOnePasses) {
 TEST_F(TitleMenu, TextsOfEachScreenAtScale) {
     TestGame big(2);
     Game& g2 = big.g;
-    g2.canvas.font = &font;
-    g2.RapidButton = 8;
-    g2.Difficulty = "HARD";
+    g2.assets.canvas.font = &font;
+    g2.stored.RapidButton = 8;
+    g2.stored.Difficulty = "HARD";
     SpawnEntity(g2, kSlot, {.active = true, .hp = 1, .kind = kKindTitleMenu});
     using Lines = std::vector<std::pair<int, std::string>>;
     const std::vector<std::pair<int, Lines>> cases = {
@@ -193,7 +193,7 @@ TEST_F(TitleMenu, TextsOfEachScreenAtScale) {
         SCOPED_TRACE(state);
         g2.Slot(kSlot).vy = state;
         g2.Slot(kSlot).vx = 0;
-        g2.canvas.italic = true;
+        g2.assets.canvas.italic = true;
         font.printed.clear();
         UpdateTitleMenu(g2, kSlot);
         ASSERT_EQ(font.printed.size(), 2 * lines.size());
@@ -215,34 +215,34 @@ TEST_F(TitleMenu, TextsOfEachScreenAtScale) {
 TEST_F(TitleMenu, ButtonLinesTakeThePressedButton) {
     Menu().vy = 5;
     Fresh(kButton3);
-    EXPECT_EQ(g.ShotButton, 4);
+    EXPECT_EQ(g.stored.ShotButton, 4);
     Pass(kNothing);
     EXPECT_TRUE(Shows(kCursor + "SHOT  BUTTON3"));
     Menu().vy = 7;
     Fresh(kButton2);
-    EXPECT_EQ(g.RapidButton, 2);
-    EXPECT_EQ(g.ShotButton, 4);
-    EXPECT_EQ(g.BombButton, 2);
+    EXPECT_EQ(g.stored.RapidButton, 2);
+    EXPECT_EQ(g.stored.ShotButton, 4);
+    EXPECT_EQ(g.stored.BombButton, 2);
     EXPECT_EQ(Menu().vy, 7);
 }
 
 TEST_F(TitleMenu, LeftOrRightHeldTogglesDifficultyOnce) {
     Menu().vy = 4;
     Fresh(kRight);
-    EXPECT_EQ(g.Difficulty, "HARD");
-    EXPECT_EQ(g.InputButtons, 1); // counts as button 1 for the rest of the pass
+    EXPECT_EQ(g.stored.Difficulty, "HARD");
+    EXPECT_EQ(g.play.InputButtons, 1); // counts as button 1 for the rest of the pass
     Pass(kRight);
     Pass(kLeft);
-    EXPECT_EQ(g.Difficulty, "HARD");
+    EXPECT_EQ(g.stored.Difficulty, "HARD");
     Fresh(kLeft);
-    EXPECT_EQ(g.Difficulty, "NORMAL");
+    EXPECT_EQ(g.stored.Difficulty, "NORMAL");
     Fresh(kButton1);
-    EXPECT_EQ(g.Difficulty, "HARD");
+    EXPECT_EQ(g.stored.Difficulty, "HARD");
     EXPECT_EQ(Menu().vy, 4);
 }
 
 TEST_F(TitleMenu, LeavingTheOptionsSaves) {
-    g.Difficulty = "HARD";
+    g.stored.Difficulty = "HARD";
     struct Case {
         int state;
         Press input;

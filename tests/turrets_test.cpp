@@ -79,7 +79,7 @@ TEST(RingTurret, FirstBurstFiresBothRingsAroundTheParentsCentre) {
 
 TEST(RingTurret, EveryShotGetsTheSameRankedSpeed) {
     TurretGame t;
-    t.g.Rank = 20000;
+    t.g.play.Rank = 20000;
     UpdateRingTurret(t.g, kTurret);
     for (const Entity* s : t.Shots()) EXPECT_EQ(s->textA, "10");
     EXPECT_EQ(RingTurretView{t.Turret()}.ShotSpeed(), 5);
@@ -152,6 +152,6 @@ TEST(RingTurret, EndsWithoutExplosion) {
         EXPECT_EQ(t.Turret().kind, kKindRingTurretA)
             << c.what; // freed, not turned into an explosion
         EXPECT_EQ(t.Shots().size(), c.shots) << c.what;
-        EXPECT_EQ(t.g.Score, 0) << c.what;
+        EXPECT_EQ(t.g.play.Score, 0) << c.what;
     }
 }

@@ -64,9 +64,9 @@ TEST(Death, KillMultiplierScoreAndLabel) {
     };
     for (const Case& c : cases) {
         DeathGame d;
-        d.g.Score = 5;
+        d.g.play.Score = 5;
         d.Kill(2, c.hp, c.age);
-        EXPECT_EQ(d.g.Score, 5 + 10 * c.multiplier) << "age " << c.age;
+        EXPECT_EQ(d.g.play.Score, 5 + 10 * c.multiplier) << "age " << c.age;
         const Entity* label = d.Label();
         if (c.label.empty()) {
             EXPECT_EQ(label, nullptr) << "age " << c.age;
@@ -135,15 +135,15 @@ TEST(Death, NonHittableStillPaysAndExplodesQuietly) {
     d.Kill(9, 1, 50, 3, false);
     EXPECT_TRUE(d.services.soundLog.empty());
     EXPECT_EQ(d.LiveKinds(), (std::vector<int>{11}));
-    EXPECT_EQ(d.g.Score, 3 * 51);
+    EXPECT_EQ(d.g.play.Score, 3 * 51);
     EXPECT_EQ(d.g.Slot(10).kind, kKindExplosionEmitter);
 }
 
 TEST(Death, ScoreStopsAtTheLargestValue) {
     DeathGame d;
-    d.g.Score = 2147483000;
+    d.g.play.Score = 2147483000;
     d.Kill(2, 1, 5, 30000);
-    EXPECT_EQ(d.g.Score, 2147483647);
+    EXPECT_EQ(d.g.play.Score, 2147483647);
 }
 
 TEST(CommonUpdate, AgesUpTo10000) {

@@ -26,10 +26,10 @@ constexpr int kGen = 1;
 // The next n values NextRandom gives from `seed`, and the seed after them.
 std::vector<float> Draws(float seed, int n, float* seedAfter = nullptr) {
     static const std::unique_ptr<Game> scratch = std::make_unique<Game>();
-    scratch->Seed = seed;
+    scratch->play.Seed = seed;
     std::vector<float> out;
     for (int i = 0; i < n; ++i) out.push_back(NextRandom(*scratch));
-    if (seedAfter) *seedAfter = scratch->Seed;
+    if (seedAfter) *seedAfter = scratch->play.Seed;
     return out;
 }
 
@@ -54,7 +54,7 @@ struct WaveGame : TestGame {
                      .vx = 150,
                      .vy = 2});
         WaveGeneratorView{g.Slot(kGen)}.Countdown() = 0;
-        g.ScrollPos = 100;
+        g.play.ScrollPos = 100;
     }
     int LiveCount() {
         int n = 0;
@@ -100,9 +100,9 @@ TEST(WaveGenerator, FirstSpawnAtOnceThenPeriodsShrink) {
 TEST(WaveGenerator, NoFreeSlotCreatesNothingAndRestartsTheCountdown) {
     WaveGame w;
     for (int k = 2; k <= kLastSlot; ++k) SpawnEntity(w.g, k, {.active = true, .anim = 0});
-    float seed = w.g.Seed;
+    float seed = w.g.play.Seed;
     UpdateWaveGenerator(w.g, kGen);
-    EXPECT_EQ(w.g.Seed, seed);
+    EXPECT_EQ(w.g.play.Seed, seed);
     EXPECT_EQ(WaveGeneratorView{w.g.Slot(kGen)}.Countdown(), 150);
     EXPECT_EQ(w.CountKind(0), kLastSlot - 1); // only the fillers (spawned as kind 0)
 }
@@ -114,9 +114,9 @@ TEST(WaveGenerator, LargeEnemySizeGivesHpAndPoints) {
                  {34, 64, 32}, {35, 192, 96}, {36, 384, 192}};
     for (const Case& c : cases) {
         WaveGame w;
-        w.g.Seed = LargeEnemySeed(c.row, false);
+        w.g.play.Seed = LargeEnemySeed(c.row, false);
         float seedAfter = 0;
-        std::vector<float> r = Draws(w.g.Seed, 4, &seedAfter);
+        std::vector<float> r = Draws(w.g.play.Seed, 4, &seedAfter);
         UpdateWaveGenerator(w.g, kGen);
         const Entity& e = w.g.Slot(2);
         EXPECT_EQ(e.kind, kKindDropper) << "row " << c.row;
@@ -138,14 +138,14 @@ TEST(WaveGenerator, LargeEnemySizeGivesHpAndPoints) {
         EXPECT_EQ(aimed.BaseSpeed(), "10");
         EXPECT_EQ(aimed.ShotRow(), 16);
         EXPECT_EQ(aimed.Pause(), 100);
-        EXPECT_EQ(w.g.Seed, seedAfter); // kind, row, column and the turret chance
+        EXPECT_EQ(w.g.play.Seed, seedAfter); // kind, row, column and the turret chance
     }
 }
 
 TEST(WaveGenerator, LargeEnemyHpIsCappedAfterSpawning) {
     WaveGame w;
-    w.g.anims[36].w = 256; // 256 × 96 cells would be worth 768 hp
-    w.g.Seed = LargeEnemySeed(36, false);
+    w.g.assets.anims[36].w = 256; // 256 × 96 cells would be worth 768 hp
+    w.g.play.Seed = LargeEnemySeed(36, false);
     UpdateWaveGenerator(w.g, kGen);
     const Entity& e = w.g.Slot(2);
     EXPECT_EQ(e.hp, 512);
@@ -167,9 +167,9 @@ TEST(WaveGenerator, RingTurretReplacesTheGun) {
     };
     for (const Case& c : cases) {
         WaveGame w;
-        w.g.Difficulty = c.difficulty;
-        w.g.Rank = c.rank;
-        w.g.Seed = LargeEnemySeed(34, true, c.turretKind);
+        w.g.stored.Difficulty = c.difficulty;
+        w.g.play.Rank = c.rank;
+        w.g.play.Seed = LargeEnemySeed(34, true, c.turretKind);
         UpdateWaveGenerator(w.g, kGen);
         const Entity& t = w.g.Slot(3);
         RingTurretView turret{t};
@@ -192,12 +192,12 @@ TEST(WaveGenerator, RingTurretReplacesTheGun) {
 
 TEST(WaveGenerator, SmallWaveIsThreeEnemiesWithTheirGuns) {
     WaveGame w;
-    w.g.Rank = 14000;
-    w.g.Seed = SeedFor(1, [](const std::vector<float>& r) { return r[0] > 0.2; });
+    w.g.play.Rank = 14000;
+    w.g.play.Seed = SeedFor(1, [](const std::vector<float>& r) { return r[0] > 0.2; });
     float seedAfter = 0;
-    std::vector<float> r = Draws(w.g.Seed, 7, &seedAfter);
+    std::vector<float> r = Draws(w.g.play.Seed, 7, &seedAfter);
     UpdateWaveGenerator(w.g, kGen);
-    EXPECT_EQ(w.g.Seed, seedAfter);
+    EXPECT_EQ(w.g.play.Seed, seedAfter);
     // Enemies in slots 2, 4 and 6, each followed by its gun(s).
     struct EnemyCase {
         int slot, hp, points, anim;
@@ -254,7 +254,7 @@ TEST(WaveGenerator, RankGrowsOnlyWhileThePlayerLives) {
         WaveGeneratorView{w.g.Slot(kGen)}.Countdown() = 10; // not a spawn pass
         UpdateWaveGenerator(w.g, kGen);
         UpdateWaveGenerator(w.g, kGen);
-        EXPECT_EQ(w.g.Rank, alive ? 10001 : 10000);
+        EXPECT_EQ(w.g.play.Rank, alive ? 10001 : 10000);
     }
 }
 
@@ -265,8 +265,8 @@ TEST(WaveGenerator, ScrollWrapsAtTheTop) {
     for (const Case& c : cases) {
         WaveGame w;
         WaveGeneratorView{w.g.Slot(kGen)}.Countdown() = 10;
-        w.g.ScrollPos = c.before;
+        w.g.play.ScrollPos = c.before;
         UpdateWaveGenerator(w.g, kGen);
-        EXPECT_EQ(w.g.ScrollPos, c.after) << c.before;
+        EXPECT_EQ(w.g.play.ScrollPos, c.after) << c.before;
     }
 }

@@ -213,13 +213,13 @@ struct Frontend {
 
     // Paints the rows given afresh, every pixel, and marks them as the game's drawing does.
     void Paint(uint32_t seed, int first, int count) {
-        Surface& s = game->canvas.surface;
+        Surface& s = game->assets.canvas.surface;
         for (int y = first; y < first + count; ++y)
             for (int x = 0; x < s.Width(); ++x) {
                 seed = seed * 1664525u + 1013904223u;
                 s.Row(y)[x] = seed >> 8;
             }
-        game->canvas.MarkRows(first, count);
+        game->assets.canvas.MarkRows(first, count);
     }
 };
 
@@ -350,7 +350,7 @@ class WindowRows : public ::testing::TestWithParam<Way> {};
 TEST_P(WindowRows, EveryRowReachesTheWindowAtEveryZoomAndNoBannerIsLeftOver) {
     Frontend f({.renderer = GetParam().renderer, .gameScreenSize = GetParam().gameScreenSize});
     f.Start(f.services);
-    Surface& picture = f.game->canvas.surface;
+    Surface& picture = f.game->assets.canvas.surface;
     const int w = picture.Width(), h = picture.Height();
     f.services.Present(picture);
     ASSERT_NE(f.shown, nullptr);
@@ -408,7 +408,7 @@ class WindowBackdrop : public ::testing::TestWithParam<const char*> {};
 TEST_P(WindowBackdrop, TheGameOnItsBackdropReachesTheWindowInFullScreenAndAtEveryZoom) {
     Frontend f({.renderer = GetParam(), .screenMode = 2});
     f.Start(f.services);
-    Surface& picture = f.game->canvas.surface;
+    Surface& picture = f.game->assets.canvas.surface;
     SdlDisplayModes modes;
     const GameWindowPlan plan = ApplyDisplayMode(2, 1, modes);
     ASSERT_TRUE(plan.backdrop);
@@ -446,7 +446,7 @@ INSTANTIATE_TEST_SUITE_P(, WindowBackdrop, ::testing::Values("", "software"), []
 TEST(WindowPause, AGamepadsStartPausesAndGoesOn) {
     Frontend f({.look = [] {}});
     f.Start(f.services);
-    Surface& picture = f.game->canvas.surface;
+    Surface& picture = f.game->assets.canvas.surface;
     f.Paint(1, 0, picture.Height());
     for (bool paused : {true, false}) {
         f.hand->Hold(SDL_CONTROLLER_BUTTON_START, true);
@@ -494,8 +494,8 @@ struct PausingPlayer {
     void Look() {
         if (!f) return;
         const Game& g = *f->game;
-        const Surface& picture = g.canvas.surface;
-        if (g.passNumber == pass) {
+        const Surface& picture = g.assets.canvas.surface;
+        if (g.play.passNumber == pass) {
             if (resumed && !Queued(SDL_SCANCODE_P)) {
                 ADD_FAILURE() << "P did not end the pause";
                 resumed = false;
@@ -508,7 +508,7 @@ struct PausingPlayer {
                 return Close();
             }
             EXPECT_TRUE(Mix_PlayingMusic() && Mix_PausedMusic()) << "the music plays under PAUSED";
-            const auto now = std::tuple(g.passNumber, StateDigest(g), g.Seed);
+            const auto now = std::tuple(g.play.passNumber, StateDigest(g), g.play.Seed);
             if (looks++ == 0) frozen = now;
             EXPECT_EQ(now, frozen) << "the game moved while PAUSED showed";
             // The window uncovered meanwhile: drawn again, still paused.
@@ -522,8 +522,9 @@ struct PausingPlayer {
             }
             return;
         }
-        EXPECT_FALSE(asked && looks > 0) << "pass " << g.passNumber << " ran while PAUSED showed";
-        pass = g.passNumber;
+        EXPECT_FALSE(asked && looks > 0)
+            << "pass " << g.play.passNumber << " ran while PAUSED showed";
+        pass = g.play.passNumber;
         if (resumed) {
             EXPECT_EQ(Differs(f->shown, picture), "") << "once on again, at pass " << pass;
             EXPECT_EQ(Mix_PausedMusic(), 0) << "the music stays held after the pause";
@@ -561,7 +562,7 @@ std::string PlayAndRecord(const fs::path& file, PausingPlayer& player) {
         replay.Run(*f.game, f.services);
     }
     player.f = nullptr;
-    EXPECT_EQ(f.game->passNumber, kPasses) << "the game did not end where it was closed";
+    EXPECT_EQ(f.game->play.passNumber, kPasses) << "the game did not end where it was closed";
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }

@@ -346,7 +346,7 @@ struct Headless {
 void WriteOutputs(const Options& o, Headless& h) {
     if (!o.dumpJson.empty()) WriteFileSafely(o.dumpJson, DumpJson(h.g));
     if (!o.png.empty())
-        SavePng(o.png, h.services.presented ? h.services.lastFrame : h.g.canvas.surface);
+        SavePng(o.png, h.services.presented ? h.services.lastFrame : h.g.assets.canvas.surface);
     if (h.soundLog) h.soundLog->Commit();
 }
 
@@ -361,10 +361,10 @@ int RunPlain(const Options& o) {
     // call as a no-op.
     auto font = StartGame(g, choices, {.data = DataFolder(o)},
                           o.draw ? MapPixels::Decoded : MapPixels::SizeOnly);
-    if (!o.draw) g.canvas.surface.Resize(0, 0);
+    if (!o.draw) g.assets.canvas.surface.Resize(0, 0);
     for (auto& [id, file] : o.scripts)
-        g.scripts[id] = {file, WithCrLf(ReadFile(file, kStageScriptFile))};
-    g.StageId = o.stage;
+        g.assets.scripts[id] = {file, WithCrLf(ReadFile(file, kStageScriptFile))};
+    g.play.StageId = o.stage;
     if (ActivateMainLoop(g) == PassResult::GoOn)
         for (long pass = 0; pass < o.passes; ++pass)
             if (RunPass(g) == PassResult::Ended) break;

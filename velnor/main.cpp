@@ -175,8 +175,8 @@ void RunGame(const Options& options) {
     g->services = &replay.Attach(services);
     auto font = StartGame(*g, *choices, {.data = dataFolder + "/data"});
     // The work sheets are made: the sheets as loaded are not needed again.
-    g->chip = Surface();
-    g->msk = Surface();
+    g->assets.chip = Surface();
+    g->assets.msk = Surface();
     replay.Run(*g, services);
     g->services = nullptr;
 }

@@ -43,11 +43,11 @@ struct FuzzGame {
         static const FuzzStart start;
         services.soundSink = [](const std::string&) {};
         g.services = &services;
-        g.chip = start.chip;
-        g.msk = start.msk;
-        g.stageMap = [](int stage) { return start.maps.at(stage); };
-        g.scripts = start.scripts;
-        g.canvas.font = start.font.get();
+        g.assets.chip = start.chip;
+        g.assets.msk = start.msk;
+        g.assets.stageMap = [](int stage) { return start.maps.at(stage); };
+        g.assets.scripts = start.scripts;
+        g.assets.canvas.font = start.font.get();
     }
 };
 
@@ -55,7 +55,7 @@ struct FuzzGame {
 inline void PlayStage(uint8_t options, std::string script, int passes) {
     FuzzGame run;
     Game& g = run.g;
-    g.scripts[1] = {"fuzz.txt", std::move(script)};
+    g.assets.scripts[1] = {"fuzz.txt", std::move(script)};
     LoadGame(g, {.GameScreenSize = 1 + (options & 1),
                  .FrameSkip = 1 + ((options >> 1) & 1),
                  .NoEffectPictures = (options & 4) != 0,
@@ -69,7 +69,7 @@ inline void PlayStage(uint8_t options, std::string script, int passes) {
                                        static_cast<int16_t>(static_cast<int>(v / 3 % 3) - 1),
                                        static_cast<int32_t>(v / 9 % 16)});
     }
-    g.StageId = "1";
+    g.play.StageId = "1";
     try {
         if (ActivateMainLoop(g) == PassResult::GoOn)
             for (int i = 0; i < passes; ++i)

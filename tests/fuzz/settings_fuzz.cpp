@@ -64,10 +64,10 @@ Game& Fresh() {
     static const std::unique_ptr<Game> g = std::make_unique<Game>();
     static HeadlessServicesOnDisk services(*g, FilePath());
     g->services = &services;
-    g->SettingsBytes.fill(0xEE);
-    g->ShotButton = g->BombButton = g->RapidButton = -1;
-    g->Difficulty = g->RecordName = "?";
-    g->HiScore = -1;
+    g->stored.SettingsBytes.fill(0xEE);
+    g->stored.ShotButton = g->stored.BombButton = g->stored.RapidButton = -1;
+    g->stored.Difficulty = g->stored.RecordName = "?";
+    g->stored.HiScore = -1;
     return *g;
 }
 
@@ -81,14 +81,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Game& g = Fresh();
     LoadSettings(g);
-    if (g.HiScore < 0) Finding("a negative best score was read");
+    if (g.stored.HiScore < 0) Finding("a negative best score was read");
     // A higher best score already stored stays, with its record name.
-    const bool storedStays = g.HiScore > c.hiScore;
-    const int32_t best = storedStays ? g.HiScore : c.hiScore;
-    std::string name = storedStays ? g.RecordName : c.recordName.substr(0, 3);
+    const bool storedStays = g.stored.HiScore > c.hiScore;
+    const int32_t best = storedStays ? g.stored.HiScore : c.hiScore;
+    std::string name = storedStays ? g.stored.RecordName : c.recordName.substr(0, 3);
     name.resize(3, '\0');
-    g.ShotButton = c.shot, g.BombButton = c.bomb, g.RapidButton = c.rapid;
-    g.HiScore = c.hiScore, g.Difficulty = c.difficulty, g.RecordName = c.recordName;
+    g.stored.ShotButton = c.shot, g.stored.BombButton = c.bomb, g.stored.RapidButton = c.rapid;
+    g.stored.HiScore = c.hiScore, g.stored.Difficulty = c.difficulty,
+    g.stored.RecordName = c.recordName;
     SaveSettings(g);
 
     const std::string after = Slurp(FilePath());
@@ -100,12 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Game& again = Fresh();
     LoadSettings(again);
-    if (again.ShotButton != c.shot || again.BombButton != c.bomb || again.RapidButton != c.rapid)
+    if (again.stored.ShotButton != c.shot || again.stored.BombButton != c.bomb ||
+        again.stored.RapidButton != c.rapid)
         Finding("the buttons did not load back");
-    if (again.Difficulty != (c.difficulty == "NORMAL" ? "NORMAL" : "HARD"))
+    if (again.stored.Difficulty != (c.difficulty == "NORMAL" ? "NORMAL" : "HARD"))
         Finding("the difficulty did not load back");
-    if (again.HiScore != best) Finding("the best score did not load back");
-    if (again.RecordName != name) Finding("the record name did not load back");
+    if (again.stored.HiScore != best) Finding("the best score did not load back");
+    if (again.stored.RecordName != name) Finding("the record name did not load back");
     SaveSettings(again);
     if (Slurp(FilePath()) != after) Finding("saving what was loaded changed the file");
     return 0;

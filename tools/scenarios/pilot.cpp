@@ -54,7 +54,7 @@ Threat Predict(const Entity& e) {
 std::vector<Threat> Threats(const Game& g) {
     std::vector<Threat> out;
     for (int k = 1; k <= kLastSlot; ++k) {
-        const Entity& e = g.entities[k];
+        const Entity& e = g.play.entities[k];
         if (e.active && e.hurtsPlayer) out.push_back(Predict(e));
     }
     return out;
@@ -73,9 +73,9 @@ struct Ship {
 };
 
 Ship ShipOf(const Game& g) {
-    const Entity& p = g.entities[kPlayerSlot];
+    const Entity& p = g.play.entities[kPlayerSlot];
     const double speedFactor = ShipView{p}.SpeedFactor();
-    return {p.x, p.y, double(p.hitW), double(p.hitH), speedFactor, g.loadout.combatType == 2};
+    return {p.x, p.y, double(p.hitW), double(p.hitH), speedFactor, g.play.loadout.combatType == 2};
 }
 
 double Distance(Point a, Point b) {
@@ -88,7 +88,7 @@ Point Goal(const Game& g, const Ship& ship) {
     Point goal{1600, kGoalY};
     double best = std::numeric_limits<double>::max();
     for (int k = 1; k <= kLastSlot; ++k) {
-        const Entity& e = g.entities[k];
+        const Entity& e = g.play.entities[k];
         if (!e.active || !e.hittable || e.y < 0 || e.y > 1600 || e.x < 0 || e.x > 3200) continue;
         double cx = e.x + e.hitW / 2.0;
         double cost = std::fabs(cx - ship.Centre().x) - 20 * e.hp;

@@ -7,11 +7,11 @@
 #include "core/kind_ids.h"
 #include "game/headless.h"
 #include "game/main_loop.h"
-#include "replay/replay_session.h"
 #include "platform/data_files.h"
 #include "platform/program_main.h"
 #include "platform/replay_files.h"
 #include "platform/start_game.h"
+#include "replay/replay_session.h"
 #include "scenarios/pilot.h"
 
 #include <algorithm>
@@ -45,7 +45,7 @@ class Driver {
     }
 
     void Pass(InputRecord in) {
-        headless_.inputs.resize(static_cast<size_t>(g.passNumber + 1));
+        headless_.inputs.resize(static_cast<size_t>(g.play.passNumber + 1));
         headless_.inputs.back() = in;
         RunPass(g);
         session_.EndPass(g);
@@ -91,12 +91,12 @@ class Driver {
     // The climb to the top power band is long: checks alone cover it, the trace starts after.
     void StartTrace() { session_.StartTrace(); }
     void Fail(const std::string& why) const {
-        throw GameError("pass " + std::to_string(g.passNumber) + ": " + why);
+        throw GameError("pass " + std::to_string(g.play.passNumber) + ": " + why);
     }
 
     bool Has(int32_t kind) const {
         for (int k = 1; k <= kLastSlot; ++k)
-            if (g.entities[k].active && g.entities[k].kind == kind) return true;
+            if (g.play.entities[k].active && g.play.entities[k].kind == kind) return true;
         return false;
     }
 
@@ -107,9 +107,9 @@ class Driver {
     int32_t Buttons(Fire fire) {
         ++firePasses_;
         switch (fire) {
-        case Fire::Tap: return firePasses_ % 8 < 2 ? g.ShotButton : 0;
-        case Fire::Rapid: return g.RapidButton;
-        case Fire::Held: return g.ShotButton;
+        case Fire::Tap: return firePasses_ % 8 < 2 ? g.stored.ShotButton : 0;
+        case Fire::Rapid: return g.stored.RapidButton;
+        case Fire::Held: return g.stored.ShotButton;
         default: return 0;
         }
     }

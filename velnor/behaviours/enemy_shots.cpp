@@ -78,7 +78,7 @@ SpawnArgs EnemyShotArgs(int32_t anim, double x, double y) {
 }
 
 void FireAimedShot(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy, double angle) {
-    speed = speed * g.Rank / 10000;
+    speed = speed * g.play.Rank / 10000;
     if (ShipView{g.Player()}.DamageTimer() > 0) return; // the ship is recovering from a hit
     HalfSize half = HalfSizeOf(g, anim);
     // The search changes nothing, so a second identical search would find the same slot.
@@ -98,7 +98,7 @@ void FireAimedShot(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy,
 
 void FireAimedShot2(Game& g, double& speed, int32_t anim, int32_t cx, int32_t cy,
                     int32_t direction) {
-    speed = speed * g.Rank / 10000;
+    speed = speed * g.play.Rank / 10000;
     if (ShipView{g.Player()}.DamageTimer() > 0) return;
     HalfSize half = HalfSizeOf(g, anim);
     int slot = FindFreeSlot(g, 1, false);

@@ -67,10 +67,11 @@ void DrawTrail(Game& g, const std::string& trail) {
         int x2 = TrailNumber(trail, i + kTrailPointChars);
         int y2 = TrailNumber(trail, i + kTrailPointChars + 3);
         if (x2 == 0 || y2 == 0) continue;
-        int x1 = TrailNumber(trail, i) * g.Scale, y1 = TrailNumber(trail, i + 3) * g.Scale;
-        x2 *= g.Scale;
-        y2 *= g.Scale;
-        Canvas& c = g.canvas;
+        int x1 = TrailNumber(trail, i) * g.play.Scale,
+            y1 = TrailNumber(trail, i + 3) * g.play.Scale;
+        x2 *= g.play.Scale;
+        y2 *= g.play.Scale;
+        Canvas& c = g.assets.canvas;
         if (pos < length * 0.55) {
             c.WideLine(x1, y1, x2, y2, 3, kBgrBlue);
             c.WideLine(x1, y1, x2, y2, 2, kBgrWhite);
@@ -99,7 +100,7 @@ void UpdateFlash(Game& g, int k) {
     }
     PushLightningTip(e, HeldPointDigits);
     std::string& trail = f.Trail();
-    if (!g.NoRealtimeEffects && g.Presented()) DrawTrail(g, trail);
+    if (!g.Choices().NoRealtimeEffects && g.Presented()) DrawTrail(g, trail);
     if (TrailReadsZero(trail)) {
         trail.clear();
         e.active = false;

@@ -2,10 +2,10 @@
 // with the simple display, small digit sprites that drift away.
 #include "labels.h"
 
-#include "pixels/canvas.h"
 #include "core/kind_ids.h"
 #include "core/numbers.h"
 #include "core/spawn.h"
+#include "pixels/canvas.h"
 
 namespace velnor {
 
@@ -13,15 +13,15 @@ void UpdateMultiplierLabel(Game& g, int k) {
     Entity& e = g.Slot(k);
     MultiplierLabelView label{e};
     // The form's font stays as the label leaves it for anything printed later in the pass.
-    g.canvas.italic = label.Italic() != 0;
+    g.assets.canvas.italic = label.Italic() != 0;
     label.Age() += 1;
     const double size = label.StartSize() + label.Age() * label.Growth();
-    g.canvas.fontSize = g.Scale * (size > label.FinalSize() ? size : label.FinalSize());
+    g.assets.canvas.fontSize = g.play.Scale * (size > label.FinalSize() ? size : label.FinalSize());
     e.hp -= 1;
     if (e.hp < 1) e.active = false; // still printed on its last pass
     if (g.Presented())
-        g.canvas.PrintShadowed(CLng(e.x / 10 * g.Scale), CLng(e.y / 10 * g.Scale), label.Text(),
-                               kBgrWhite, kBgrBlack);
+        g.assets.canvas.PrintShadowed(CLng(e.x / 10 * g.play.Scale), CLng(e.y / 10 * g.play.Scale),
+                                      label.Text(), kBgrWhite, kBgrBlack);
     e.y += 3;
     e.x -= 5;
 }

@@ -48,18 +48,18 @@ SpawnArgs BlastRingArgs(double x, double y, int32_t life, double driftX, float d
 // keeps its slot until the next stage start.
 
 void UpdateExpandingRing(Game& g, int k) {
-    if (g.NoRealtimeEffects) return;
+    if (g.Choices().NoRealtimeEffects) return;
     Entity& r = g.Slot(k);
     ExpandingRingView ring{r};
     if (ring.Delay() > 0) {
         ring.Delay() -= 1;
     } else {
         if (g.Presented()) {
-            const int s = g.Scale;
-            g.canvas.penWidth = r.points > 0 ? r.points : 1;
-            g.canvas.Circle(CLng(s * r.x / 10), CLng(s * r.y / 10), s * ring.Radius(),
-                            ring.Blue() == 1.0f ? kBgrBlue : kBgrWhite);
-            g.canvas.penWidth = 1;
+            const int s = g.play.Scale;
+            g.assets.canvas.penWidth = r.points > 0 ? r.points : 1;
+            g.assets.canvas.Circle(CLng(s * r.x / 10), CLng(s * r.y / 10), s * ring.Radius(),
+                                   ring.Blue() == 1.0f ? kBgrBlue : kBgrWhite);
+            g.assets.canvas.penWidth = 1;
         }
         r.hp -= 1;
         if (r.hp == 0) r.active = false;
@@ -72,7 +72,7 @@ void UpdateExpandingRing(Game& g, int k) {
 }
 
 void UpdateBlastRing(Game& g, int k) {
-    if (g.NoRealtimeEffects) return;
+    if (g.Choices().NoRealtimeEffects) return;
     Entity& r = g.Slot(k);
     BlastRingView ring{r};
     if (ring.Life() == 0) { // first update: centre to pixels, life kept
@@ -86,10 +86,10 @@ void UpdateBlastRing(Game& g, int k) {
         r.active = false;
         return;
     }
-    const int s = g.Scale;
+    const int s = g.play.Scale;
     const double life = ring.Life();
     const int cx = CLng(s * r.x), cy = CLng(s * r.y);
-    Canvas& c = g.canvas;
+    Canvas& c = g.assets.canvas;
     c.penWidth = CLng(std::floor(r.hp / life * ring.Thickness()) * s + 1);
     if (g.Presented()) c.Circle(cx, cy, s * ring.Radius(), kBgrBlue, ring.Flatness());
     ring.Radius() += r.hp / 20;

@@ -61,9 +61,9 @@ int AttachLargeGun(Game& g, int s) {
 // A ring turret in the gun's slot: such an enemy fires rings instead of aimed bursts.
 void ReplaceGunWithRingTurret(Game& g, int s, int gun) {
     float r3 = NextRandom(g);
-    bool normal = g.Difficulty == "NORMAL";
-    double step = 10 - g.Rank / 5000;
-    float interval = normal ? CSng(20 - g.Rank / 2000) : CSng(6 - g.Rank / 30000);
+    bool normal = g.stored.Difficulty == "NORMAL";
+    double step = 10 - g.play.Rank / 5000;
+    float interval = normal ? CSng(20 - g.play.Rank / 2000) : CSng(6 - g.play.Rank / 30000);
     SpawnEntity(g, gun,
                 RingTurretArgs(static_cast<int32_t>(Int(r3 + 18.5)), s, normal ? 170 : 32000, step,
                                interval, 5));
@@ -103,9 +103,9 @@ void SpawnSmallEnemy(Game& g, int s, int32_t hp, int32_t points, int32_t anim) {
 void SpawnSmallGun(Game& g, int parent) {
     SpawnEntity(g, FindFreeSlot(g, 1, false),
                 GunArgs({.parent = parent,
-                         .shotsPerBurst = g.Rank / 10000,
-                         .shotInterval = 15 - g.Rank / 5000,
-                         .speedStep = CSng(1 - g.Rank / 100000),
+                         .shotsPerBurst = g.play.Rank / 10000,
+                         .shotInterval = 15 - g.play.Rank / 5000,
+                         .speedStep = CSng(1 - g.play.Rank / 100000),
                          .shotRow = 15,
                          .baseSpeed = "5",
                          .firing = true}));
@@ -118,14 +118,14 @@ void SpawnSideGun(Game& g, int parent, double offsetX) {
                 GunArgs({.parent = parent,
                          .offsetX = offsetX,
                          .offsetY = 80,
-                         .shotsPerBurst = g.Rank / 10000 + 5,
+                         .shotsPerBurst = g.play.Rank / 10000 + 5,
                          .shotInterval = 2,
                          .speedStep = 0.2f,
                          .shotRow = 14,
                          .pause = 200,
                          .firing = true}));
     // The speed text goes into the slot's own room for texts: no new string per gun.
-    if (s != -1) AssignNumberText(GunView{g.Slot(s)}.BaseSpeed(), g.Rank / 7000 + 5);
+    if (s != -1) AssignNumberText(GunView{g.Slot(s)}.BaseSpeed(), g.play.Rank / 7000 + 5);
 }
 
 void SpawnSmallWave(Game& g, int s) {
@@ -156,8 +156,8 @@ void UpdateWaveGenerator(Game& g, int k) {
         waves.Countdown() = waves.Period();
     }
     waves.Period() *= kPeriodShrink;
-    if (g.Player().active) g.Rank += 0.5;
-    if (g.ScrollPos <= 0) g.ScrollPos = kMapWrapRow;
+    if (g.Player().active) g.play.Rank += 0.5;
+    if (g.play.ScrollPos <= 0) g.play.ScrollPos = kMapWrapRow;
 }
 
 } // namespace velnor

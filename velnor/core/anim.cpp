@@ -19,19 +19,19 @@ namespace {
 // sheets enlarged `zoom` times may read of them: a cell's own pixels, and one more column and
 // row where the drawing starts inside a sheet pixel.
 void ReserveCutOuts(Game& g, int w, int h) {
-    const int64_t s = std::max(g.Scale, 1), zoom = std::max(g.wkSheetZoom, 1);
+    const int64_t s = std::max(g.play.Scale, 1), zoom = std::max(g.assets.wkSheetZoom, 1);
     const int64_t count = ((w * s + zoom - 1) / zoom + 1) * ((h * s + zoom - 1) / zoom + 1);
-    g.cutMask.Reserve(static_cast<size_t>(count));
-    g.cutSprite.Reserve(static_cast<size_t>(count));
+    g.assets.cutMask.Reserve(static_cast<size_t>(count));
+    g.assets.cutSprite.Reserve(static_cast<size_t>(count));
 }
 
 // Row id's cells ready to draw, when the work sheets are there and hold all of them.
 void PrepareCells(Game& g, int id) {
-    const AnimDef& r = g.anims[static_cast<size_t>(id)];
-    SpriteCells& cells = g.cells[static_cast<size_t>(id)];
+    const AnimDef& r = g.assets.anims[static_cast<size_t>(id)];
+    SpriteCells& cells = g.assets.cells[static_cast<size_t>(id)];
     cells.pixels.clear();
     cells.rows.clear();
-    const TiledSheet &mask = g.wkMsk, &sprite = g.wkChip;
+    const TiledSheet &mask = g.assets.wkMsk, &sprite = g.assets.wkChip;
     if (r.w >= 1 && r.h >= 1) ReserveCutOuts(g, r.w, r.h);
     const bool onSheets = mask.Width() == sprite.Width() && mask.Height() == sprite.Height() &&
                           r.frames >= 1 && r.w >= 1 && r.h >= 1 && r.srcX >= 0 && r.srcY >= 0 &&
@@ -44,23 +44,23 @@ void PrepareCells(Game& g, int id) {
     // The spans first, to size the pixels exactly; then the pixels over them.
     auto cutOut = [&](int f) {
         const Rect cell{r.srcX + f * r.w, r.srcY, r.w, r.h};
-        mask.Copy(cell, g.cutMask);
-        sprite.Copy(cell, g.cutSprite);
+        mask.Copy(cell, g.assets.cutMask);
+        sprite.Copy(cell, g.assets.cutSprite);
         return cells.rows.data() + static_cast<size_t>(f) * rows;
     };
     uint32_t size = 0;
     for (int f = 0; f < r.frames; ++f)
-        size = FindRowSpans(g.cutMask, g.cutSprite, whole, size, cutOut(f));
+        size = FindRowSpans(g.assets.cutMask, g.assets.cutSprite, whole, size, cutOut(f));
     cells.pixels.resize(size);
     for (int f = 0; f < r.frames; ++f)
-        PackCell(g.cutMask, g.cutSprite, whole, cutOut(f), cells.pixels.data());
+        PackCell(g.assets.cutMask, g.assets.cutSprite, whole, cutOut(f), cells.pixels.data());
 }
 
 } // namespace
 
 void DefineAnim(Game& g, int id, int delay, int frames, int w, int h, int srcX, int srcY) {
     g.Anim(id); // range check
-    g.anims[static_cast<size_t>(id)] = {delay, frames, w, h, srcX, srcY};
+    g.assets.anims[static_cast<size_t>(id)] = {delay, frames, w, h, srcX, srcY};
     PrepareCells(g, id);
 }
 
@@ -93,7 +93,7 @@ void DefineAnimationTable(Game& g) {
 }
 
 void PrepareWorkSheets(Game& g) {
-    g.wkSheetZoom = g.Is640 ? 2 : 1;
+    g.assets.wkSheetZoom = g.play.Is640 ? 2 : 1;
     auto prepare = [](TiledSheet& work, const Surface& sheet) {
         // The stretch is one to one: each band takes the same rows of the sheet.
         work.Build(1280, 1024, kWhite, [&sheet](Surface& band, int top) {
@@ -101,8 +101,8 @@ void PrepareWorkSheets(Game& g) {
             StretchBlt(band, {0, 0, 1280, rows}, sheet, {0, top, 1280, rows}, Rop::SrcAnd);
         });
     };
-    prepare(g.wkChip, g.chip);
-    prepare(g.wkMsk, g.msk);
+    prepare(g.assets.wkChip, g.assets.chip);
+    prepare(g.assets.wkMsk, g.assets.msk);
     for (int id = 0; id < kAnimRows; ++id) PrepareCells(g, id);
 }
 
@@ -113,14 +113,14 @@ namespace {
 // moved onto the cut-outs; false when nothing is left to draw.
 bool CutOutOfSheets(Game& g, int& x, int& y, int& w, int& h, int& sx, int& sy, int zoom) {
     const int z = std::max(zoom, 1);
-    const Surface& form = g.canvas.surface;
-    if (!ClipCopy(x, y, w, h, sx, sy, form.Width(), form.Height(), g.wkMsk.Width() * z,
-                  g.wkMsk.Height() * z))
+    const Surface& form = g.assets.canvas.surface;
+    if (!ClipCopy(x, y, w, h, sx, sy, form.Width(), form.Height(), g.assets.wkMsk.Width() * z,
+                  g.assets.wkMsk.Height() * z))
         return false;
     const int left = sx / z, top = sy / z;
     const Rect cut{left, top, (sx + w - 1) / z - left + 1, (sy + h - 1) / z - top + 1};
-    g.wkMsk.Copy(cut, g.cutMask);
-    g.wkChip.Copy(cut, g.cutSprite);
+    g.assets.wkMsk.Copy(cut, g.assets.cutMask);
+    g.assets.wkChip.Copy(cut, g.assets.cutSprite);
     sx -= left * z;
     sy -= top * z;
     return true;
@@ -129,17 +129,18 @@ bool CutOutOfSheets(Game& g, int& x, int& y, int& w, int& h, int& sx, int& sy, i
 // Entity e's current cell through its mask to (x, y) of the form: from the row's prepared cells
 // when its frame is one of them and the sheets are drawn at their own size or doubled.
 void DrawThroughMask(Game& g, const Entity& e, const AnimDef& r, int x, int y) {
-    const int s = g.Scale, zoom = g.wkSheetZoom;
-    const SpriteCells& cells = g.cells[static_cast<size_t>(e.anim)];
+    const int s = g.play.Scale, zoom = g.assets.wkSheetZoom;
+    const SpriteCells& cells = g.assets.cells[static_cast<size_t>(e.anim)];
     if (!cells.rows.empty() && e.frame >= 1 && e.frame <= r.frames && s == zoom && zoom <= 2) {
         const size_t frame = static_cast<size_t>(e.frame - 1), rows = static_cast<size_t>(r.h);
-        SpanMaskedBlt(g.canvas.surface, x, y, cells.pixels.data(), r.w, r.h, zoom,
+        SpanMaskedBlt(g.assets.canvas.surface, x, y, cells.pixels.data(), r.w, r.h, zoom,
                       cells.rows.data() + frame * rows);
         return;
     }
     int w = r.w * s, h = r.h * s, sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
     if (CutOutOfSheets(g, x, y, w, h, sx, sy, zoom))
-        ZoomMaskedBlt(g.canvas.surface, x, y, w, h, g.cutMask, g.cutSprite, zoom, sx, sy);
+        ZoomMaskedBlt(g.assets.canvas.surface, x, y, w, h, g.assets.cutMask, g.assets.cutSprite,
+                      zoom, sx, sy);
 }
 
 } // namespace
@@ -148,18 +149,18 @@ void DrawEntity(Game& g, int k) {
     Entity& e = g.Slot(k);
     const AnimDef& r = g.Anim(e.anim);
     if (g.Presented()) {
-        int s = g.Scale;
+        int s = g.play.Scale;
         int x = CLng(e.x / 10 * s), y = CLng(e.y / 10 * s);
-        g.canvas.MarkRows(y, r.h * s);
+        g.assets.canvas.MarkRows(y, r.h * s);
         if (e.flash >= 1) {
             int w = r.w * s, h = r.h * s;
             int sx = ((e.frame - 1) * r.w + r.srcX) * s, sy = r.srcY * s;
-            Surface& form = g.canvas.surface;
-            const int zoom = g.wkSheetZoom;
+            Surface& form = g.assets.canvas.surface;
+            const int zoom = g.assets.wkSheetZoom;
             // A white silhouette, and the sprite over it.
             if (CutOutOfSheets(g, x, y, w, h, sx, sy, zoom)) {
-                ZoomBlt(form, x, y, w, h, g.cutMask, zoom, sx, sy, Rop::MergePaint);
-                ZoomBlt(form, x, y, w, h, g.cutSprite, zoom, sx, sy, Rop::SrcPaint);
+                ZoomBlt(form, x, y, w, h, g.assets.cutMask, zoom, sx, sy, Rop::MergePaint);
+                ZoomBlt(form, x, y, w, h, g.assets.cutSprite, zoom, sx, sy, Rop::SrcPaint);
             }
             e.flash = -5;
         } else {
@@ -177,13 +178,14 @@ void DrawEntity(Game& g, int k) {
 
 void DrawMap(Game& g) {
     if (g.Presented()) {
-        if (g.Is640)
-            g.wkPicture.Cover(g.canvas, 640, 480, g.wkPictureZoom,
-                              CLng(static_cast<double>(g.ScrollPos) * g.Scale));
+        if (g.play.Is640)
+            g.assets.wkPicture.Cover(g.assets.canvas, 640, 480, g.assets.wkPictureZoom,
+                                     CLng(static_cast<double>(g.play.ScrollPos) * g.play.Scale));
         else
-            g.wkPicture.Cover(g.canvas, 320, 240, g.wkPictureZoom, CLng(g.ScrollPos));
+            g.assets.wkPicture.Cover(g.assets.canvas, 320, 240, g.assets.wkPictureZoom,
+                                     CLng(g.play.ScrollPos));
     }
-    if (g.ScrollPos > 0) g.ScrollPos = CSng(g.ScrollPos - g.ScrollSpeed);
+    if (g.play.ScrollPos > 0) g.play.ScrollPos = CSng(g.play.ScrollPos - g.play.ScrollSpeed);
 }
 
 } // namespace velnor

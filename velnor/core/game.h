@@ -209,12 +209,24 @@ struct GameAssets {
 
 // The one object every function of the game takes first: its four parts, and the frontend's
 // services.
-struct Game : LaunchChoices, StoredSettings, PlayState, GameAssets {
+struct Game {
+    PlayState play;
+    StoredSettings stored;
+    GameAssets assets;
     Services* services = nullptr;
 
-    const LaunchChoices& Choices() const { return *this; }
+    // Fixed at the load: only LoadGame sets them.
+    const LaunchChoices& Choices() const { return choices_; }
+    Entity& Slot(int k) { return play.Slot(k); }
+    Entity& Player() { return play.Player(); }
+    int32_t& ScriptLineOf(int k) { return play.ScriptLineOf(k); }
+    const AnimDef& Anim(int id) const { return assets.Anim(id); }
     // A pass that is drawn and presented.
-    bool Presented() const { return SkipCounter >= FrameSkip; }
+    bool Presented() const { return play.SkipCounter >= choices_.FrameSkip; }
+
+  private:
+    friend void LoadGame(Game& g, const LaunchChoices& c);
+    LaunchChoices choices_;
 };
 
 } // namespace velnor

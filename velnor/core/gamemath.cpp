@@ -31,11 +31,11 @@ bool DirectionTo(double x1, double y1, double x2, double y2, double& outX, doubl
 
 float NextRandom(Game& g) {
     // Every intermediate is a single; the sequence depends on it.
-    volatile float a = g.Seed * 999.0f;
+    volatile float a = g.play.Seed * 999.0f;
     float whole = std::floor(a);
     volatile float frac = a - whole;
-    g.Seed = frac + 1.0f;
-    return g.Seed - 1.0f;
+    g.play.Seed = frac + 1.0f;
+    return g.play.Seed - 1.0f;
 }
 
 } // namespace velnor

@@ -39,29 +39,31 @@ SettingsBlock KeepHigherBest(const SettingsBlock& mine, const SettingsBlock& sto
 } // namespace
 
 void LoadSettings(Game& g) {
-    g.SettingsBytes = g.services->ReadSettings();
-    const auto& b = g.SettingsBytes;
-    g.ShotButton = 1 << (b[2] & 3);
-    g.BombButton = SwapBomb(1 << ((b[2] & 12) / 4));
-    g.RapidButton = SwapRapid(1 << ((b[2] & 48) / 16));
-    g.Difficulty = (b[2] & 64) ? "HARD" : "NORMAL";
-    g.RecordName =
+    g.stored.SettingsBytes = g.services->ReadSettings();
+    const auto& b = g.stored.SettingsBytes;
+    g.stored.ShotButton = 1 << (b[2] & 3);
+    g.stored.BombButton = SwapBomb(1 << ((b[2] & 12) / 4));
+    g.stored.RapidButton = SwapRapid(1 << ((b[2] & 48) / 16));
+    g.stored.Difficulty = (b[2] & 64) ? "HARD" : "NORMAL";
+    g.stored.RecordName =
         std::string{static_cast<char>(b[7]), static_cast<char>(b[8]), static_cast<char>(b[9])};
-    g.HiScore = StoredBest(b);
+    g.stored.HiScore = StoredBest(b);
 }
 
 void SaveSettings(Game& g) {
-    auto& b = g.SettingsBytes;
-    b[2] = static_cast<uint8_t>(Log2(g.ShotButton) + 4 * Log2(SwapBomb(g.BombButton)) +
-                                16 * Log2(SwapRapid(g.RapidButton)) +
-                                (g.Difficulty == "NORMAL" ? 0 : 64));
+    auto& b = g.stored.SettingsBytes;
+    b[2] = static_cast<uint8_t>(
+        Log2(g.stored.ShotButton) + 4 * Log2(SwapBomb(g.stored.BombButton)) +
+        16 * Log2(SwapRapid(g.stored.RapidButton)) + (g.stored.Difficulty == "NORMAL" ? 0 : 64));
     for (size_t i = 0; i < 3; ++i)
-        b[7 + i] = i < g.RecordName.size() ? static_cast<uint8_t>(g.RecordName[i]) : 0;
-    uint32_t hi = static_cast<uint32_t>(g.HiScore);
+        b[7 + i] =
+            i < g.stored.RecordName.size() ? static_cast<uint8_t>(g.stored.RecordName[i]) : 0;
+    uint32_t hi = static_cast<uint32_t>(g.stored.HiScore);
     for (int i = 0; i < 4; ++i)
         b[static_cast<size_t>(10 + i)] = static_cast<uint8_t>(hi >> (8 * i));
-    g.services->WriteSettings(
-        15, [&g](const SettingsBlock& stored) { return KeepHigherBest(g.SettingsBytes, stored); });
+    g.services->WriteSettings(15, [&g](const SettingsBlock& stored) {
+        return KeepHigherBest(g.stored.SettingsBytes, stored);
+    });
 }
 
 } // namespace velnor

@@ -11,15 +11,15 @@ void SendSound(Game& g, const sound::Effect& effect) {
 }
 
 void PlayWave(Game& g, const sound::Effect& effect) {
-    if (!g.effectsOff) g.services->PlayWave(effect.wavePath, effect.loops);
+    if (!g.play.effectsOff) g.services->PlayWave(effect.wavePath, effect.loops);
 }
 
 void PlayMusic(Game& g) {
-    if (g.NoBGM) {
+    if (g.Choices().NoBGM) {
         g.services->DisableMusic();
         return;
     }
-    g.services->PlayMusic("brumo/bgm" + FormatDigits(Val(g.StageId), 2));
+    g.services->PlayMusic("brumo/bgm" + FormatDigits(Val(g.play.StageId), 2));
 }
 
 } // namespace velnor

@@ -33,8 +33,8 @@ void SpawnEntity(Game& g, int slot, const SpawnArgs& a) {
     e.age = 0;
     e.bonusBase = CLng(e.hp + 100);
     g.ScriptLineOf(slot) = 0;
-    g.definitionItems.erase(slot);
-    g.entities.Spawned(slot);
+    g.play.definitionItems.erase(slot);
+    g.play.entities.Spawned(slot);
 }
 
 void SpawnPlayer(Game& g) {
@@ -52,8 +52,8 @@ void SpawnPlayer(Game& g) {
 
 int FindHit(Game& g, int self, int start) {
     const Entity& s = g.Slot(self);
-    for (int i = g.entities.NextHittable(start); i <= kLastSlot;
-         i = g.entities.NextHittable(i + 1)) {
+    for (int i = g.play.entities.NextHittable(start); i <= kLastSlot;
+         i = g.play.entities.NextHittable(i + 1)) {
         const Entity& e = g.Slot(i);
         if (e.x + e.hitW > s.x && s.x + s.hitW > e.x && e.y + e.hitH > s.y && s.y + s.hitH > e.y)
             return i;

@@ -16,15 +16,15 @@ namespace velnor {
 namespace {
 
 int StageNumber(const Game& g) {
-    auto n = ParseNumber(g.StageId);
-    if (!n) throw GameError("stage number \"" + g.StageId + "\" is not a number");
+    auto n = ParseNumber(g.play.StageId);
+    if (!n) throw GameError("stage number \"" + g.play.StageId + "\" is not a number");
     return CLng(*n);
 }
 
 // The fields of the current script line; a bad field ends the game with a message that
 // points at it.
 TextFields LineFields(const Game& g, const std::vector<std::string>& fields) {
-    return TextFields(ScriptPlace(g, g.LineIndex + 1), "column", fields);
+    return TextFields(ScriptPlace(g, g.play.LineIndex + 1), "column", fields);
 }
 
 void StageLine(Game& g, const TextFields& f) {
@@ -36,8 +36,8 @@ void StageLine(Game& g, const TextFields& f) {
     if (!(speed >= -32767 && speed <= 32767))
         f.Fail(3, "is not a scroll speed from -32767 to 32767");
     int stage = StageNumber(g);
-    if (!g.stageMap) throw GameError("no map picture for stage " + std::to_string(stage));
-    std::shared_ptr<const PackedPicture> map = g.stageMap(stage);
+    if (!g.assets.stageMap) throw GameError("no map picture for stage " + std::to_string(stage));
+    std::shared_ptr<const PackedPicture> map = g.assets.stageMap(stage);
     int h = CLng(height);
     if (h > map->Height())
         f.Fail(2, "is taller than the stage's map picture (" + std::to_string(map->Height()) +
@@ -45,27 +45,27 @@ void StageLine(Game& g, const TextFields& f) {
     // At double size a whole map height doubles every row; the picture is then kept at the
     // map's size and enlarged as it is drawn, which gives the same pixels without a stall.
     // Kept so, it is the map's first h rows with two black columns and rows beyond them.
-    g.wkPictureZoom = CLng(height * g.Scale) == h * g.Scale ? g.Scale : 1;
-    const int rowsShown = (g.Is640 ? 480 : 240) / g.wkPictureZoom + 1;
-    if (g.wkPictureZoom == g.Scale) {
-        g.wkPicture.Show(std::move(map), 322, h + 2, h, rowsShown);
+    g.assets.wkPictureZoom = CLng(height * g.play.Scale) == h * g.play.Scale ? g.play.Scale : 1;
+    const int rowsShown = (g.play.Is640 ? 480 : 240) / g.assets.wkPictureZoom + 1;
+    if (g.assets.wkPictureZoom == g.play.Scale) {
+        g.assets.wkPicture.Show(std::move(map), 322, h + 2, h, rowsShown);
     } else {
-        int s = g.Scale / g.wkPictureZoom;
+        int s = g.play.Scale / g.assets.wkPictureZoom;
         Surface stretched(322 * s, (h + 2) * s, kBlack);
         stretched.Fill({0, 0, 320 * s, h * s}, kWhite);
         StretchBlt(stretched, {0, 0, 320 * s, CLng(height * s)}, map->Unpack(), {0, 0, 320, h},
                    Rop::SrcAnd);
-        g.wkPicture.Show(std::make_shared<const PackedPicture>(stretched), stretched.Width(),
-                         stretched.Height(), stretched.Height(), rowsShown);
+        g.assets.wkPicture.Show(std::make_shared<const PackedPicture>(stretched), stretched.Width(),
+                                stretched.Height(), stretched.Height(), rowsShown);
     }
-    g.ScrollPos = CSng(height - 240);
-    g.ScrollSpeed = speed;
+    g.play.ScrollPos = CSng(height - 240);
+    g.play.ScrollSpeed = speed;
 }
 
 const std::array<std::vector<std::string>, 3>& SplitDefinitions(Game& g, int k) {
     const Entity& e = g.Slot(k);
-    return g.definitionItems[k] = {SplitText(e.textA, ","), SplitText(e.textB, ","),
-                                   SplitText(e.textC, ",")};
+    return g.play.definitionItems[k] = {SplitText(e.textA, ","), SplitText(e.textB, ","),
+                                        SplitText(e.textC, ",")};
 }
 
 // A definition spawner's line keeps everything after its 20th comma as its text, since the
@@ -106,7 +106,7 @@ void EnemyLine(Game& g, const TextFields& f) {
     if (a.anim < 0 || a.anim >= kAnimRows) f.Fail(4, "is not an animation row (0 to 100)");
     int slot = FindFreeSlot(g, 1, false);
     SpawnEntity(g, slot, a);
-    g.ScriptLineOf(slot) = g.LineIndex + 1;
+    g.ScriptLineOf(slot) = g.play.LineIndex + 1;
     Entity& e = g.Slot(slot);
     e.vx = vx;
     e.vy = vy;
@@ -123,17 +123,17 @@ void EnemyLine(Game& g, const TextFields& f) {
 } // namespace
 
 std::string ScriptPlace(const Game& g, int line) {
-    return "stage script " + ShownPath(g.scriptName) + ", line " + std::to_string(line);
+    return "stage script " + ShownPath(g.play.scriptName) + ", line " + std::to_string(line);
 }
 
 const std::array<std::vector<std::string>, 3>& DefinitionItems(Game& g, int k) {
-    auto it = g.definitionItems.find(k);
-    return it != g.definitionItems.end() ? it->second : SplitDefinitions(g, k);
+    auto it = g.play.definitionItems.find(k);
+    return it != g.play.definitionItems.end() ? it->second : SplitDefinitions(g, k);
 }
 
 const StageScript& ScriptOf(const Game& g, int stage) {
-    auto it = g.scripts.find(stage);
-    if (it == g.scripts.end())
+    auto it = g.assets.scripts.find(stage);
+    if (it == g.assets.scripts.end())
         throw GameError("no stage script for stage " + std::to_string(stage));
     return it->second;
 }
@@ -142,20 +142,20 @@ void StartStage(Game& g) {
     int stage = StageNumber(g);
     const StageScript& script = ScriptOf(g, stage);
     if (stage == 0) SaveSettings(g); // back on the title: keep the settings and best score
-    g.Seed = 0.3333f;
+    g.play.Seed = 0.3333f;
     PlayMusic(g);
-    g.Rank = g.Difficulty == "NORMAL" ? 10000 : 20000;
-    g.Score = 0;
+    g.play.Rank = g.stored.Difficulty == "NORMAL" ? 10000 : 20000;
+    g.play.Score = 0;
     for (int k = 1; k <= kLastSlot; ++k) g.Slot(k).active = false;
     // Each line is split at its commas once, here: a line that waits for the scroll is read
     // again every pass.
-    g.StageLines.clear();
-    g.definitionItems.clear();
+    g.play.StageLines.clear();
+    g.play.definitionItems.clear();
     for (const std::string& line : SplitText(script.text, "\r\n"))
-        g.StageLines.push_back(SplitText(line, ","));
-    g.scriptName = script.name;
-    g.LineIndex = 0;
-    g.ReloadStage = false;
+        g.play.StageLines.push_back(SplitText(line, ","));
+    g.play.scriptName = script.name;
+    g.play.LineIndex = 0;
+    g.play.ReloadStage = false;
 }
 
 void ScriptStep(Game& g) {
@@ -163,27 +163,28 @@ void ScriptStep(Game& g) {
     // "stage" or "player" line waits for the next pass.
     for (bool afterEnemy = false;; afterEnemy = true) {
         // A script that lacks its final CR LF simply ends after its last line.
-        if (g.LineIndex >= static_cast<int32_t>(g.StageLines.size())) return;
-        const std::vector<std::string>& fields = g.StageLines[static_cast<size_t>(g.LineIndex)];
+        if (g.play.LineIndex >= static_cast<int32_t>(g.play.StageLines.size())) return;
+        const std::vector<std::string>& fields =
+            g.play.StageLines[static_cast<size_t>(g.play.LineIndex)];
         if (fields.size() == 1 && fields[0].empty()) return; // an empty line
         TextFields reader = LineFields(g, fields);
         const std::string& keyword = fields[0];
         if (afterEnemy && keyword != "enemy") return;
         if (keyword == "stage") {
             StageLine(g, reader);
-            g.LineIndex += 1;
+            g.play.LineIndex += 1;
             return;
         }
         if (keyword == "player") {
             SpawnPlayer(g);
-            g.LineIndex += 1;
+            g.play.LineIndex += 1;
             return;
         }
         if (keyword != "enemy") return; // an unknown line halts the script for this stage
         reader.NeedFields(2);
-        if (reader.Single(1) < g.ScrollPos) return;
+        if (reader.Single(1) < g.play.ScrollPos) return;
         EnemyLine(g, reader);
-        g.LineIndex += 1;
+        g.play.LineIndex += 1;
     }
 }
 

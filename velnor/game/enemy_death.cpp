@@ -51,7 +51,7 @@ void SpawnLabel(Game& g, int32_t m, double cx, double cy) {
     }
     label.Text() = "x" + std::to_string(m) + (m == 100 ? "\xEF\xBC\x88*'-'" : "");
     label.Age() = 0;
-    if (g.SimpleMultiplier) label.e.kind = kKindSimpleLabel;
+    if (g.Choices().SimpleMultiplier) label.e.kind = kKindSimpleLabel;
 }
 
 // Sound, blast ring, lightning flash and debris of a destroyed target.
@@ -84,7 +84,7 @@ void Die(Game& g, int k) {
     e.age = m;
     double cx = e.x + e.hitW / 2.0, cy = e.y + e.hitH / 2.0;
     if (m > 1) SpawnLabel(g, m, cx, cy);
-    g.Score = AddClamped(g.Score, static_cast<double>(e.points) * m);
+    g.play.Score = AddClamped(g.play.Score, static_cast<double>(e.points) * m);
     if (e.hittable) DeathEffects(g, e, cx, cy);
     int32_t sz = e.hitW + e.hitH;
     double count = Int(sz / 320.0) * 6 - 5;

@@ -6,12 +6,12 @@
 namespace velnor {
 
 InputRecord HeadlessServices::PollInput() {
-    size_t i = static_cast<size_t>(game_.passNumber - 1);
+    size_t i = static_cast<size_t>(game_.play.passNumber - 1);
     return i < inputs.size() ? inputs[i] : InputRecord{};
 }
 
 void HeadlessServices::Log(const std::string& what) {
-    std::string line = std::to_string(game_.passNumber) + " " + what;
+    std::string line = std::to_string(game_.play.passNumber) + " " + what;
     if (soundSink)
         soundSink(line);
     else

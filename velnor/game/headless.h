@@ -42,7 +42,7 @@ class HeadlessServices : public Services {
     void CountFrame() override {}
     // A desktop that shows every display mode.
     bool ApplyDisplayMode(const Game& g) override {
-        return g.ScreenMode == 2 && g.GameScreenSize == 2;
+        return g.Choices().ScreenMode == 2 && g.Choices().GameScreenSize == 2;
     }
     void RestoreDisplayMode() override {}
     void Sleep(int) override {}

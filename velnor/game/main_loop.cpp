@@ -15,26 +15,26 @@
 namespace velnor {
 
 PassResult ActivateMainLoop(Game& g) {
-    g.effectsOff = g.NoSE || !g.services->ChannelProgramPresent();
-    if (!g.effectsOff)
+    g.play.effectsOff = g.Choices().NoSE || !g.services->ChannelProgramPresent();
+    if (!g.play.effectsOff)
         for (int ch = 1; ch <= 4; ++ch) g.services->StartChannelProgram(ch);
     for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, sound::kChime.code);
-    if (g.HiScore <= 0) g.HiScore = 1;
-    g.ReloadStage = true;
+    if (g.stored.HiScore <= 0) g.stored.HiScore = 1;
+    g.play.ReloadStage = true;
     if (g.services->DoEvents()) {
         UnloadGame(g);
         return PassResult::Ended;
     }
-    g.canvas.Clear();
-    g.Rank = 10000;
-    g.ButtonHistory = std::string(40, '0');
+    g.assets.canvas.Clear();
+    g.play.Rank = 10000;
+    g.play.ButtonHistory = std::string(40, '0');
     return PassResult::GoOn;
 }
 
 void UnloadGame(Game& g) {
     // What this pass drew (the menu's "NOW CLOSING..." among it) stays on the screen while
     // the game ends.
-    g.services->Present(g.canvas.surface);
+    g.services->Present(g.assets.canvas.surface);
     g.services->RestoreDisplayMode();
     for (int ch = 1; ch <= 4; ++ch) g.services->SetChannelText(ch, "END");
     PlayWave(g, sound::kChime);
@@ -52,10 +52,10 @@ void DrawOne(Game& g, int k) {
 // Slot order, the player first; slots spawned further on during the walk are reached in it.
 // The walk stops at an update that asks to quit.
 void UpdatePass(Game& g) {
-    for (int k = 0; k <= kLastSlot; k = g.entities.NextActive(k)) {
+    for (int k = 0; k <= kLastSlot; k = g.play.entities.NextActive(k)) {
         if (!g.Slot(k).active) continue;
         UpdateEntity(g, k);
-        if (g.unloadAsked) return;
+        if (g.play.unloadAsked) return;
         // Ground layer, drawn right after its update; tested even if the update freed it.
         if (IsGround(g.Slot(k))) DrawOne(g, k);
     }
@@ -66,7 +66,7 @@ void UpdatePass(Game& g) {
 void DrawLayers(Game& g) {
     std::array<int16_t, kLastSlot> enemies, effects, fire;
     size_t nEnemies = 0, nEffects = 0, nFire = 0;
-    for (int k = g.entities.NextActive(0); k <= kLastSlot; k = g.entities.NextActive(k)) {
+    for (int k = g.play.entities.NextActive(0); k <= kLastSlot; k = g.play.entities.NextActive(k)) {
         const Entity& e = g.Slot(k);
         if ((e.hittable && e.hurtsPlayer) || IsGround(e)) continue;
         const auto slot = static_cast<int16_t>(k);
@@ -74,7 +74,7 @@ void DrawLayers(Game& g) {
             enemies[nEnemies++] = slot;
         else if (e.hurtsPlayer)
             fire[nFire++] = slot;
-        else if (!g.NoEffectPictures || e.anim > 80)
+        else if (!g.Choices().NoEffectPictures || e.anim > 80)
             effects[nEffects++] = slot;
     }
     for (size_t i = 0; i < nEnemies; ++i) DrawOne(g, enemies[i]);
@@ -85,25 +85,25 @@ void DrawLayers(Game& g) {
 
 PassResult PassSteps(Game& g) {
     InputRecord in = g.services->PollInput();
-    g.InputX = in.x;
-    g.InputY = in.y;
-    g.InputButtons = in.buttons;
-    if (g.ReloadStage) StartStage(g);
+    g.play.InputX = in.x;
+    g.play.InputY = in.y;
+    g.play.InputButtons = in.buttons;
+    if (g.play.ReloadStage) StartStage(g);
     ScriptStep(g);
     DrawMap(g);
     DrawStatusDisplay(g);
     UpdatePass(g);
-    if (g.unloadAsked) return PassResult::Unload;
+    if (g.play.unloadAsked) return PassResult::Unload;
     DrawLayers(g);
     if (g.Player().active) PlayerHitTest(g);
     ScreenShake(g);
     if (g.Presented()) {
-        g.services->Present(g.canvas.surface);
+        g.services->Present(g.assets.canvas.surface);
         if (g.services->DoEvents()) return PassResult::Unload;
-        g.services->WaitForFrame(g.FrameSkip);
-        g.SkipCounter = 0;
+        g.services->WaitForFrame(g.Choices().FrameSkip);
+        g.play.SkipCounter = 0;
     }
-    g.SkipCounter += 1;
+    g.play.SkipCounter += 1;
     g.services->CountFrame();
     return PassResult::GoOn;
 }
@@ -111,7 +111,7 @@ PassResult PassSteps(Game& g) {
 } // namespace
 
 PassResult RunPass(Game& g) {
-    ++g.passNumber;
+    ++g.play.passNumber;
     if (PassSteps(g) == PassResult::GoOn) return PassResult::GoOn;
     UnloadGame(g);
     return PassResult::Ended;

@@ -71,7 +71,7 @@ void Destroyed(Game& g, double cx, double cy) {
     SendSound(g, sound::kShipDestroyed);
     PlayWave(g, sound::kShipFallsApart);
     g.services->PauseMusic();
-    g.loadout = {};
+    g.play.loadout = {};
 }
 
 // Every enemy shot on screen dies worthless in its next update.
@@ -89,7 +89,7 @@ void CancelEnemyShots(Game& g) {
 } // namespace
 
 void PlayerHitTest(Game& g) {
-    for (int k = g.entities.NextActive(0); k <= kLastSlot; k = g.entities.NextActive(k)) {
+    for (int k = g.play.entities.NextActive(0); k <= kLastSlot; k = g.play.entities.NextActive(k)) {
         const Entity& shot = g.Slot(k);
         if (!shot.hurtsPlayer) continue;
         Entity& ship = g.Player();
@@ -120,11 +120,11 @@ void ScreenShake(Game& g) {
     double& damage = ShipView{g.Player()}.DamageTimer();
     if (damage > 100) {
         float r1 = NextRandom(g), r2 = NextRandom(g);
-        int s = g.Scale;
-        Surface& form = g.canvas.surface;
+        int s = g.play.Scale;
+        Surface& form = g.assets.canvas.surface;
         BitBlt(form, 0, 0, 320 * s, 240 * s, form, CLng((damage - 100) * (r1 - 0.5) * s),
                CLng((damage - 100) * (r2 - 0.5) * s), Rop::SrcCopy);
-        g.canvas.MarkRows(0, 240 * s);
+        g.assets.canvas.MarkRows(0, 240 * s);
     }
     damage -= 1;
 }

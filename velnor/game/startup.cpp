@@ -12,24 +12,25 @@ namespace {
 // form at single size: the 640×480 game that finds no 640×480 screen falls back to the
 // 320×240 window, whose sheets are prepared at single size.
 void SetDrawingScale(Game& g) {
-    g.Is640 = g.ScreenMode == 3 ? g.GameScreenSize == 2 : g.services->ApplyDisplayMode(g);
-    g.Scale = g.Is640 ? 2 : 1;
+    g.play.Is640 = g.Choices().ScreenMode == 3 ? g.Choices().GameScreenSize == 2
+                                               : g.services->ApplyDisplayMode(g);
+    g.play.Scale = g.play.Is640 ? 2 : 1;
 }
 
 } // namespace
 
 void LoadGame(Game& g, const LaunchChoices& c) {
-    static_cast<LaunchChoices&>(g) = c;
+    g.choices_ = c;
     SetDrawingScale(g);
-    g.StageId = "0";
-    g.canvas.surface.Resize(320 * g.Scale, 240 * g.Scale, kBlack);
-    g.canvas.MarkRows(0, g.canvas.surface.Height());
+    g.play.StageId = "0";
+    g.assets.canvas.surface.Resize(320 * g.play.Scale, 240 * g.play.Scale, kBlack);
+    g.assets.canvas.MarkRows(0, g.assets.canvas.surface.Height());
     PrepareWorkSheets(g);
-    g.effectsOff = g.NoSE;
-    g.Score = 0;
-    g.Seed = 0.9876543f;
+    g.play.effectsOff = g.Choices().NoSE;
+    g.play.Score = 0;
+    g.play.Seed = 0.9876543f;
     DefineAnimationTable(g);
-    g.Difficulty = "NORMAL";
+    g.stored.Difficulty = "NORMAL";
     LoadSettings(g);
 }
 

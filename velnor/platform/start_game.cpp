@@ -13,9 +13,9 @@ std::unique_ptr<Font> StartGame(Game& g, const LaunchChoices& choices, const Gam
                                 MapPixels maps) {
     // The font lookup reads the system's font settings: it runs beside the pictures' decoding.
     std::future<std::string> fontFile = std::async(std::launch::async, FindGameFont);
-    LoadGameData(g, paths.data, maps);
+    LoadGameData(g.assets, paths.data, maps);
     std::unique_ptr<Font> font = LoadFont(fontFile.get());
-    g.canvas.font = font.get();
+    g.assets.canvas.font = font.get();
     LoadGame(g, choices);
     return font;
 }

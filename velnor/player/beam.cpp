@@ -22,7 +22,8 @@ namespace {
 int FindBeamTarget(Game& g, double line, double shipTop) {
     int target = 0;
     double bottom = 0;
-    for (int j = g.entities.NextHittable(1); j <= kLastSlot; j = g.entities.NextHittable(j + 1)) {
+    for (int j = g.play.entities.NextHittable(1); j <= kLastSlot;
+         j = g.play.entities.NextHittable(j + 1)) {
         const Entity& c = g.Slot(j);
         if (!(c.x <= line && line <= c.x + c.hitW) || !(shipTop > c.y)) continue;
         // On equal bottom edges the lower slot stays the target.

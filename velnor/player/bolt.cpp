@@ -74,7 +74,7 @@ void DrawAgedSegment(Canvas& c, double i, double length, int x1, int y1, int x2,
 // The whole bolt slides sideways by half of the ship's movement since it was made.
 void DrawBolt(Game& g, const Entity& b) {
     const std::string& trail = LightningView{b}.Trail();
-    const int s = g.Scale;
+    const int s = g.play.Scale;
     const double shift = (g.Player().x + 80 - b.x) / 20;
     const double length = static_cast<double>(trail.size());
     for (size_t pos = 0; pos < trail.size(); pos += kTrailPointChars) {
@@ -82,8 +82,8 @@ void DrawBolt(Game& g, const Entity& b) {
         int c = TrailNumber(trail, pos + 6), d = TrailNumber(trail, pos + 9);
         if (c == 0 || d == 0) continue;
         int a = TrailNumber(trail, pos), bb = TrailNumber(trail, pos + 3);
-        DrawAgedSegment(g.canvas, static_cast<double>(pos + 1), length, CLng(s * a + shift), s * bb,
-                        CLng(s * c + shift), s * d);
+        DrawAgedSegment(g.assets.canvas, static_cast<double>(pos + 1), length, CLng(s * a + shift),
+                        s * bb, CLng(s * c + shift), s * d);
     }
 }
 
@@ -108,7 +108,7 @@ void UpdateBolt(Game& g, int k) {
         b.TipY() = 0;
     }
     PushLightningTip(e, PointDigits);
-    if (!g.NoRealtimeEffects && g.Presented()) DrawBolt(g, e);
+    if (!g.Choices().NoRealtimeEffects && g.Presented()) DrawBolt(g, e);
     if (TrailReadsZero(b.Trail())) {
         b.Trail().clear();
         e.active = false;

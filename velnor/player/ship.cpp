@@ -22,12 +22,12 @@ constexpr std::string_view kHeld30 = "111111111111111111111111111111";
 
 void PushButtonState(Game& g) {
     char c = '0';
-    if (g.InputButtons & g.ShotButton)
+    if (g.play.InputButtons & g.stored.ShotButton)
         c = '1';
-    else if (g.InputButtons & g.RapidButton)
-        c = g.ButtonHistory.starts_with('0') ? '1' : '0';
-    g.ButtonHistory.insert(g.ButtonHistory.begin(), c);
-    if (g.ButtonHistory.size() > 40) g.ButtonHistory.resize(40);
+    else if (g.play.InputButtons & g.stored.RapidButton)
+        c = g.play.ButtonHistory.starts_with('0') ? '1' : '0';
+    g.play.ButtonHistory.insert(g.play.ButtonHistory.begin(), c);
+    if (g.play.ButtonHistory.size() > 40) g.play.ButtonHistory.resize(40);
 }
 
 void FireArrow(Game& g, Entity& ship, int s) {
@@ -84,7 +84,7 @@ void StartBeam(Game& g, Entity& ship) {
 void ChargeHeld(Game& g, Entity& ship, int s) {
     ShipView state{ship};
     if (state.SpeedFactor() > 0.5) state.SpeedFactor() -= 0.01;
-    if (g.loadout.weapon == 2) {
+    if (g.play.loadout.weapon == 2) {
         if (state.FireTimer() > 12) FireArrow(g, ship, s);
     } else if (state.FireTimer() > 1) {
         StartBeam(g, ship);
@@ -106,8 +106,8 @@ void ChargeNotHeld(Game& g, Entity& ship, int s) {
         PlayWave(g, sound::kChargeRelease);
     }
     state.SpeedFactor() = 1.0;
-    if (!TapFireAllowed(g.ButtonHistory)) return;
-    if (g.loadout.combatType == 2) {
+    if (!TapFireAllowed(g.play.ButtonHistory)) return;
+    if (g.play.loadout.combatType == 2) {
         if (state.FireTimer() > 4) {
             state.FireTimer() = 0;
             MainVolley(g, s);
@@ -127,13 +127,13 @@ void ChargeNotHeld(Game& g, Entity& ship, int s) {
 
 void UpdatePlayerShip(Game& g, int k) {
     Entity& ship = g.Slot(k);
-    ship.anim = g.InputX < 0 ? 99 : (g.InputX == 0 ? 100 : 98);
-    bool destruction = g.loadout.combatType == 2;
-    double speed =
-        (g.InputX != 0 && g.InputY != 0) ? (destruction ? 15 : 11) : (destruction ? 21 : 15);
+    ship.anim = g.play.InputX < 0 ? 99 : (g.play.InputX == 0 ? 100 : 98);
+    bool destruction = g.play.loadout.combatType == 2;
+    double speed = (g.play.InputX != 0 && g.play.InputY != 0) ? (destruction ? 15 : 11)
+                                                              : (destruction ? 21 : 15);
     ShipView state{ship};
-    ship.x += state.SpeedFactor() * speed * g.InputX;
-    ship.y += state.SpeedFactor() * speed * g.InputY;
+    ship.x += state.SpeedFactor() * speed * g.play.InputX;
+    ship.y += state.SpeedFactor() * speed * g.play.InputY;
     if (ship.x < -80)
         ship.x = -80;
     else if (ship.x > 3120)
@@ -145,7 +145,7 @@ void UpdatePlayerShip(Game& g, int k) {
     int s = FindFreeSlot(g, 1, false);
     if (state.FireTimer() < 100) state.FireTimer() += 1;
     PushButtonState(g);
-    if (std::string_view(g.ButtonHistory).substr(0, 30) == kHeld30)
+    if (std::string_view(g.play.ButtonHistory).substr(0, 30) == kHeld30)
         ChargeHeld(g, ship, s);
     else
         ChargeNotHeld(g, ship, s);

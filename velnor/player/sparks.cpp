@@ -20,10 +20,10 @@ float RandomWhole(Game& g, float n) {
 
 void DrawZig(Game& g, const Entity& e) {
     LightningSparkView s{e};
-    const double scale = g.Scale;
+    const double scale = g.play.Scale;
     int x1 = CLng(s.FromX() / 10 * scale), y1 = CLng(s.FromY() / 10 * scale);
     int x2 = CLng(s.ToX() / 10 * scale), y2 = CLng(s.ToY() / 10 * scale);
-    Canvas& c = g.canvas;
+    Canvas& c = g.assets.canvas;
     c.WideLine(x1, y1, x2, y2, 3, kBgrBlue);
     c.Line(x1, y1, x2, y2, kBgrWhite);
 }
@@ -44,7 +44,7 @@ void UpdateLightningSpark(Game& g, int k) {
     s.ToX() = RandomWhole(g, 101) + e.x - 50;
     s.ToY() = CSng(RandomWhole(g, 101) + e.y - 50);
     // The numbers are drawn whether or not anything is shown, so the game plays the same.
-    const bool draw = !g.NoRealtimeEffects && g.Presented();
+    const bool draw = !g.Choices().NoRealtimeEffects && g.Presented();
     for (int i = 1; i <= 10; ++i) {
         s.ToX() = s.FromX();
         s.ToY() = CSng(s.FromY());

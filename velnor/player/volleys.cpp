@@ -47,7 +47,7 @@ void AnnihilationVolley(Game& g, int s, int32_t p, double x, double y) {
 
 void MainVolley(Game& g, int s) {
     const Entity& ship = g.Player();
-    if (g.loadout.combatType == 2)
+    if (g.play.loadout.combatType == 2)
         DestructionVolley(g, s, ship.points, ship.x, ship.y);
     else
         AnnihilationVolley(g, s, ship.points, ship.x, ship.y);

@@ -35,12 +35,12 @@ ReplaySession::ReplaySession(Services& inner, ReplayFile& file, RecordOptions op
 
 bool ReplaySession::Begin(Game& g) {
     if (playing_) {
-        g.StageId = played_->stage;
+        g.play.StageId = played_->stage;
     } else {
         recorded_->program = ProgramVersion();
         recorded_->choices = g.Choices();
-        recorded_->settings = g.SettingsBytes;
-        recorded_->stage = g.StageId;
+        recorded_->settings = g.stored.SettingsBytes;
+        recorded_->stage = g.play.StageId;
     }
     return ActivateMainLoop(g) == PassResult::GoOn;
 }

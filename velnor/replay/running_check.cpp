@@ -103,24 +103,24 @@ uint32_t LaneKey(uint32_t lane) {
 // The state that a pass carries into the next beyond the globals of the dump.
 template <typename Visitor> void ForEachStateGlobal(const Game& g, Visitor&& v) {
     ForEachGlobal(g, v);
-    v("combatType", g.loadout.combatType);
-    v("weapon", g.loadout.weapon);
-    v("option", g.loadout.option);
-    v("BombButton", g.BombButton);
-    v("ReloadStage", g.ReloadStage);
-    v("LineIndex", g.LineIndex);
-    v("HudShift", g.HudShift);
-    v("BannerBlink", g.BannerBlink);
-    v("BannerColour", g.BannerColour);
-    v("NoSE", g.effectsOff);
-    v("InputX", g.InputX);
-    v("InputY", g.InputY);
-    v("InputButtons", g.InputButtons);
-    v("SettingsBytes", g.SettingsBytes);
-    v("penWidth", g.canvas.penWidth);
-    v("drawMode", g.canvas.drawMode);
-    v("fontSize", g.canvas.fontSize);
-    v("italic", g.canvas.italic);
+    v("combatType", g.play.loadout.combatType);
+    v("weapon", g.play.loadout.weapon);
+    v("option", g.play.loadout.option);
+    v("BombButton", g.stored.BombButton);
+    v("ReloadStage", g.play.ReloadStage);
+    v("LineIndex", g.play.LineIndex);
+    v("HudShift", g.play.HudShift);
+    v("BannerBlink", g.play.BannerBlink);
+    v("BannerColour", g.play.BannerColour);
+    v("NoSE", g.play.effectsOff);
+    v("InputX", g.play.InputX);
+    v("InputY", g.play.InputY);
+    v("InputButtons", g.play.InputButtons);
+    v("SettingsBytes", g.stored.SettingsBytes);
+    v("penWidth", g.assets.canvas.penWidth);
+    v("drawMode", g.assets.canvas.drawMode);
+    v("fontSize", g.assets.canvas.fontSize);
+    v("italic", g.assets.canvas.italic);
 }
 
 // A slot is hashed straight from its bytes: one 32-bit lane per word of the entity, masked to
@@ -329,7 +329,7 @@ uint32_t Low(uint64_t v, int bits) {
 }
 
 std::string SlotLabel(const Game& g, int k) {
-    const Entity& e = g.entities[k];
+    const Entity& e = g.play.entities[k];
     return "slot " + std::to_string(k) + " (" + (e.active ? KindName(e.kind) : "free now") + ")";
 }
 
@@ -373,13 +373,13 @@ StateSketch SketchState(const Game& g) {
     const Lanes& t = EntityLanes();
     // The live slots, from the table's own list of them (it never touches a free one), go to
     // FoldSlots a batch at a time; slot -1 always counts.
-    const Entity* table = &g.entities[kFirstSlot];
+    const Entity* table = &g.play.entities[kFirstSlot];
     constexpr int kBatch = 128;
     uint16_t live[kBatch];
     alignas(64) uint32_t own[kBatch][kOwnLanes] = {};
     LaneSums lanes;
     int count = 0;
-    for (int k = kFirstSlot; k <= kLastSlot; k = g.entities.NextActive(k)) {
+    for (int k = kFirstSlot; k <= kLastSlot; k = g.play.entities.NextActive(k)) {
         const int i = k - kFirstSlot;
         live[count] = static_cast<uint16_t>(i);
         OwnValues(table[i], t, own[count++]);
@@ -449,11 +449,11 @@ std::optional<Difference> CompareTrace(int64_t pass, const PassTrace& expected,
 }
 
 std::string ScreenName(const Game& g) {
-    if (g.StageId == "99") return "select";
-    if (g.StageId != "0" && g.StageId != "1") return "stage" + g.StageId;
+    if (g.play.StageId == "99") return "select";
+    if (g.play.StageId != "0" && g.play.StageId != "1") return "stage" + g.play.StageId;
     // A recording names the screen every pass: the live slots only, in slot order.
-    for (int k = g.entities.NextActive(0); k <= kLastSlot; k = g.entities.NextActive(k)) {
-        const Entity& e = g.entities[k];
+    for (int k = g.play.entities.NextActive(0); k <= kLastSlot; k = g.play.entities.NextActive(k)) {
+        const Entity& e = g.play.entities[k];
         if (e.kind == kKindGameOver) return "over";
         if (e.kind != kKindTitleMenu) continue;
         if (e.vy == 0) return "title";
@@ -461,7 +461,7 @@ std::string ScreenName(const Game& g) {
         if (e.vy >= 4 && e.vy <= 8) return "option";
         return "closing";
     }
-    return g.StageId == "1" ? "play" : "title";
+    return g.play.StageId == "1" ? "play" : "title";
 }
 
 } // namespace velnor

@@ -58,19 +58,19 @@ std::string DigestText(uint64_t digest) {
 }
 
 std::string DumpJson(const Game& g) {
-    std::string out = "{\"pass\": " + std::to_string(g.passNumber) + ", \"globals\": {";
+    std::string out = "{\"pass\": " + std::to_string(g.play.passNumber) + ", \"globals\": {";
     bool first = true;
     auto global = [&](const char* name, const auto& v) {
         out += (first ? "" : ", ") + JsonText(name) + ": " + JsonValue(v);
         first = false;
     };
     ForEachGlobal(g, global);
-    out += ", \"Loadout\": {\"combatType\": " + JsonValue(g.loadout.combatType) +
-           ", \"weapon\": " + JsonValue(g.loadout.weapon) +
-           ", \"option\": " + JsonValue(g.loadout.option) + "}}, \"slots\": [";
+    out += ", \"Loadout\": {\"combatType\": " + JsonValue(g.play.loadout.combatType) +
+           ", \"weapon\": " + JsonValue(g.play.loadout.weapon) +
+           ", \"option\": " + JsonValue(g.play.loadout.option) + "}}, \"slots\": [";
     bool firstSlot = true;
     for (int k = kFirstSlot; k <= kLastSlot; ++k) {
-        const Entity& e = g.entities[k];
+        const Entity& e = g.play.entities[k];
         if (!e.active) continue;
         out += std::string(firstSlot ? "" : ",") + "\n  {\"slot\": " + std::to_string(k) +
                ", \"kindName\": " + JsonText(KindName(e.kind));

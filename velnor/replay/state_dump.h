@@ -10,18 +10,18 @@ namespace velnor {
 
 // Visits the globals of the dump, in its order.
 template <typename Visitor> void ForEachGlobal(const Game& g, Visitor&& v) {
-    v("Score", g.Score);
-    v("HiScore", g.HiScore);
-    v("Rank", g.Rank);
-    v("StageId", g.StageId);
-    v("ScrollPos", g.ScrollPos);
-    v("ScrollSpeed", g.ScrollSpeed);
-    v("Seed", g.Seed);
-    v("SkipCounter", g.SkipCounter);
-    v("ButtonHistory", g.ButtonHistory);
-    v("Difficulty", g.Difficulty);
-    v("ShotButton", g.ShotButton);
-    v("RapidButton", g.RapidButton);
+    v("Score", g.play.Score);
+    v("HiScore", g.stored.HiScore);
+    v("Rank", g.play.Rank);
+    v("StageId", g.play.StageId);
+    v("ScrollPos", g.play.ScrollPos);
+    v("ScrollSpeed", g.play.ScrollSpeed);
+    v("Seed", g.play.Seed);
+    v("SkipCounter", g.play.SkipCounter);
+    v("ButtonHistory", g.play.ButtonHistory);
+    v("Difficulty", g.stored.Difficulty);
+    v("ShotButton", g.stored.ShotButton);
+    v("RapidButton", g.stored.RapidButton);
 }
 
 // {"pass": N, "globals": {...}, "slots": [{"slot": k, "active": true, ...}, ...], "digest": "…"}

@@ -14,17 +14,17 @@ constexpr double kFirstChoiceY = 750;
 constexpr double kSecondChoiceY = 1500;
 
 char InputSymbol(const Game& g) {
-    if (g.InputButtons == 1) return 'B'; // button 1 alone, whatever the shot button is
-    if (g.InputY == 0) return '0';
-    return g.InputY == 1 ? 'D' : 'U';
+    if (g.play.InputButtons == 1) return 'B'; // button 1 alone, whatever the shot button is
+    if (g.play.InputY == 0) return '0';
+    return g.play.InputY == 1 ? 'D' : 'U';
 }
 
 void Choose(Game& g, Entity& cursor, int32_t choice, double y) {
     const double page = SelectionCursorView{cursor}.Page();
     if (page == 0)
-        g.loadout.combatType = choice;
+        g.play.loadout.combatType = choice;
     else if (page == 1)
-        g.loadout.weapon = choice;
+        g.play.loadout.weapon = choice;
     cursor.y = y;
 }
 
@@ -32,10 +32,10 @@ void Confirm(Game& g, Entity& cursor) {
     cursor.y = kFirstChoiceY;
     double& page = SelectionCursorView{cursor}.Page();
     page += 1;
-    g.ScrollSpeed = 240.0f; // one whole page in the next scroll step
+    g.play.ScrollSpeed = 240.0f; // one whole page in the next scroll step
     if (page == 2.0) {
-        g.StageId = "1";
-        g.ReloadStage = true;
+        g.play.StageId = "1";
+        g.play.ReloadStage = true;
         cursor.active = false;
     }
 }
@@ -46,7 +46,7 @@ void UpdateSelectionCursor(Game& g, int k) {
     Entity& cursor = g.Slot(k);
     SelectionCursorView selection{cursor};
     // 239, not 240: after a jump ScrollPos is exactly the page's top row and still above it.
-    if (CSng(selection.Page() * 239) < g.ScrollPos) g.ScrollSpeed = 0;
+    if (CSng(selection.Page() * 239) < g.play.ScrollPos) g.play.ScrollSpeed = 0;
 
     std::string& history = selection.Input();
     const char symbol = InputSymbol(g);

@@ -2,8 +2,8 @@
 // It draws its screen's texts every pass and moves on a fresh press.
 #include "title_menu.h"
 
-#include "pixels/canvas.h"
 #include "core/settings_file.h"
+#include "pixels/canvas.h"
 
 #include <cmath>
 #include <string>
@@ -35,7 +35,8 @@ int StateOf(TitleMenuView<Entity> menu) {
 }
 
 void Text(Game& g, int y, const std::string& text) {
-    g.canvas.PrintShadowed(kTextX * g.Scale, y * g.Scale, text, kBgrWhite, kBgrBlack);
+    g.assets.canvas.PrintShadowed(kTextX * g.play.Scale, y * g.play.Scale, text, kBgrWhite,
+                                  kBgrBlack);
 }
 
 // A selectable line: the cursor when it is the current line, three spaces otherwise.
@@ -73,10 +74,10 @@ void DrawTexts(Game& g, int state, double blink) {
     case kBack:
         Text(g, 120, "OPTION");
         Text(g, 140, "DIFFICULTY");
-        Line(g, state, kDifficulty, 150, g.Difficulty);
+        Line(g, state, kDifficulty, 150, g.stored.Difficulty);
         Text(g, 170, "KEY CONFIG");
-        Line(g, state, kShotButton, 180, "SHOT  BUTTON" + ButtonNumber(g.ShotButton));
-        Line(g, state, kRapidButton, 190, "RAPID BUTTON" + ButtonNumber(g.RapidButton));
+        Line(g, state, kShotButton, 180, "SHOT  BUTTON" + ButtonNumber(g.stored.ShotButton));
+        Line(g, state, kRapidButton, 190, "RAPID BUTTON" + ButtonNumber(g.stored.RapidButton));
         Line(g, state, kBack, 220, "BACK");
         break;
     case kClosing: Text(g, 120, "NOW CLOSING..."); break;
@@ -89,18 +90,18 @@ bool ReadInput(Game& g, std::string& history) {
     const auto push = [&history](char symbol) {
         history = (history.empty() ? std::string() : history.substr(history.size() - 1)) + symbol;
     };
-    if (g.InputButtons < 1) {
-        if (g.InputY == 0) {
+    if (g.play.InputButtons < 1) {
+        if (g.play.InputY == 0) {
             push('0');
             return false;
         }
-        push(g.InputY == 1 ? 'D' : 'U');
+        push(g.play.InputY == 1 ? 'D' : 'U');
         return true;
     }
     // Two buttons leave a pair of button symbols, which no action matches.
     static constexpr char kButtonSymbols[] = {'1', '2', '3', '4'};
     for (int bit = 0; bit < 4; ++bit)
-        if (g.InputButtons & (1 << bit)) push(kButtonSymbols[bit]);
+        if (g.play.InputButtons & (1 << bit)) push(kButtonSymbols[bit]);
     return true;
 }
 
@@ -110,8 +111,8 @@ void LeaveOptions(Game& g, TitleMenuView<Entity> menu) {
 }
 
 void RequestSelectionScreen(Game& g, TitleMenuView<Entity> menu) {
-    g.StageId = "99";
-    g.ReloadStage = true;
+    g.play.StageId = "99";
+    g.play.ReloadStage = true;
     menu.e.active = false;
 }
 
@@ -154,11 +155,12 @@ void Press(Game& g, TitleMenuView<Entity> menu, int state, char symbol) {
         if (symbol == '1') menu.Screen() = kClosing;
         break;
     case kDifficulty:
-        if (symbol == '1') g.Difficulty = g.Difficulty == "NORMAL" ? "HARD" : "NORMAL";
+        if (symbol == '1')
+            g.stored.Difficulty = g.stored.Difficulty == "NORMAL" ? "HARD" : "NORMAL";
         if (symbol == '2') LeaveOptions(g, menu);
         break;
-    case kShotButton: g.ShotButton = mask; break;
-    case kRapidButton: g.RapidButton = mask; break;
+    case kShotButton: g.stored.ShotButton = mask; break;
+    case kRapidButton: g.stored.RapidButton = mask; break;
     case kBack:
         if (symbol == '1' || symbol == '2') LeaveOptions(g, menu);
         break;
@@ -179,18 +181,18 @@ void Act(Game& g, TitleMenuView<Entity> menu, int state, char symbol) {
 void UpdateTitleMenu(Game& g, int k) {
     TitleMenuView menu{g.Slot(k)};
     menu.Blink() += 1;
-    g.canvas.italic = false;
-    g.canvas.fontSize = 8 * g.Scale;
+    g.assets.canvas.italic = false;
+    g.assets.canvas.fontSize = 8 * g.play.Scale;
     const int state = StateOf(menu);
     DrawTexts(g, state, menu.Blink());
     if (state == kTitle && menu.Blink() > 40) menu.Blink() = 0;
     if (state == kClosing) {
         g.services->DoEvents();
-        g.unloadAsked = true; // the pass stops here and the game unloads
+        g.play.unloadAsked = true; // the pass stops here and the game unloads
         return;
     }
     // Left or right on the difficulty line counts as button 1 for the rest of the pass.
-    if (state == kDifficulty && g.InputX != 0) g.InputButtons = 1;
+    if (state == kDifficulty && g.play.InputX != 0) g.play.InputButtons = 1;
     if (!ReadInput(g, menu.Input())) return;
     // Only a press after a pass without input acts, so holding an input acts once.
     const std::string& h = menu.Input();

@@ -53,10 +53,10 @@ void Ring(Surface& s, double cx, double cy, double r, uint32_t rgb) {
 } // namespace
 
 void DrawDebugOverlay(const Game& g, Surface& picture) {
-    const double s = g.Scale / 10.0; // tenths of a logical pixel to picture pixels
+    const double s = g.play.Scale / 10.0; // tenths of a logical pixel to picture pixels
     int live = 0;
     for (int k = 0; k <= kLastSlot; ++k) {
-        const Entity& e = g.entities[k];
+        const Entity& e = g.play.entities[k];
         if (!e.active) continue;
         ++live;
         int x = ToPixel(e.x * s), y = ToPixel(e.y * s);
@@ -70,16 +70,16 @@ void DrawDebugOverlay(const Game& g, Surface& picture) {
                      0xFF4040);
         } else if (e.hittable) {
             Outline(picture, x, y, w, h, 0x40FF40);
-            if (g.canvas.font)
-                g.canvas.font->Draw(picture, x, y - 7 * g.Scale, KindName(e.kind), 0x40FF40,
-                                    6 * g.Scale, false);
+            if (g.assets.canvas.font)
+                g.assets.canvas.font->Draw(picture, x, y - 7 * g.play.Scale, KindName(e.kind),
+                                           0x40FF40, 6 * g.play.Scale, false);
         }
     }
-    if (g.canvas.font)
-        g.canvas.font->Draw(picture, 2 * g.Scale, picture.Height() - 34 * g.Scale,
-                            "pass " + std::to_string(g.passNumber) + "  live " +
-                                std::to_string(live),
-                            0xFFFF00, 8 * g.Scale, false);
+    if (g.assets.canvas.font)
+        g.assets.canvas.font->Draw(picture, 2 * g.play.Scale, picture.Height() - 34 * g.play.Scale,
+                                   "pass " + std::to_string(g.play.passNumber) + "  live " +
+                                       std::to_string(live),
+                                   0xFFFF00, 8 * g.play.Scale, false);
 }
 
 } // namespace velnor

@@ -70,10 +70,10 @@ void SdlServices::PauseMusic() {
 }
 
 bool SdlServices::Present(const Surface& picture) {
-    const Surface& shown = comforts_.Decorate(debug_.Decorate(picture), game_.canvas.font);
+    const Surface& shown = comforts_.Decorate(debug_.Decorate(picture), game_.assets.canvas.font);
     // The form marks the rows it draws on: after its own picture, only the rows marked since
     // may differ. Anything shown over it makes the picture another, compared in full.
-    const Canvas& form = game_.canvas;
+    const Canvas& form = game_.assets.canvas;
     const bool own = &shown == &form.surface;
     RowsDrawn drawn;
     if (own && ownShown_ && form.RowMarks().size() == static_cast<size_t>(shown.Height()))
@@ -111,7 +111,8 @@ bool SdlServices::DoEvents() {
 }
 
 bool SdlServices::ApplyDisplayMode(const Game& g) {
-    GameWindowPlan plan = velnor::ApplyDisplayMode(g.ScreenMode, g.GameScreenSize, displayModes_);
+    GameWindowPlan plan =
+        velnor::ApplyDisplayMode(g.Choices().ScreenMode, g.Choices().GameScreenSize, displayModes_);
     Surface backdrop;
     if (plan.backdrop) backdrop = LoadBackdrop(programFolder_ + "/data");
     window_.Apply(plan, backdrop);
@@ -124,7 +125,7 @@ void SdlServices::WaitForFrame(int frameSkip) {
     // An unchanged picture is not sent again: the window is shown again in full.
     closeWhilePaused_ = debug_.WaitWhilePaused(
         [this] {
-            Present(game_.canvas.surface);
+            Present(game_.assets.canvas.surface);
             window_.Redraw();
         },
         IsClose);
@@ -135,7 +136,7 @@ bool SdlServices::WaitWhilePaused() {
     if (!comforts_.Paused()) return false;
     bool close = false;
     bool volumeShown = false;
-    Present(game_.canvas.surface);
+    Present(game_.assets.canvas.surface);
     while (comforts_.Paused() && !close) {
         // Waking a few times a second keeps the sound link served and takes the volume away
         // when its second is over; nothing else runs until an event comes.
@@ -156,10 +157,10 @@ bool SdlServices::WaitWhilePaused() {
         sound_.Service();
         redraw |= volumeShown && !comforts_.ShowingVolume();
         volumeShown = comforts_.ShowingVolume();
-        if (redraw) Present(game_.canvas.surface);
+        if (redraw) Present(game_.assets.canvas.surface);
     }
     // The picture without PAUSED until the next pass draws its own.
-    if (!close) Present(game_.canvas.surface);
+    if (!close) Present(game_.assets.canvas.surface);
     pacer_.Restart();
     return close;
 }
