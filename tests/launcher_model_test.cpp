@@ -85,7 +85,7 @@ TEST(LauncherModel, StartHandsOverTheChoices) {
 
 TEST(LauncherModel, MissingFileGivesTheDefaultsAndSavesTwoZeroBytes) {
     SettingsDir d;
-    SettingsStore store(d.File(), "");
+    StoredSettingsFile store(d.File(), "");
     LauncherModel m = LoadLauncher(store);
     EXPECT_EQ(m.Mode(), kFullScreen320);
     EXPECT_EQ(m.Size(), kSize320);
@@ -121,8 +121,8 @@ TEST(LauncherModel, SavingRewritesBytesZeroAndOneOnlyAndTheGameReadsThem) {
 TEST(LauncherModel, UnwritableFolderSavesIntoTheFallbackFile) {
     SettingsDir d;
     d.Write({1}, "not-a-folder");
-    SettingsStore store(d.File("not-a-folder") + "/config.cfg",
-                        (d.dir / "xdg" / "config.cfg").string());
+    StoredSettingsFile store(d.File("not-a-folder") + "/config.cfg",
+                             (d.dir / "xdg" / "config.cfg").string());
     LauncherModel m = LoadLauncher(store);
     m.ClickMode(kWindowMode);
     SaveLauncherSettings(m, store);

@@ -102,7 +102,7 @@ TEST(Replay, ShipDiesAndGameOverLeadsBackToTheTitle) {
     int32_t best = r.g.stored.HiScore;
     EXPECT_GT(best, 1);
     // The death saved the best score.
-    const SettingsBlock& bytes = r.services.settings;
+    const StoredSettingsBytes& bytes = r.services.settings;
     EXPECT_EQ(bytes[10] | bytes[11] << 8 | bytes[12] << 16 | bytes[13] << 24, best);
     // Button 1 pressed and released after the pause: back to the title stage.
     int64_t over = r.g.play.passNumber;
@@ -142,7 +142,7 @@ TEST(Replay, WholeFlowFromTheTitleToGameOverAndBack) {
     int64_t over = r.g.play.passNumber;
     r.input = [over](int64_t pass) { return InputRecord{0, 0, pass == over + 190 ? 1 : 0}; };
     ASSERT_TRUE(r.RunUntil([&] { return r.g.play.StageId == "0" && !r.g.play.ReloadStage; }, 400));
-    const SettingsBlock& bytes = r.services.settings;
+    const StoredSettingsBytes& bytes = r.services.settings;
     EXPECT_EQ(bytes[10] | bytes[11] << 8 | bytes[12] << 16 | bytes[13] << 24, r.g.stored.HiScore);
 }
 

@@ -1,7 +1,7 @@
 // config.cfg: the byte layout, the button-code exchange, saves that keep what they do not own,
 // best scores that merge, the fallback place and files that are not what they seem.
 #include "core/settings_file.h"
-#include "platform/settings_store.h"
+#include "platform/stored_settings_file.h"
 #include "settings_dir.h"
 #include "test_game.h"
 
@@ -102,7 +102,7 @@ TEST(Settings, AScreenModeStoredDuringTheRunSurvivesTheGamesLaterSaves) {
         SaveSettings(t.g); // the title, the option screen, a lost ship
         SaveSettings(t.g);
         EXPECT_EQ(t.g.stored.SettingsBytes[0], onDisk ? 2 + 4 : 0); // as read at the start
-        SettingsBlock stored = t.services.store.Read();
+        StoredSettingsBytes stored = t.services.store.Read();
         EXPECT_EQ(stored[0], 1 + 4);
         EXPECT_EQ(stored[1], 1);
         EXPECT_EQ(stored[11], 1); // the best score was saved all the same

@@ -7,8 +7,8 @@
 #include "game/main_loop.h"
 #include "platform/data_files.h"
 #include "platform/program_main.h"
-#include "platform/settings_store.h"
 #include "platform/start_game.h"
+#include "platform/stored_settings_file.h"
 
 #include <malloc.h>
 #include <unistd.h>

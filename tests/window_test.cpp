@@ -2,8 +2,8 @@
 // player's keys as SDL events, and what the window shows read back from its own pixels.
 #include "platform/data_files.h"
 #include "platform/own_settings.h"
-#include "platform/settings_store.h"
 #include "platform/start_game.h"
+#include "platform/stored_settings_file.h"
 #include "replay/state_dump.h"
 #include "settings_dir.h"
 #include "window/key_map.h"
@@ -73,8 +73,8 @@ class Unpaced : public Services {
     bool ApplyDisplayMode(const Game& g) override { return s_.ApplyDisplayMode(g); }
     void RestoreDisplayMode() override { s_.RestoreDisplayMode(); }
     void Sleep(int) override {}
-    SettingsBlock ReadSettings() override { return s_.ReadSettings(); }
-    void WriteSettings(size_t count, const SettingsEdit& edit) override {
+    StoredSettingsBytes ReadSettings() override { return s_.ReadSettings(); }
+    void WriteSettings(size_t count, const StoredSettingsEdit& edit) override {
         s_.WriteSettings(count, edit);
     }
 
@@ -169,7 +169,7 @@ struct Frontend {
     SdlWindow window;
     SdlInputSource input;
     InputState inputState;
-    SettingsStore settings;
+    StoredSettingsFile settings;
     std::unique_ptr<Font> font;
     std::unique_ptr<Game> game = std::make_unique<Game>();
     SdlServices services;

@@ -9,8 +9,8 @@
 #include "platform/program_main.h"
 #include "platform/replay_files.h"
 #include "platform/safe_file.h"
-#include "platform/settings_store.h"
 #include "platform/start_game.h"
+#include "platform/stored_settings_file.h"
 #include "replay/replay_session.h"
 #include "replay/state_dump.h"
 

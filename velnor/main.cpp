@@ -10,8 +10,8 @@
 #include "platform/own_settings.h"
 #include "platform/png_file.h"
 #include "platform/program_main.h"
-#include "platform/settings_store.h"
 #include "platform/start_game.h"
+#include "platform/stored_settings_file.h"
 #include "window/key_map.h"
 #include "window/sdl_input.h"
 #include "window/sdl_services.h"
@@ -104,7 +104,7 @@ std::string IconPath(const std::string& dataFolder) {
 
 // The launcher, when asked for, or the stored choice: the choices to start the game with, or
 // nothing when the player left without starting it.
-std::optional<velnor::LaunchChoices> Launch(velnor::SettingsStore& settings,
+std::optional<velnor::LaunchChoices> Launch(velnor::StoredSettingsFile& settings,
                                             const std::string& dataFolder, const Options& options) {
     using namespace velnor;
     LauncherModel model = LoadLauncher(settings);
@@ -135,7 +135,7 @@ void RunGame(const Options& options) {
     const std::string dataFolder = DataFolderFor(folder, "data");
     WindowReplay replay(options.replay); // a replay to watch is read before any window opens
     auto g = std::make_unique<Game>();
-    SettingsStore settings(SettingsPath(folder, dataFolder != folder), SettingsFallbackPath());
+    StoredSettingsFile settings(SettingsPath(folder, dataFolder != folder), SettingsFallbackPath());
     // A watched replay brings its own choices and settings.
     std::optional<LaunchChoices> choices =
         replay.Watching() ? std::optional(replay.Choices()) : Launch(settings, dataFolder, options);

@@ -3,7 +3,7 @@
 // higher best score already stored, which stays with its record name.
 #include "core/game.h"
 #include "core/settings_file.h"
-#include "platform/settings_store.h"
+#include "platform/stored_settings_file.h"
 
 #include <unistd.h>
 

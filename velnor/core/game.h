@@ -58,8 +58,8 @@ struct Loadout {
 };
 
 // config.cfg's 64 bytes, and what a save makes of them as stored.
-using SettingsBlock = std::array<uint8_t, 64>;
-using SettingsEdit = std::function<SettingsBlock(const SettingsBlock& stored)>;
+using StoredSettingsBytes = std::array<uint8_t, 64>;
+using StoredSettingsEdit = std::function<StoredSettingsBytes(const StoredSettingsBytes& stored)>;
 
 // Everything the core needs from outside: input, sound, music, presenting, pacing, events,
 // the settings file.
@@ -96,10 +96,10 @@ class Services {
     virtual void RestoreDisplayMode() = 0;
     virtual void Sleep(int milliseconds) = 0;
     // The settings file: its bytes as stored now, missing ones 0.
-    virtual SettingsBlock ReadSettings() = 0;
+    virtual StoredSettingsBytes ReadSettings() = 0;
     // Stores the first `count` bytes of what `edit` makes of the stored ones; every later byte
     // stays as stored. A save that cannot be made is reported by the frontend; play goes on.
-    virtual void WriteSettings(size_t count, const SettingsEdit& edit) = 0;
+    virtual void WriteSettings(size_t count, const StoredSettingsEdit& edit) = 0;
 };
 
 // What the player chose in the launcher (or a replay brings): set once at the load, and only
@@ -123,7 +123,7 @@ struct StoredSettings {
     std::string Difficulty = "NORMAL";
     int32_t HiScore = 0;
     std::string RecordName = std::string(3, '\0');
-    SettingsBlock SettingsBytes{};
+    StoredSettingsBytes SettingsBytes{};
 };
 
 // The state of play: everything a pass reads and changes, and what the digests cover.
@@ -156,8 +156,8 @@ struct PlayState {
     // state digest reads, stay as they are. A spawn into the slot or a stage start forgets them.
     std::map<int32_t, std::array<std::vector<std::string>, 3>> definitionItems;
     int32_t HudShift = 0;
-    int32_t BannerBlink = 0;
-    int32_t BannerColour = 0;
+    int32_t bannerBlink = 0;
+    int32_t bannerColour = 0;
     // No effects this run: chosen at the launch, or there is no channel program to play them.
     bool effectsOff = false;
 

@@ -23,14 +23,15 @@ int Log2(int32_t mask) {
 }
 
 // A best score with the top bit set cannot be held; it reads as 0.
-int32_t StoredBest(const SettingsBlock& b) {
+int32_t StoredBest(const StoredSettingsBytes& b) {
     return b[13] >= 128 ? 0 : b[10] | (b[11] << 8) | (b[12] << 16) | (b[13] << 24);
 }
 
 // This game's bytes, but for a higher best score stored by another game meanwhile, which
 // stays with its record name (bytes 7..13).
-SettingsBlock KeepHigherBest(const SettingsBlock& mine, const SettingsBlock& stored) {
-    SettingsBlock out = mine;
+StoredSettingsBytes KeepHigherBest(const StoredSettingsBytes& mine,
+                                   const StoredSettingsBytes& stored) {
+    StoredSettingsBytes out = mine;
     if (StoredBest(stored) > StoredBest(mine))
         std::copy(stored.begin() + 7, stored.begin() + 14, out.begin() + 7);
     return out;
@@ -61,7 +62,7 @@ void SaveSettings(Game& g) {
     uint32_t hi = static_cast<uint32_t>(g.stored.HiScore);
     for (int i = 0; i < 4; ++i)
         b[static_cast<size_t>(10 + i)] = static_cast<uint8_t>(hi >> (8 * i));
-    g.services->WriteSettings(15, [&g](const SettingsBlock& stored) {
+    g.services->WriteSettings(15, [&g](const StoredSettingsBytes& stored) {
         return KeepHigherBest(g.stored.SettingsBytes, stored);
     });
 }

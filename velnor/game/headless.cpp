@@ -46,8 +46,8 @@ bool HeadlessServices::Present(const Surface& picture) {
     return true;
 }
 
-void HeadlessServices::WriteSettings(size_t count, const SettingsEdit& edit) {
-    SettingsBlock next = edit(settings);
+void HeadlessServices::WriteSettings(size_t count, const StoredSettingsEdit& edit) {
+    StoredSettingsBytes next = edit(settings);
     std::copy_n(next.begin(), count, settings.begin());
 }
 

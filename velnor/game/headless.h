@@ -24,7 +24,7 @@ class HeadlessServices : public Services {
     bool channelProgramPresent = true;
     bool closeRequested = false; // the next DoEvents reports a close
     int presented = 0;
-    SettingsBlock settings{}; // the settings file as stored
+    StoredSettingsBytes settings{}; // the settings file as stored
 
     explicit HeadlessServices(const Game& g) : game_(g) {}
 
@@ -46,8 +46,8 @@ class HeadlessServices : public Services {
     }
     void RestoreDisplayMode() override {}
     void Sleep(int) override {}
-    SettingsBlock ReadSettings() override { return settings; }
-    void WriteSettings(size_t count, const SettingsEdit& edit) override;
+    StoredSettingsBytes ReadSettings() override { return settings; }
+    void WriteSettings(size_t count, const StoredSettingsEdit& edit) override;
 
   private:
     void Log(const std::string& what);

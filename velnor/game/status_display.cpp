@@ -62,15 +62,15 @@ void DrawMaximumBanner(Game& g, int shift) {
     g.play.Score = AddClamped(g.play.Score, 1);
     Bar(g, 10 * s + shift, 150 * s + shift, 235 * s, kBgrRed);
     g.assets.canvas.fontSize = 10 * s;
-    g.play.BannerBlink += 1;
-    if (g.play.BannerBlink >= 1 && g.play.BannerBlink <= 5)
-        g.play.BannerColour = kBgrYellow;
-    else if (g.play.BannerBlink >= 6 && g.play.BannerBlink <= 10)
-        g.play.BannerColour = kBgrWhite;
-    else if (g.play.BannerBlink > 10)
-        g.play.BannerBlink = 0;
+    g.play.bannerBlink += 1;
+    if (g.play.bannerBlink >= 1 && g.play.bannerBlink <= 5)
+        g.play.bannerColour = kBgrYellow;
+    else if (g.play.bannerBlink >= 6 && g.play.bannerBlink <= 10)
+        g.play.bannerColour = kBgrWhite;
+    else if (g.play.bannerBlink > 10)
+        g.play.bannerBlink = 0;
     g.assets.canvas.PrintShadowed(13 * s + shift, 223 * s, "M  A  X  I  M  U  M",
-                                  g.play.BannerColour, kBgrBlack);
+                                  g.play.bannerColour, kBgrBlack);
     g.assets.canvas.fontSize = 8 * s;
 }
 

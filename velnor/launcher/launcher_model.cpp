@@ -42,14 +42,14 @@ LaunchChoices LauncherModel::Choices() const {
             .SimpleMultiplier = Checked(kSimpleMultiplierBox)};
 }
 
-LauncherModel LoadLauncher(SettingsStore& settings) {
-    SettingsBlock stored = settings.Read();
+LauncherModel LoadLauncher(StoredSettingsFile& settings) {
+    StoredSettingsBytes stored = settings.Read();
     LauncherModel model;
     model.Load(stored[0], stored[1]);
     return model;
 }
 
-void SaveLauncherSettings(const LauncherModel& model, SettingsStore& settings) {
+void SaveLauncherSettings(const LauncherModel& model, StoredSettingsFile& settings) {
     settings.WriteLauncherBytes(model.Bytes());
 }
 

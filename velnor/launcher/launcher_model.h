@@ -4,7 +4,7 @@
 
 #include "core/game.h"
 #include "game/startup.h"
-#include "platform/settings_store.h"
+#include "platform/stored_settings_file.h"
 
 #include <array>
 #include <cstdint>
@@ -52,8 +52,8 @@ class LauncherModel {
 };
 
 // The launcher's open: bytes 0 and 1 from the settings file, through the click rules.
-LauncherModel LoadLauncher(SettingsStore& settings);
+LauncherModel LoadLauncher(StoredSettingsFile& settings);
 // Writes bytes 0 and 1 of the model into the settings file, nothing else of it.
-void SaveLauncherSettings(const LauncherModel& model, SettingsStore& settings);
+void SaveLauncherSettings(const LauncherModel& model, StoredSettingsFile& settings);
 
 } // namespace velnor

@@ -170,11 +170,11 @@ bool ReplaySession::ApplyDisplayMode(const Game& g) {
     return answer;
 }
 
-SettingsBlock ReplaySession::ReadSettings() {
+StoredSettingsBytes ReplaySession::ReadSettings() {
     return playing_ ? played_->settings : inner_.ReadSettings();
 }
 
-void ReplaySession::WriteSettings(size_t count, const SettingsEdit& edit) {
+void ReplaySession::WriteSettings(size_t count, const StoredSettingsEdit& edit) {
     if (!playing_) inner_.WriteSettings(count, edit);
 }
 

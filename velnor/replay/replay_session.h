@@ -4,9 +4,9 @@
 #pragma once
 
 #include "core/game.h"
+#include "game/startup.h"
 #include "replay/replay_file.h"
 #include "replay/running_check.h"
-#include "game/startup.h"
 
 #include <optional>
 
@@ -67,8 +67,8 @@ class ReplaySession : public Services {
     void RestoreDisplayMode() override { inner_.RestoreDisplayMode(); }
     void Sleep(int milliseconds) override { inner_.Sleep(milliseconds); }
     // Playback reads the recorded settings and saves nothing.
-    SettingsBlock ReadSettings() override;
-    void WriteSettings(size_t count, const SettingsEdit& edit) override;
+    StoredSettingsBytes ReadSettings() override;
+    void WriteSettings(size_t count, const StoredSettingsEdit& edit) override;
 
   private:
     void ComparePass(const Game& g, const PassTrace& trace);

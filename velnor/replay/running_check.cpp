@@ -110,8 +110,8 @@ template <typename Visitor> void ForEachStateGlobal(const Game& g, Visitor&& v) 
     v("ReloadStage", g.play.ReloadStage);
     v("LineIndex", g.play.LineIndex);
     v("HudShift", g.play.HudShift);
-    v("BannerBlink", g.play.BannerBlink);
-    v("BannerColour", g.play.BannerColour);
+    v("BannerBlink", g.play.bannerBlink);
+    v("BannerColour", g.play.bannerColour);
     v("NoSE", g.play.effectsOff);
     v("InputX", g.play.InputX);
     v("InputY", g.play.InputY);

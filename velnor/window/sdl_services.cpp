@@ -20,7 +20,7 @@ std::string RuntimeDir() {
 } // namespace
 
 SdlServices::SdlServices(SdlWindow& window, SdlInputSource& input, InputState& inputState,
-                         std::string programFolder, SettingsStore& settings, const Game& game,
+                         std::string programFolder, StoredSettingsFile& settings, const Game& game,
                          ComfortOptions comforts)
     : window_(window), input_(input), inputState_(inputState),
       programFolder_(std::move(programFolder)), settings_(settings), game_(game),

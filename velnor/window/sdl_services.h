@@ -2,16 +2,16 @@
 #pragma once
 
 #include "core/game.h"
+#include "platform/input.h"
+#include "platform/stored_settings_file.h"
+#include "sound/game_sound.h"
 #include "window/comforts.h"
 #include "window/debug_controls.h"
 #include "window/frame_pacer.h"
-#include "platform/input.h"
-#include "platform/settings_store.h"
 #include "window/sdl_display_modes.h"
 #include "window/sdl_input.h"
 #include "window/sdl_window.h"
 #include "window/window_replay.h"
-#include "sound/game_sound.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ namespace velnor {
 class SdlServices : public Services, public PauseSource {
   public:
     SdlServices(SdlWindow& window, SdlInputSource& input, InputState& inputState,
-                std::string programFolder, SettingsStore& settings, const Game& game,
+                std::string programFolder, StoredSettingsFile& settings, const Game& game,
                 ComfortOptions comforts);
 
     // Input.
@@ -44,8 +44,8 @@ class SdlServices : public Services, public PauseSource {
     void CountFrame() override { counter_.Count(); }
     void Sleep(int milliseconds) override;
     // The settings file.
-    SettingsBlock ReadSettings() override { return settings_.Read(); }
-    void WriteSettings(size_t count, const SettingsEdit& edit) override {
+    StoredSettingsBytes ReadSettings() override { return settings_.Read(); }
+    void WriteSettings(size_t count, const StoredSettingsEdit& edit) override {
         settings_.Write(count, edit);
     }
     // The developer's keys (F1 to F3) answer from now on.
@@ -62,7 +62,7 @@ class SdlServices : public Services, public PauseSource {
     SdlInputSource& input_;
     InputState& inputState_;
     std::string programFolder_;
-    SettingsStore& settings_;
+    StoredSettingsFile& settings_;
     const Game& game_;
     SdlDisplayModes displayModes_;
     FramePacer pacer_;

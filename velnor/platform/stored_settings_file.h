@@ -14,17 +14,17 @@ namespace velnor {
 // The settings file beside the program; in the fallback place when the program's folder
 // cannot take it; in memory alone when neither can. The first read or save makes that choice
 // for the run, and says it in one line when it is not the first place.
-class SettingsStore {
+class StoredSettingsFile {
   public:
     // An empty path keeps the settings in memory from the start; an empty fallback has none.
-    SettingsStore(std::string path, std::string fallback);
+    StoredSettingsFile(std::string path, std::string fallback);
 
     // The 64 bytes as stored now; missing bytes are 0.
-    SettingsBlock Read();
+    StoredSettingsBytes Read();
     // Saves the first `count` bytes of what `edit` makes of the stored bytes, under a lock on
     // the file, so that two games saving at once each build on the other's save. Every later
     // byte stays as stored. A save that fails says so in one line and the game goes on.
-    void Write(size_t count, const SettingsEdit& edit);
+    void Write(size_t count, const StoredSettingsEdit& edit);
     // Saves the launcher's bytes 0 and 1, which every later save of the run keeps: the game's
     // own saves carry the bytes read at its start, and a screen mode chosen since (F11) stays.
     void WriteLauncherBytes(std::array<uint8_t, 2> bytes);
@@ -38,7 +38,7 @@ class SettingsStore {
 
     std::string path_, fallback_;
     bool chosen_ = false;
-    SettingsBlock memory_{};
+    StoredSettingsBytes memory_{};
     std::optional<std::array<uint8_t, 2>> launcherBytes_;
 };
 
@@ -48,12 +48,12 @@ class HeadlessServicesOnDisk : public HeadlessServices {
   public:
     HeadlessServicesOnDisk(const Game& g, std::string path, std::string fallback = "")
         : HeadlessServices(g), store(std::move(path), std::move(fallback)) {}
-    SettingsBlock ReadSettings() override { return store.Read(); }
-    void WriteSettings(size_t count, const SettingsEdit& edit) override {
+    StoredSettingsBytes ReadSettings() override { return store.Read(); }
+    void WriteSettings(size_t count, const StoredSettingsEdit& edit) override {
         store.Write(count, edit);
     }
 
-    SettingsStore store;
+    StoredSettingsFile store;
 };
 
 } // namespace velnor

@@ -1,5 +1,5 @@
 // Where config.cfg lives on disk, and its bytes read and saved there.
-#include "platform/settings_store.h"
+#include "platform/stored_settings_file.h"
 
 #include "common/errors.h"
 #include "core/text_fields.h"
@@ -31,8 +31,8 @@ std::string ReadStored(const std::string& path) {
     return ReadFile(path, kSettingsFile);
 }
 
-SettingsBlock FirstBytes(std::string_view bytes) {
-    SettingsBlock b{};
+StoredSettingsBytes FirstBytes(std::string_view bytes) {
+    StoredSettingsBytes b{};
     std::copy_n(bytes.begin(), std::min(bytes.size(), b.size()), b.begin());
     return b;
 }
@@ -40,12 +40,12 @@ SettingsBlock FirstBytes(std::string_view bytes) {
 // The first 64 bytes of a file of any size, missing ones 0; a file that is not there yet
 // holds none. Something other than a plain file is a GameError: it is never read, so that a
 // pipe cannot hold the game up.
-SettingsBlock ReadFirstBytes(const std::string& path) {
+StoredSettingsBytes ReadFirstBytes(const std::string& path) {
     const std::string where = "cannot read settings file " + ShownPath(path) + ": ";
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) return {};
     if (fd < 0) throw GameError(where + std::strerror(errno));
-    SettingsBlock b{};
+    StoredSettingsBytes b{};
     struct stat st {};
     const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     int error = 0;
@@ -70,7 +70,7 @@ std::string CopyOf(const std::string& path) {
     } catch (const GameError&) {
     }
     try {
-        SettingsBlock b = ReadFirstBytes(path);
+        StoredSettingsBytes b = ReadFirstBytes(path);
         return std::string(b.begin(), b.end());
     } catch (const GameError&) {
         return "";
@@ -83,13 +83,13 @@ void Say(const std::string& line) {
 
 } // namespace
 
-SettingsStore::SettingsStore(std::string path, std::string fallback)
+StoredSettingsFile::StoredSettingsFile(std::string path, std::string fallback)
     : path_(std::move(path)), fallback_(std::move(fallback)) {}
 
 // The program's folder cannot take the file: the settings move to the fallback place, which
 // starts as a copy of what could be read there; until that copy is whole, the file beside the
 // program stays the one read. Failing that they stay in memory.
-void SettingsStore::Choose() {
+void StoredSettingsFile::Choose() {
     if (chosen_) return;
     chosen_ = true;
     if (path_.empty() || CanWriteSafely(path_)) return;
@@ -130,7 +130,7 @@ void SettingsStore::Choose() {
 }
 
 // What can be read of the unwritable file is kept; what cannot starts from the defaults.
-void SettingsStore::KeepInMemory(const std::string& unwritable) {
+void StoredSettingsFile::KeepInMemory(const std::string& unwritable) {
     path_.clear();
     try {
         memory_ = ReadFirstBytes(unwritable);
@@ -138,12 +138,12 @@ void SettingsStore::KeepInMemory(const std::string& unwritable) {
     }
 }
 
-const std::string& SettingsStore::Path() {
+const std::string& StoredSettingsFile::Path() {
     Choose();
     return path_;
 }
 
-SettingsBlock SettingsStore::Read() {
+StoredSettingsBytes StoredSettingsFile::Read() {
     if (Path().empty()) return memory_;
     try {
         return ReadFirstBytes(path_);
@@ -153,26 +153,26 @@ SettingsBlock SettingsStore::Read() {
     }
 }
 
-void SettingsStore::WriteLauncherBytes(std::array<uint8_t, 2> bytes) {
+void StoredSettingsFile::WriteLauncherBytes(std::array<uint8_t, 2> bytes) {
     launcherBytes_ = bytes;
-    Write(2, [](const SettingsBlock& stored) { return stored; });
+    Write(2, [](const StoredSettingsBytes& stored) { return stored; });
 }
 
-void SettingsStore::Write(size_t count, const SettingsEdit& edit) {
+void StoredSettingsFile::Write(size_t count, const StoredSettingsEdit& edit) {
     // The launcher's bytes as chosen last in this run.
-    auto edited = [&](const SettingsBlock& stored) {
-        SettingsBlock next = edit(stored);
+    auto edited = [&](const StoredSettingsBytes& stored) {
+        StoredSettingsBytes next = edit(stored);
         if (launcherBytes_) std::copy(launcherBytes_->begin(), launcherBytes_->end(), next.begin());
         return next;
     };
     if (Path().empty()) {
-        SettingsBlock next = edited(memory_);
+        StoredSettingsBytes next = edited(memory_);
         std::copy_n(next.begin(), count, memory_.begin());
         return;
     }
     try {
         bool locked = UpdateFileSafely(path_, kSettingsFile, [&](const std::string& current) {
-            SettingsBlock next = edited(FirstBytes(current));
+            StoredSettingsBytes next = edited(FirstBytes(current));
             std::string out = current;
             if (out.size() < count) out.resize(count, '\0');
             std::copy_n(next.begin(), count, out.begin());
