@@ -321,14 +321,16 @@ TEST(WindowVolume, EachKeyStepsItsOwnVolumeWhatSoundsAndWhatTheFileHolds) {
         own.effectsVolume = c.effects;
         own.Key(KeyAction::MusicUp) = c.musicUpKey;
         Frontend f({.own = own});
+        // The file the settings came from: a key changes its own line of it.
+        std::ofstream(f.Conf()) << "# mine\nmusic_volume = " << c.music
+                                << "\neffects_volume = " << c.effects
+                                << "\nkey_music_up = " << c.musicUpKey << "\n";
         f.Start(f.services);
         EXPECT_EQ(Mix_VolumeMusic(-1), c.music * kMixerFull / 100);
         PressKey(c.key);
         EXPECT_FALSE(f.services.DoEvents());
         EXPECT_EQ(Mix_VolumeMusic(-1), c.musicAfter * kMixerFull / 100);
         EXPECT_EQ(Mix_Volume(0, -1), c.effectsAfter * kMixerFull / 100);
-        const bool changed = c.musicAfter != c.music || c.effectsAfter != c.effects;
-        if (!changed && ConfValue(f.Conf(), "music_volume") < 0) continue; // nothing to keep
         EXPECT_EQ(ConfValue(f.Conf(), "music_volume"), c.musicAfter);
         EXPECT_EQ(ConfValue(f.Conf(), "effects_volume"), c.effectsAfter);
     }

@@ -1,6 +1,8 @@
 // Every program's top level: whatever escapes ends the program with one line and status 1.
 #include "program_main.h"
 
+#include "common/shown_text.h"
+
 #include <CLI/CLI.hpp>
 
 #include <csignal>
@@ -72,7 +74,9 @@ int RunProgram(const char* program, CLI::App& options, int argc, char** argv, in
             std::printf("%s\n", e.what());
             return 0;
         } catch (const CLI::ParseError& e) {
-            Report(program, e.what());
+            // The library quotes the arguments as they came: escape what could act on the
+            // terminal.
+            Report(program, ShownPath(e.what()));
             std::fprintf(stderr, "Try '%s --help'.\n", program);
             return usageStatus;
         }
