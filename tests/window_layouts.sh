@@ -18,25 +18,8 @@ if [ "${2:-}" != --inside-x ]; then
 fi
 . "$(dirname "$0")/xvfb.sh"
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid" 2>/dev/null; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "window_layouts: $*"
-    echo "--- game's error output:"
-    cat "$work/stderr" 2>/dev/null
-    exit 1
-}
-
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+. "$(dirname "$0")/window_game.sh" window_layouts
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-cp -r "$build/dist" "$work/dist"
-printf '\x01\x00' >"$work/dist/config.cfg" # window mode
 mkdir -p "$XDG_CONFIG_HOME/velnor"
 
 # LAYOUT LETTER: the letter on the key where a US keyboard has Z.
@@ -46,7 +29,7 @@ for case in "us y" "de y" "fr w"; do
     setxkbmap "$layout" || fail "setxkbmap $layout failed"
     echo "key_button2 = ${other^^}" >"$XDG_CONFIG_HOME/velnor/velnor.conf"
     rep="$work/$layout.rep"
-    "$work/dist/velnor" --no-launcher --record "$rep" 2>"$work/stderr" &
+    "$game" --no-launcher --record "$rep" 2>"$work/stderr" &
     pid=$!
     wid=$(wait_for_window "$pid")
     [ -n "$wid" ] || fail "$layout: no game window"

@@ -20,24 +20,11 @@ if [ "${2:-}" != --inside-x ]; then
 fi
 . "$(dirname "$0")/xvfb.sh"
 
-work=$(mktemp -d)
-pid= wm= other= thief= monitor= bus=
-cleanup() {
-    for p in $pid $other $thief $wm $monitor $bus; do kill "$p" 2>/dev/null; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "window_manager: $*"
-    echo "--- game's error output:"
-    cat "$work/stderr" 2>/dev/null
-    exit 1
-}
-
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+. "$(dirname "$0")/window_game.sh" window_manager
+# Besides the game: the window manager, the other windows, and the bus and its monitor.
+wm= other= thief= monitor= bus=
+trap 'for p in $pid $other $thief $wm $monitor $bus; do kill "$p" 2>/dev/null; done; cleanup' EXIT
 export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-cp -r "$build/dist" "$work/dist"
 
 openbox --config-file /dev/null >/dev/null 2>&1 &
 wm=$!
