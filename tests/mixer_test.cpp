@@ -2,6 +2,7 @@
 // files reported once each while the rest plays on, the pause and the volumes.
 #include "common/mixer.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <gtest/gtest.h>
@@ -102,6 +103,9 @@ TEST(Mixer, APauseHoldsTheMusicAndTheWaveAndKeepsTheGamesOwnPause) {
     music.Play(sounds + "/bgm01");
     voice.Play(sounds + "/se00.wav", true);
     ASSERT_TRUE(Mix_PlayingMusic());
+    // The mixer marks a paused channel with the clock's milliseconds: a pause in the clock's
+    // first millisecond would read as no pause at all, which no game ever meets.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     music.Hold(true);
     voice.Hold(true);
     EXPECT_TRUE(Mix_PausedMusic());
