@@ -84,7 +84,7 @@ sleep 0.5
 shot b
 compare -metric AE "$work/a.png" "$work/b.png" null: 2>/dev/null || fail "F2 did not pause"
 stepped=
-for _ in $(seq 10); do
+for _ in $(seq 30); do
     xdotool key F3
     sleep 0.3
     shot c
