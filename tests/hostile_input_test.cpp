@@ -247,9 +247,9 @@ TEST(HostileInput, ControlCharactersInPathsAndTextsAreShownEscaped) {
         // One line, and for a bad option the pointer to --help after it.
         ASSERT_EQ(o.lines.size(), args.starts_with("--x") ? 2u : 1u);
         EXPECT_NE(o.lines[0].find("\\x1B"), std::string::npos) << o.lines[0];
-        EXPECT_TRUE(std::none_of(o.lines[0].begin(), o.lines[0].end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-            << o.lines[0];
+        EXPECT_TRUE(std::none_of(o.lines[0].begin(), o.lines[0].end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20;
+        })) << o.lines[0];
     }
 }
 

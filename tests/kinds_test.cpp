@@ -3,8 +3,8 @@
 #include "core/kind_ids.h"
 #include "core/spawn.h"
 #include "game/kinds.h"
-#include "replay/state_dump.h"
 #include "game/update.h"
+#include "replay/state_dump.h"
 #include "test_game.h"
 
 #include <gtest/gtest.h>

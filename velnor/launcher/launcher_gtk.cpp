@@ -344,7 +344,7 @@ LauncherExit ShowLauncherDialog(LauncherModel& model, const std::string& iconPat
 }
 
 extern "C" LauncherExit velnor_launcher_dialog(LauncherModel& model, const char* localeFolder,
-                                              const char* iconPath) {
+                                               const char* iconPath) {
     SetUpLauncherLanguage(localeFolder);
     return ShowLauncherDialog(model, iconPath);
 }

@@ -33,6 +33,6 @@ LauncherExit RunLauncherDialog(LauncherModel& model, const std::string& localeFo
 // The module's file beside the program, and its entry.
 inline constexpr const char* kLauncherModule = "velnor-launcher.so";
 extern "C" LauncherExit velnor_launcher_dialog(LauncherModel& model, const char* localeFolder,
-                                              const char* iconPath);
+                                               const char* iconPath);
 
 } // namespace velnor

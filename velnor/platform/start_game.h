@@ -1,8 +1,8 @@
 // One start-up for every frontend: the game's files, its font and its load in order.
 #pragma once
 
-#include "pixels/font.h"
 #include "game/startup.h"
+#include "pixels/font.h"
 #include "platform/data_files.h"
 
 #include <memory>
