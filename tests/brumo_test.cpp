@@ -204,23 +204,6 @@ TEST_F(BrumoTest, EndStopsAtOnceAndWhatFollowsIsNeverPlayed) {
     EXPECT_EQ(ears[1].Count(kShot), 0u);
 }
 
-// Sends bytes as the game does, the voice's descriptor with them.
-void SendWithDescriptor(int socket, const std::string& bytes, int fd) {
-    iovec data{const_cast<char*>(bytes.data()), bytes.size()};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&message);
-    c->cmsg_level = SOL_SOCKET;
-    c->cmsg_type = SCM_RIGHTS;
-    c->cmsg_len = CMSG_LEN(sizeof(int));
-    std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
-    ASSERT_EQ(sendmsg(socket, &message, MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
-}
-
 // What a broken game could send: the test plays the game's end of the link byte by byte.
 TEST_F(BrumoTest, TextsThatAreNotCodesPlayNothingTouchNoFileAndTheChannelLivesOn) {
     Ear& ear = ears[1];
@@ -235,10 +218,10 @@ TEST_F(BrumoTest, TextsThatAreNotCodesPlayNothingTouchNoFileAndTheChannelLivesOn
     pollfd waiting{listener, POLLIN, 0};
     ASSERT_EQ(poll(&waiting, 1, 10000), 1) << "brumo never connected";
     int game = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-    SendWithDescriptor(game, "../x\n", ear.voice.Fd());
+    ASSERT_EQ(SendWithDescriptor(game, "../x\n", ear.voice.Fd(), MSG_NOSIGNAL), 5);
     // A second descriptor is a stray: closed, and the voice stays the first.
     Ear stray;
-    SendWithDescriptor(game, "7a\n", stray.voice.Fd());
+    ASSERT_EQ(SendWithDescriptor(game, "7a\n", stray.voice.Fd(), MSG_NOSIGNAL), 3);
     const std::string bad = "9999\n 15\n-1\n\xef\xbc\x91\n" + std::string(1 << 20, '1') + "\n15\n";
     ASSERT_EQ(send(game, bad.data(), bad.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bad.size()));
     ASSERT_TRUE(Hears(ear, [&] { return ear.Count(kShot) >= kShotFrames; }));

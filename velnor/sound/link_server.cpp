@@ -230,20 +230,10 @@ void LinkServer::SetSharedText(std::string_view text) {
     if (dropped) ForgetDropped();
 }
 
-void LinkServer::SetItemDescriptor(int item, int fd) {
-    if (item < 1 || item > link::kItems)
-        throw std::invalid_argument("no link item " + std::to_string(item));
-    descriptors_[static_cast<size_t>(item)] = fd;
-}
-
-bool LinkServer::Send(Client& c, std::string_view text, int fd) {
-    char frame[link::kMaxText + 1];
-    std::memcpy(frame, text.data(), text.size());
-    frame[text.size()] = '\n';
-    const ssize_t size = static_cast<ssize_t>(text.size() + 1);
-    iovec bytes{frame, static_cast<size_t>(size)};
+ssize_t SendWithDescriptor(int socket, std::string_view bytes, int fd, int flags) {
+    iovec data{const_cast<char*>(bytes.data()), bytes.size()};
     msghdr message{};
-    message.msg_iov = &bytes;
+    message.msg_iov = &data;
     message.msg_iovlen = 1;
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))];
     if (fd >= 0) {
@@ -255,7 +245,22 @@ bool LinkServer::Send(Client& c, std::string_view text, int fd) {
         passed->cmsg_len = CMSG_LEN(sizeof(int));
         std::memcpy(CMSG_DATA(passed), &fd, sizeof fd);
     }
-    if (sendmsg(c.fd, &message, MSG_DONTWAIT | MSG_NOSIGNAL) == size) return true;
+    return sendmsg(socket, &message, flags);
+}
+
+void LinkServer::SetItemDescriptor(int item, int fd) {
+    if (item < 1 || item > link::kItems)
+        throw std::invalid_argument("no link item " + std::to_string(item));
+    descriptors_[static_cast<size_t>(item)] = fd;
+}
+
+bool LinkServer::Send(Client& c, std::string_view text, int fd) {
+    char frame[link::kMaxText + 1];
+    std::memcpy(frame, text.data(), text.size());
+    frame[text.size()] = '\n';
+    const ssize_t size = static_cast<ssize_t>(text.size() + 1);
+    if (SendWithDescriptor(c.fd, {frame, text.size() + 1}, fd, MSG_DONTWAIT | MSG_NOSIGNAL) == size)
+        return true;
     Drop(c);
     return false;
 }

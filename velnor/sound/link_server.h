@@ -15,6 +15,10 @@
 
 namespace velnor {
 
+// Sends bytes on a socket with the descriptor fd passed along (none when fd is negative), as
+// the game hands a channel its voice: the bytes sent, or -1.
+ssize_t SendWithDescriptor(int socket, std::string_view bytes, int fd, int flags);
+
 class LinkServer {
   public:
     // Makes a private folder (mode 0700) under runtimeDir when that is a folder of the user
